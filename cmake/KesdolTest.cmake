@@ -1,0 +1,9 @@
+# kesdol_add_test(NAME SOURCES... LIBRARIES...): one GoogleTest executable, each case a CTest test.
+# Every test may run the kesdol binary, so the binary is built first and its path handed in.
+function(kesdol_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBRARIES")
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kesdol_testing GTest::gtest_main)
+  add_dependencies(${name} kesdol)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,75 @@
+#include "run/run_driver.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "run/configuration.h"
+#include "run/console.h"
+#include "run/console_messages.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+
+namespace {
+
+void ShowBanner(Console& console) {
+  console.ShowAt(kTitleMessage);
+  console.ShowAt(kMakerMessage);
+  console.ShowAt(kAuthorshipMessage);
+  console.ShowAt(kDonationMessage1);
+  console.ShowAt(kDonationMessage2);
+}
+
+void ShowNameSource(Console& console, const Configuration& configuration) {
+  if (UsesRealNames(configuration)) {
+    console.ShowAt(kRealNameMessage1);
+    console.ShowAt(kRealNameMessage2);
+  }
+  if (UsesAliases(configuration)) {
+    console.ShowAt(kAliasMessage1);
+    console.ShowAt(kAliasMessage2);
+  }
+}
+
+// The run's phases in order; each hands the next its work files and tables.
+void RunSequence(Console& console) {
+  console.Clear();
+  ShowBanner(console);
+  const Configuration configuration = ReadConfiguration();
+  ShowNameSource(console, configuration);
+}
+
+// The error screen replaces everything. The reason goes to standard error for the board's event
+// log or the sysop's script, except when standard output and standard error are both terminals:
+// then the sysop is looking at the error screen and it stays as it is drawn.
+void ShowErrorExit(Console& console, const std::string& reason) {
+  console.Clear();
+  console.ShowAt(kErrorMessage);
+  console.ShowAt(kExitingMessage);
+  console.Finish();
+  if (!(console.IsTerminal() && ::isatty(STDERR_FILENO) == 1)) {
+    std::fprintf(stderr, "kesdol: %s\n", reason.c_str());
+  }
+}
+
+}  // namespace
+
+int RunProgram() {
+  Console console;
+  try {
+    RunSequence(console);
+  } catch (const RunError& error) {
+    ShowErrorExit(console, error.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    ShowErrorExit(console, "out of memory");
+    return 1;
+  }
+  console.Finish();
+  return 0;
+}
+
+}  // namespace kesdol

@@ -1,0 +1,33 @@
+#ifndef KESDOL_TEXT_FIXED_TEXT_H_
+#define KESDOL_TEXT_FIXED_TEXT_H_
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace kesdol {
+
+// A text slot of exactly N bytes for table entries of fixed width. Never assigned, it holds N NUL
+// bytes; assignment keeps the first N bytes of a text and pads it with blanks to N.
+template <std::size_t N>
+class FixedText {
+ public:
+  static constexpr std::size_t kWidth = N;
+
+  void Assign(std::string_view text) {
+    const std::size_t kept = std::min(text.size(), N);
+    std::copy_n(text.data(), kept, bytes_.data());
+    std::fill(bytes_.begin() + kept, bytes_.end(), ' ');
+  }
+
+  // All N bytes exactly as stored, trailing blanks and NUL bytes included.
+  std::string_view View() const { return std::string_view(bytes_.data(), N); }
+
+ private:
+  std::array<char, N> bytes_{};
+};
+
+}  // namespace kesdol
+
+#endif  // KESDOL_TEXT_FIXED_TEXT_H_

@@ -1,0 +1,181 @@
+#include "text/parse_number.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "text/run_error.h"
+
+namespace kesdol {
+
+namespace {
+
+constexpr std::size_t kExaminedBytes = 255;
+constexpr int kSignificantDigits = 18;
+// Far beyond any exponent a double can reach, small enough that adding digits cannot overflow.
+constexpr long kExponentCap = 100000;
+
+bool IsIgnoredInDecimal(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+}
+
+bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
+int DigitValue(char byte, int base) {
+  int value = -1;
+  if (IsDigit(byte)) value = byte - '0';
+  if (byte >= 'a' && byte <= 'f') value = byte - 'a' + 10;
+  if (byte >= 'A' && byte <= 'F') value = byte - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+// Reads the bytes of one number from the start of the examined text, one at a time.
+class NumberReader {
+ public:
+  explicit NumberReader(std::string_view text) : text_(text) {}
+
+  char Peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+  bool Done() const { return at_ >= text_.size(); }
+  void Advance() { ++at_; }
+  void SkipIgnored() {
+    while (!Done() && IsIgnoredInDecimal(Peek())) Advance();
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+struct Number {
+  long double value = 0;
+  bool whole = true;  // written without decimal point and exponent
+};
+
+Number ReadRadix(NumberReader& reader, int base) {
+  Number number;
+  while (!reader.Done()) {
+    const int digit = DigitValue(reader.Peek(), base);
+    if (digit < 0) break;
+    number.value = number.value * base + digit;
+    reader.Advance();
+  }
+  return number;
+}
+
+Number ReadDecimal(NumberReader& reader) {
+  bool negative = false;
+  reader.SkipIgnored();
+  if (reader.Peek() == '+' || reader.Peek() == '-') {
+    negative = reader.Peek() == '-';
+    reader.Advance();
+  }
+  std::uint64_t mantissa = 0;
+  int kept_digits = 0;
+  long exponent = 0;  // power of ten applied to the mantissa
+  bool point_seen = false;
+  bool whole = true;
+  for (;;) {
+    reader.SkipIgnored();
+    const char byte = reader.Peek();
+    if (reader.Done()) break;
+    if (IsDigit(byte)) {
+      if (kept_digits < kSignificantDigits && (mantissa != 0 || byte != '0')) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(byte - '0');
+        ++kept_digits;
+        if (point_seen) --exponent;
+      } else if (kept_digits >= kSignificantDigits && !point_seen) {
+        ++exponent;  // an ignored digit before the point still counts for the magnitude
+      } else if (mantissa == 0 && point_seen) {
+        --exponent;  // a leading zero after the point shifts the digits that follow
+      }
+      reader.Advance();
+    } else if (byte == '.' && !point_seen) {
+      point_seen = true;
+      whole = false;
+      reader.Advance();
+    } else {
+      break;
+    }
+  }
+  const char mark = reader.Peek();
+  if (!reader.Done() && (mark == 'E' || mark == 'e' || mark == 'D' || mark == 'd')) {
+    whole = false;
+    reader.Advance();
+    reader.SkipIgnored();
+    bool exponent_negative = false;
+    if (reader.Peek() == '+' || reader.Peek() == '-') {
+      exponent_negative = reader.Peek() == '-';
+      reader.Advance();
+    }
+    long written = 0;
+    for (;;) {
+      reader.SkipIgnored();
+      if (reader.Done() || !IsDigit(reader.Peek())) break;
+      written = std::min(written * 10 + (reader.Peek() - '0'), kExponentCap);
+      reader.Advance();
+    }
+    exponent += exponent_negative ? -written : written;
+  }
+  Number number;
+  number.whole = whole;
+  number.value =
+      mantissa == 0 ? 0.0L : static_cast<long double>(mantissa) * std::pow(10.0L, exponent);
+  if (negative) number.value = -number.value;
+  return number;
+}
+
+void CheckTypeMark(NumberReader& reader, const Number& number, std::string_view text) {
+  reader.SkipIgnored();
+  if (reader.Done()) return;
+  const char mark = reader.Peek();
+  long double low = 0;
+  long double high = 0;
+  if (mark == '%') {
+    low = std::numeric_limits<std::int16_t>::min();
+    high = std::numeric_limits<std::int16_t>::max();
+  } else if (mark == '&') {
+    low = std::numeric_limits<std::int32_t>::min();
+    high = std::numeric_limits<std::int32_t>::max();
+  } else {
+    return;  // '!', '#' and every other byte change nothing
+  }
+  if (!number.whole || number.value < low || number.value > high) {
+    throw RunError("the number \"" + std::string(text) + "\" does not fit its type mark '" +
+                   std::string(1, mark) + "'");
+  }
+}
+
+}  // namespace
+
+double ParseNumber(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t\n");
+  if (start == std::string_view::npos) return 0.0;
+  std::string_view examined = text.substr(start, kExaminedBytes);
+  examined = examined.substr(0, examined.find('\0'));
+
+  NumberReader reader(examined);
+  Number number;
+  if (examined.size() >= 2 && examined[0] == '&') {
+    reader.Advance();
+    const char kind = reader.Peek();
+    if (kind == 'H' || kind == 'h') {
+      reader.Advance();
+      number = ReadRadix(reader, 16);
+    } else {
+      if (kind == 'O' || kind == 'o') reader.Advance();
+      number = ReadRadix(reader, 8);
+    }
+  } else {
+    number = ReadDecimal(reader);
+  }
+  CheckTypeMark(reader, number, examined);
+  const double value = static_cast<double>(number.value);
+  if (std::isinf(value) || std::isnan(value)) {
+    throw RunError("the number \"" + std::string(examined) + "\" is beyond the range of a double");
+  }
+  return value;
+}
+
+}  // namespace kesdol

@@ -1,0 +1,27 @@
+#include "text/round_to_integer.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "text/run_error.h"
+
+namespace kesdol {
+
+std::int32_t RoundToInteger(long double value, IntegerWidth width) {
+  const long double low = width == IntegerWidth::k16 ? std::numeric_limits<std::int16_t>::min()
+                                                     : std::numeric_limits<std::int32_t>::min();
+  const long double high = width == IntegerWidth::k16 ? std::numeric_limits<std::int16_t>::max()
+                                                      : std::numeric_limits<std::int32_t>::max();
+  // The default rounding mode rounds halfway cases to even; NaN fails both comparisons.
+  const long double rounded = std::nearbyint(value);
+  if (!(rounded >= low && rounded <= high)) {
+    std::ostringstream reason;
+    reason << "the value " << value << " does not fit a " << (width == IntegerWidth::k16 ? 16 : 32)
+           << "-bit whole number";
+    throw RunError(reason.str());
+  }
+  return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace kesdol

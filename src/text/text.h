@@ -1,0 +1,43 @@
+#ifndef KESDOL_TEXT_TEXT_H_
+#define KESDOL_TEXT_TEXT_H_
+
+// The text conventions: texts are code-page-437 bytes, never translated, of any byte value (NUL
+// included), compared as unsigned bytes, and a blank is the byte 0x20 alone.
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kesdol {
+
+using Text = std::string;
+
+// The longest text the system holds; reading a longer line or field is a RunError.
+inline constexpr std::size_t kMaxTextLength = 32767;
+
+// Throws RunError naming `what` when a text of `length` bytes would exceed kMaxTextLength.
+void CheckTextLength(std::size_t length, std::string_view what);
+
+// Compares byte by byte as unsigned values; on a common prefix the shorter text is less.
+std::strong_ordering CompareText(std::string_view a, std::string_view b);
+
+// The text without its trailing blanks; TAB, NUL and every other byte stop the removal.
+Text TrimRight(std::string_view text);
+
+// The first `count` bytes of `text` (all of it when shorter); a negative count is a RunError.
+Text LeftText(std::string_view text, int count);
+
+// The last `count` bytes of `text` (all of it when shorter); a negative count is a RunError.
+Text RightText(std::string_view text, int count);
+
+// The position, counted from 1, of the first occurrence of `pattern` in `text`, or 0. An empty
+// text gives 0; an empty pattern in a non-empty text gives 1.
+int FindText(std::string_view text, std::string_view pattern);
+
+// The one-byte text of byte value `code`; a value outside 0 to 255 is a RunError.
+Text CharText(int code);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_TEXT_TEXT_H_

@@ -1,0 +1,333 @@
+#include "text/text_file.h"
+
+#include <fcntl.h>
+#include <glob.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "text/number_text.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kEndOfFileMark = 0x1A;
+// OpenAppend looks for an end-of-file mark only among a file's last bytes, as DOS did.
+constexpr std::size_t kAppendSearchBytes = 128;
+
+// The temporary file of the replacement being written, for RemovePendingReplacement. Kept in a
+// fixed buffer so that a signal handler can read it without allocating.
+char pending_replacement[PATH_MAX];
+volatile sig_atomic_t pending_replacement_set = 0;
+
+void SetPendingReplacement(const std::string& path) {
+  pending_replacement_set = 0;
+  std::snprintf(pending_replacement, sizeof pending_replacement, "%s", path.c_str());
+  pending_replacement_set = 1;
+}
+
+void ClearPendingReplacement() { pending_replacement_set = 0; }
+
+void AppendChecked(Text& text, int byte, const std::string& path) {
+  if (text.size() == kMaxTextLength) CheckTextLength(text.size() + 1, "a line or value of " + path);
+  text.push_back(static_cast<char>(byte));
+}
+
+void WriteAll(int descriptor, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ThrowSystemError("cannot write", path);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+int OpenDescriptor(std::string_view path, int flags, const char* what) {
+  const std::string name(path);
+  const int descriptor = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  if (descriptor < 0) ThrowSystemError(what, name);
+  return descriptor;
+}
+
+}  // namespace
+
+InputFile::InputFile(int descriptor, std::string path)
+    : descriptor_(descriptor), path_(std::move(path)) {}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      path_(std::move(other.path_)),
+      buffer_(std::move(other.buffer_)),
+      position_(other.position_),
+      filled_(other.filled_),
+      ended_(other.ended_) {}
+
+InputFile::~InputFile() { CloseFile(); }
+
+void InputFile::CloseFile() {
+  if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
+}
+
+int InputFile::Peek() {
+  if (ended_) return -1;
+  if (position_ == filled_) {
+    buffer_.resize(kBufferSize);
+    ssize_t got;
+    do {
+      got = ::read(descriptor_, buffer_.data(), buffer_.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) ThrowSystemError("cannot read", path_);
+    position_ = 0;
+    filled_ = static_cast<std::size_t>(got);
+    if (got == 0) ended_ = true;
+  }
+  if (!ended_ && buffer_[position_] == kEndOfFileMark) ended_ = true;
+  return ended_ ? -1 : static_cast<unsigned char>(buffer_[position_]);
+}
+
+bool InputFile::AtEnd() { return Peek() < 0; }
+
+Text InputFile::ReadField() {
+  while (Peek() == ' ') Advance();
+  if (Peek() < 0) throw RunError(path_ + " ends where another value was expected");
+  Text field;
+  if (Peek() == '"') {
+    Advance();
+    for (int byte; (byte = Peek()) >= 0 && byte != '"'; Advance()) {
+      if (byte != '\0') AppendChecked(field, byte, path_);
+    }
+    if (Peek() == '"') {
+      Advance();
+      while (Peek() == ' ') Advance();
+      if (Peek() == ',') {
+        Advance();
+      } else if (Peek() == '\r') {
+        Advance();
+        if (Peek() == '\n') Advance();
+      }
+    }
+    return field;
+  }
+  // Unquoted: NUL and LF bytes are dropped, and so is a CR right after an LF, so only a comma or
+  // a CR of a proper CR LF ends the field.
+  bool after_line_feed = false;
+  for (int byte; (byte = Peek()) >= 0;) {
+    Advance();
+    if (byte == ',') break;
+    if (byte == '\r' && !after_line_feed) {
+      if (Peek() == '\n') Advance();
+      break;
+    }
+    after_line_feed = byte == '\n';
+    if (byte != '\0' && byte != '\n' && byte != '\r') AppendChecked(field, byte, path_);
+  }
+  const std::size_t start = field.find_first_not_of(" \t");
+  if (start == Text::npos) return Text();
+  std::string_view rest = std::string_view(field).substr(start);
+  if (rest.front() == '"') {
+    rest.remove_prefix(1);
+    return Text(rest.substr(0, rest.find('"')));
+  }
+  return TrimRight(rest);
+}
+
+Text InputFile::ReadLine() {
+  if (Peek() < 0) throw RunError("cannot read past the end of " + path_);
+  Text line;
+  bool after_line_feed = false;
+  for (int byte; (byte = Peek()) >= 0;) {
+    Advance();
+    if (byte == '\r' && !after_line_feed) {
+      if (Peek() == '\n') Advance();
+      break;
+    }
+    after_line_feed = byte == '\n';
+    if (byte != '\0') AppendChecked(line, byte, path_);
+  }
+  return line;
+}
+
+InputFile OpenRead(std::string_view path, Sharing /*sharing: see its definition*/) {
+  const int descriptor = OpenDescriptor(path, O_RDONLY, "cannot open");
+  struct stat status;
+  if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    errno = EISDIR;
+    ThrowSystemError("cannot read", path);
+  }
+  return InputFile(descriptor, std::string(path));
+}
+
+OutputFile::OutputFile(int descriptor, std::string path, std::string temporary_path)
+    : descriptor_(descriptor), path_(std::move(path)), temporary_path_(std::move(temporary_path)) {}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      path_(std::move(other.path_)),
+      temporary_path_(std::move(other.temporary_path_)),
+      buffer_(std::move(other.buffer_)) {}
+
+OutputFile::~OutputFile() {
+  if (descriptor_ < 0) return;
+  if (!temporary_path_.empty()) {
+    ::close(descriptor_);
+    ::unlink(temporary_path_.c_str());
+    ClearPendingReplacement();
+    return;
+  }
+  try {
+    Flush();
+  } catch (const RunError&) {
+    // The run is already ending through its error exit; the first failure is the one reported.
+  }
+  ::close(descriptor_);
+}
+
+void OutputFile::WriteText(std::string_view text) {
+  buffer_.append(text);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void OutputFile::WriteLine(std::string_view text) {
+  WriteText(text);
+  WriteText("\r\n");
+}
+
+void OutputFile::WriteDataLine(std::string_view text) {
+  WriteText("\"");
+  WriteText(text);
+  WriteLine("\"");
+}
+
+void OutputFile::WriteDataLine(std::int32_t number) { WriteLine(BareNumberText(number)); }
+
+void OutputFile::Flush() {
+  std::string pending;
+  pending.swap(buffer_);  // a failed write is not retried by the destructor
+  WriteAll(descriptor_, pending, temporary_path_.empty() ? path_ : temporary_path_);
+}
+
+void OutputFile::CloseFile() {
+  if (descriptor_ < 0) return;
+  const std::string& written = temporary_path_.empty() ? path_ : temporary_path_;
+  Flush();
+  if (!temporary_path_.empty() && ::fsync(descriptor_) != 0)
+    ThrowSystemError("cannot write", written);
+  if (::close(std::exchange(descriptor_, -1)) != 0) {
+    if (!temporary_path_.empty()) ::unlink(temporary_path_.c_str());
+    ThrowSystemError("cannot write", written);
+  }
+  if (temporary_path_.empty()) return;
+  if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary_path_.c_str());
+    ClearPendingReplacement();
+    errno = error;
+    ThrowSystemError("cannot replace", path_);
+  }
+  ClearPendingReplacement();
+}
+
+OutputFile OpenWrite(std::string_view path, Sharing /*sharing: see its definition*/) {
+  return OutputFile(OpenDescriptor(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot create"),
+                    std::string(path), "");
+}
+
+OutputFile OpenAppend(std::string_view path, Sharing /*sharing: see its definition*/) {
+  const std::string name(path);
+  const int descriptor = OpenDescriptor(path, O_RDWR | O_CREAT, "cannot open");
+  OutputFile file(descriptor, name, "");
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) ThrowSystemError("cannot open", name);
+  const auto size = static_cast<std::size_t>(status.st_size);
+  const std::size_t searched = std::min(size, kAppendSearchBytes);
+  char tail[kAppendSearchBytes];
+  if (::pread(descriptor, tail, searched, static_cast<off_t>(size - searched)) !=
+      static_cast<ssize_t>(searched)) {
+    ThrowSystemError("cannot read", name);
+  }
+  const char* mark = std::find(tail, tail + searched, kEndOfFileMark);
+  const off_t start = static_cast<off_t>(size - searched + static_cast<std::size_t>(mark - tail));
+  if (::lseek(descriptor, start, SEEK_SET) < 0) ThrowSystemError("cannot open", name);
+  return file;
+}
+
+OutputFile OpenReplace(std::string_view path) {
+  std::string target(path);
+  if (target.empty()) {
+    errno = ENOENT;
+    ThrowSystemError("cannot create", "(an empty path)");
+  }
+  struct stat status;
+  if (::lstat(target.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    char* resolved = ::realpath(target.c_str(), nullptr);
+    if (resolved == nullptr) return OpenWrite(path, Sharing::kNotShared);  // a dangling link
+    target = resolved;
+    std::free(resolved);
+  }
+  const bool exists = ::stat(target.c_str(), &status) == 0;
+  if (exists && !S_ISREG(status.st_mode)) return OpenWrite(path, Sharing::kNotShared);
+
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temporary = (slash == std::string::npos ? "./" : directory) + "." + base + ".XXXXXX";
+  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0) ThrowSystemError("cannot create", path);
+  SetPendingReplacement(temporary);
+  OutputFile file(descriptor, target, temporary);
+  mode_t mode = status.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(descriptor, mode) != 0) ThrowSystemError("cannot create", temporary);
+  return file;
+}
+
+void DeleteFile(std::string_view pattern) {
+  const std::string name(pattern);
+  if (name.find_first_of("*?") == std::string::npos) {
+    if (::unlink(name.c_str()) != 0) ThrowSystemError("cannot delete", name);
+    return;
+  }
+  // Only * and ? are wildcards here: brackets and backslashes are plain bytes of a name.
+  std::string escaped;
+  for (const char byte : name) {
+    if (byte == '[' || byte == ']' || byte == '\\') escaped.push_back('\\');
+    escaped.push_back(byte);
+  }
+  glob_t matches{};
+  const int found = ::glob(escaped.c_str(), GLOB_NOSORT, nullptr, &matches);
+  if (found != 0) {
+    ::globfree(&matches);
+    throw RunError("cannot delete " + name + ": no file matches");
+  }
+  std::string failed;
+  for (std::size_t i = 0; i < matches.gl_pathc; ++i) {
+    if (::unlink(matches.gl_pathv[i]) != 0 && failed.empty()) {
+      failed = std::string("cannot delete ") + matches.gl_pathv[i] + ": " + std::strerror(errno);
+    }
+  }
+  ::globfree(&matches);
+  if (!failed.empty()) throw RunError(failed);
+}
+
+void RemovePendingReplacement() {
+  if (pending_replacement_set) ::unlink(pending_replacement);
+}
+
+}  // namespace kesdol

@@ -1,0 +1,114 @@
+#ifndef KESDOL_TEXT_TEXT_FILE_H_
+#define KESDOL_TEXT_TEXT_FILE_H_
+
+// Text files as the system reads and writes them: lines end with CR LF, a file being read ends at
+// its first byte 0x1A or its physical end, and files written get no end mark. Every failure is a
+// RunError naming the file.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/text.h"
+
+namespace kesdol {
+
+// Whether other programs may open a file while the system holds it. Linux has no mandatory
+// locks, so every opening already lets others read and write the file and both values open it
+// the same way; the flag records at each call site which files the board may share with us.
+enum class Sharing { kShared, kNotShared };
+
+// A text file opened with OpenRead, read sequentially from its first byte.
+class InputFile {
+ public:
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&&) = delete;
+  ~InputFile();
+
+  // True when no byte is left or the next byte is 0x1A; reads nothing.
+  bool AtEnd();
+  // The next comma-separated field (quoted or not); a RunError when only blanks remain.
+  Text ReadField();
+  // The next line up to its CR (an LF alone does not end it); a RunError at the end of the content.
+  Text ReadLine();
+  // Closes the file; a file already closed is left alone.
+  void CloseFile();
+
+ private:
+  friend InputFile OpenRead(std::string_view path, Sharing sharing);
+  InputFile(int descriptor, std::string path);
+
+  // The next byte of the content, or -1 once the content has ended.
+  int Peek();
+  void Advance() { ++position_; }
+
+  int descriptor_;
+  std::string path_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool ended_ = false;
+};
+
+// A text file opened with OpenWrite, OpenAppend or OpenReplace, written through a buffer.
+class OutputFile {
+ public:
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&&) = delete;
+  // A file still open is closed with its buffered bytes written, as at the end of a run; a
+  // replacement not yet closed is abandoned, so its target keeps what it had.
+  ~OutputFile();
+
+  // Writes the bytes exactly as they are, nothing before or after them.
+  void WriteText(std::string_view text);
+  // Writes the text and then CR LF.
+  void WriteLine(std::string_view text);
+  // Writes the text between double quotes, nothing escaped, then CR LF.
+  void WriteDataLine(std::string_view text);
+  // Writes the number's BareNumberText, then CR LF.
+  void WriteDataLine(std::int32_t number);
+  // Writes the buffered bytes and closes the file (a replacement then takes its target's place);
+  // a file already closed is left alone.
+  void CloseFile();
+
+ private:
+  friend OutputFile OpenWrite(std::string_view path, Sharing sharing);
+  friend OutputFile OpenAppend(std::string_view path, Sharing sharing);
+  friend OutputFile OpenReplace(std::string_view path);
+  OutputFile(int descriptor, std::string path, std::string temporary_path);
+
+  void Flush();
+
+  int descriptor_;
+  std::string path_;
+  // Set while a replacement is written: the file that takes path_'s place when it is closed.
+  std::string temporary_path_;
+  std::string buffer_;
+};
+
+// Opens an existing file for reading; a missing or unreadable file is a RunError.
+InputFile OpenRead(std::string_view path, Sharing sharing);
+// Creates a file, or replaces an existing one, for writing from its first byte.
+OutputFile OpenWrite(std::string_view path, Sharing sharing);
+// Opens a file for writing at its end, or at the first 0x1A among its last 128 bytes, creating it
+// when missing; the bytes beyond those written stay.
+OutputFile OpenAppend(std::string_view path, Sharing sharing);
+// Writes a file atomically: the bytes go to a new temporary file in the target's own directory,
+// which is renamed in place only when CloseFile has written all of it, so a failed write leaves
+// the old file whole. An existing target keeps its permission bits, a symbolic link is replaced
+// at the file it points to, and a target that is not a regular file (a device, a FIFO) is
+// written directly, as OpenWrite would.
+OutputFile OpenReplace(std::string_view path);
+
+// Deletes every file that matches `pattern`, which may hold the wildcards * and ?. No match, or
+// a match that cannot be deleted, is a RunError.
+void DeleteFile(std::string_view pattern);
+
+// Removes the temporary file of a replacement still being written. Safe in a signal handler, so
+// that an interrupted run leaves no temporary file behind.
+void RemovePendingReplacement();
+
+}  // namespace kesdol
+
+#endif  // KESDOL_TEXT_TEXT_FILE_H_

@@ -1,0 +1,71 @@
+#include "testing/kesdol_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace kesdol::testing {
+
+std::string KesdolBinary() { return KESDOL_BINARY; }
+
+namespace {
+
+// Reads both pipes to their ends at once, so that neither can fill up and stall the child.
+void Drain(int output_pipe, int error_pipe, ProcessResult& result) {
+  pollfd pipes[2] = {{output_pipe, POLLIN, 0}, {error_pipe, POLLIN, 0}};
+  std::string* sinks[2] = {&result.output, &result.errors};
+  int open_pipes = 2;
+  while (open_pipes > 0) {
+    if (::poll(pipes, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+      char chunk[4096];
+      const ssize_t got = ::read(pipes[i].fd, chunk, sizeof chunk);
+      if (got > 0) {
+        sinks[i]->append(chunk, static_cast<std::size_t>(got));
+      } else {
+        ::close(pipes[i].fd);
+        pipes[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+ProcessResult RunKesdol(const std::string& directory, const RunOptions& options) {
+  int output_pipe[2];
+  int error_pipe[2];
+  ProcessResult result;
+  if (::pipe2(output_pipe, O_CLOEXEC) != 0 || ::pipe2(error_pipe, O_CLOEXEC) != 0) return result;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int input = ::open("/dev/null", O_RDONLY);
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(output_pipe[1], STDOUT_FILENO);
+    ::dup2(error_pipe[1], STDERR_FILENO);
+    if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    if (options.file_size_limit) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const std::string binary = KesdolBinary();
+    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(output_pipe[1]);
+  ::close(error_pipe[1]);
+  Drain(output_pipe[0], error_pipe[0], result);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace kesdol::testing

@@ -1,0 +1,32 @@
+#ifndef KESDOL_TESTING_KESDOL_PROCESS_H_
+#define KESDOL_TESTING_KESDOL_PROCESS_H_
+
+#include <sys/resource.h>
+
+#include <optional>
+#include <string>
+
+namespace kesdol::testing {
+
+// The path of the kesdol binary under test.
+std::string KesdolBinary();
+
+struct ProcessResult {
+  int exit_status = -1;  // the exit code, or 128 + the signal that ended the process
+  std::string output;    // standard output
+  std::string errors;    // standard error
+};
+
+struct RunOptions {
+  // A file size limit for the process, with SIGXFSZ ignored, so that a write beyond it fails
+  // the way a full disk does.
+  std::optional<rlim_t> file_size_limit;
+};
+
+// Runs kesdol in `directory` with standard input from /dev/null and standard output and error
+// captured (so not a terminal), and waits for it.
+ProcessResult RunKesdol(const std::string& directory, const RunOptions& options = {});
+
+}  // namespace kesdol::testing
+
+#endif  // KESDOL_TESTING_KESDOL_PROCESS_H_
