@@ -1,0 +1,72 @@
+#ifndef KESDOL_SCREENS_SCREEN_CONSTANTS_H_
+#define KESDOL_SCREENS_SCREEN_CONSTANTS_H_
+
+// What the MONO and ANSI bulletins have in common: their texts, their two blocks of two columns,
+// and which ranks of a block are written as rows.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extract/category.h"
+#include "rank/top_table.h"
+#include "text/fixed_text.h"
+
+namespace kesdol {
+
+// The double horizontal line of code page 437, 76 times.
+inline constexpr std::string_view kBoxRule =
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD";
+inline constexpr std::string_view kTitleSuffix = " - Top Users Statistics!";
+inline constexpr std::string_view kCallsMessagesHeading =
+    "             TOTAL CALLS                           TOTAL MESSAGES           ";
+inline constexpr std::string_view kUploadsDownloadsHeading =
+    "            TOTAL UPLOADS                         TOTAL DOWNLOADS           ";
+inline constexpr std::string_view kColumnGap = "    ";
+inline constexpr std::string_view kScreenFooter =
+    " Kestrelwandoolix  (v 1.0)                                      Norvelgrath ";
+// The board software's display macros, which the bulletins carry as literal text.
+inline constexpr std::string_view kPauseMacro = "@PAUSE@";
+inline constexpr std::string_view kClearMacro = "@CLS@";
+
+// Both bulletins list ranks 1 to 12 of each category.
+inline constexpr int kShownRanks = 12;
+
+// One block of a bulletin: a heading over two columns of top-table entries, rank by rank.
+struct ScreenBlock {
+  std::string_view heading;
+  Category left;   // its entries decide which ranks are written
+  Category right;  // its entries are written whatever they hold
+};
+
+inline constexpr ScreenBlock kCallsMessagesBlock{kCallsMessagesHeading, Category::kCalls,
+                                                 Category::kMessages};
+inline constexpr ScreenBlock kUploadsDownloadsBlock{kUploadsDownloadsHeading, Category::kUploads,
+                                                    Category::kDownloads};
+
+// Whether a top-table entry is written as a row: it compares greater than a single blank, that
+// is, its first byte is 0x20 or higher. A ranked line begins with a blank; an entry never filled
+// begins with NUL.
+bool EntryPresent(const TopTable::value_type& entry);
+
+// The ranks of `block` that are written as rows, in rank order: those whose left entry is
+// present. The right entry is never tested.
+std::vector<int> RanksShown(const ScreenBlock& block, const TopTables& top_tables);
+
+// The body of a row: the left entry of `rank`, ColumnGap and the right entry, every byte as held.
+std::string RowEntries(const ScreenBlock& block, const TopTables& top_tables, int rank);
+
+// Appends the pieces end to end and the CR LF that ends every line of a bulletin.
+void AppendLine(std::string& bytes, std::initializer_list<std::string_view> pieces);
+
+// Replaces the file at `path` whole with `bytes`, through a temporary file renamed in place, so a
+// failed write leaves the board's previous bulletin as it was.
+void WriteScreenFile(std::string_view path, std::string_view bytes);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_SCREENS_SCREEN_CONSTANTS_H_
