@@ -1,0 +1,57 @@
+#include "rank/list_files.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "rank/category_files.h"
+#include "run/console_messages.h"
+#include "text/text_file.h"
+
+namespace kesdol {
+
+namespace {
+
+// A slot never filled holds NUL bytes and sorts before two blanks, and so does a name that
+// begins with a control byte; every count read back begins with a digit or a minus sign.
+bool SortsAfterTwoBlanks(std::string_view slot) { return CompareText(slot, "  ") > 0; }
+
+bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
+  if (!ExcludesNames(configuration)) {
+    return SortsAfterTwoBlanks(entry.value_slot(Category::kCalls).View());
+  }
+  const Text name = TrimRight(entry.name_slot.View());
+  return SortsAfterTwoBlanks(entry.name_slot.View()) &&
+         std::none_of(configuration.excluded_names.begin(), configuration.excluded_names.end(),
+                      [&name](const Text& excluded) { return CompareText(name, excluded) == 0; });
+}
+
+void WriteListFile(const UserTables& tables, const Configuration& configuration,
+                   Category category) {
+  OutputFile file = OpenWrite(ListFile(category), Sharing::kNotShared);
+  for (std::size_t user = 1; user <= tables.record_count; ++user) {
+    const SlotEntry& entry = tables.slot_table[user];
+    if (TakesPart(entry, configuration)) file.WriteLine(ListLine(entry, category));
+  }
+  file.CloseFile();
+}
+
+}  // namespace
+
+Text ListLine(const SlotEntry& entry, Category category) {
+  Text line = " ";
+  line += entry.name_slot.View();
+  line += ' ';
+  line += entry.value_slot(category).View();
+  return line;
+}
+
+void WriteListFiles(UserTables& tables, const Configuration& configuration, Console& console) {
+  for (const Category category : kCategories) WriteListFile(tables, configuration, category);
+  if (ExcludesNames(configuration)) {
+    console.ShowAt(kSortingMessage);
+    tables.display_names = std::vector<Text>();  // frees the storage, not just the names
+  }
+}
+
+}  // namespace kesdol

@@ -1,0 +1,25 @@
+#ifndef KESDOL_RANK_LIST_FILES_H_
+#define KESDOL_RANK_LIST_FILES_H_
+
+#include "extract/category.h"
+#include "extract/user_tables.h"
+#include "run/configuration.h"
+#include "run/console.h"
+#include "text/text.h"
+
+namespace kesdol {
+
+// A user's 35-byte line in a category's list file: a blank, the 28-byte name slot, a blank and
+// the 5-byte value slot, every byte as held, NUL bytes of an unfilled slot included.
+Text ListLine(const SlotEntry& entry, Category category);
+
+// Writes the four list files in category order, each with the ListLine of every user that takes
+// part, in user-number order. When the configuration excludes names, a user takes part whose name
+// slot was read back and, without its trailing blanks, equals none of the four excluded names
+// (letter case counts); then the sorting message is shown and the display names, which nothing
+// reads afterwards, are released. Otherwise every user whose calls slot was read back takes part.
+void WriteListFiles(UserTables& tables, const Configuration& configuration, Console& console);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_RANK_LIST_FILES_H_

@@ -1,0 +1,92 @@
+#include "rank/ranking.h"
+
+#include <span>
+#include <string>
+
+#include "rank/category_files.h"
+#include "rank/selection_sort.h"
+#include "run/console_messages.h"
+#include "text/parse_number.h"
+#include "text/round_to_integer.h"
+#include "text/run_error.h"
+#include "text/text.h"
+#include "text/text_file.h"
+
+namespace kesdol {
+
+namespace {
+
+// The list file is read twice, counted first, so that the rank tables are known to hold it
+// before anything is loaded. The board may have it open meanwhile, so it is opened shared.
+std::size_t CountLines(const char* list_file) {
+  InputFile file = OpenRead(list_file, Sharing::kShared);
+  std::size_t line_count = 0;
+  for (; !file.AtEnd(); ++line_count) file.ReadLine();
+  file.CloseFile();
+  return line_count;
+}
+
+// Loads lines 1 to `line_count` into entries 1 to `line_count` of the rank tables.
+void LoadLines(const char* list_file, std::size_t line_count, UserTables& tables) {
+  // Only a CR byte inside a count, which a damaged column file can carry into a list line,
+  // makes the list file hold more lines than the board has users.
+  if (line_count >= tables.rank_lines.size()) {
+    throw RunError(std::string(list_file) + " holds " + std::to_string(line_count) +
+                   " lines, more than the " + std::to_string(tables.rank_lines.size() - 1) +
+                   " there is room for (a CR byte in a column file's count splits a line)");
+  }
+  InputFile file = OpenRead(list_file, Sharing::kShared);
+  for (std::size_t k = 1; k <= line_count; ++k) {
+    const Text line = file.ReadLine();
+    tables.rank_values[k] = RoundToInteger(ParseNumber(RightText(line, 5)), IntegerWidth::k32);
+    tables.rank_lines[k] = TrimRight(line);
+  }
+  file.CloseFile();
+}
+
+void WriteRankedFile(Category category, std::span<const Text> ranked_lines) {
+  OutputFile file = OpenWrite(RankedFile(category), Sharing::kShared);
+  for (const Text& line : ranked_lines) file.WriteLine(line);
+  file.CloseFile();
+}
+
+// Entries without a ranked line keep their NUL bytes.
+void ReadTopTable(Category category, TopTable& top_table) {
+  InputFile file = OpenRead(RankedFile(category), Sharing::kNotShared);
+  for (std::size_t rank = 1; rank < top_table.size() && !file.AtEnd(); ++rank) {
+    top_table[rank].Assign(file.ReadLine());
+  }
+  file.CloseFile();
+}
+
+void ShowProgress(Category category, Console& console) {
+  switch (category) {
+    case Category::kCalls:
+      console.ShowAt(kQuarterMessage);
+      break;
+    case Category::kUploads:
+      console.ShowAt(kHalfMessage);
+      break;
+    case Category::kDownloads:
+      console.ShowAt(kThreeQuartersMessage);
+      break;
+    case Category::kMessages:
+      break;  // the screens' messages follow at once
+  }
+}
+
+}  // namespace
+
+void RankCategory(Category category, UserTables& tables, TopTables& top_tables, Console& console) {
+  const char* const list_file = ListFile(category);
+  const std::size_t line_count = CountLines(list_file);
+  LoadLines(list_file, line_count, tables);
+  const auto values = std::span(tables.rank_values).subspan(1, line_count);
+  const auto lines = std::span(tables.rank_lines).subspan(1, line_count);
+  SelectionSortDescending(values, lines);
+  WriteRankedFile(category, lines);
+  ReadTopTable(category, top_tables[category]);
+  ShowProgress(category, console);
+}
+
+}  // namespace kesdol
