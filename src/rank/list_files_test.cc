@@ -1,0 +1,256 @@
+#include "rank/list_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rank/category_files.h"
+#include "run/console_messages.h"
+#include "testing/scratch_dir.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+namespace {
+
+using namespace std::string_literals;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+// A user as read back; a missing value is a slot the read-back never filled.
+struct ReadBackUser {
+  std::optional<std::string> name;
+  std::optional<std::string> calls;
+  std::optional<std::string> uploads = "0";
+  std::optional<std::string> downloads = "0";
+  std::optional<std::string> messages = "0";
+};
+
+UserTables TablesOf(const std::vector<ReadBackUser>& users, float record_count) {
+  UserTables tables;
+  tables.record_count = record_count;
+  tables.slot_table.resize(users.size() + 1);
+  tables.display_names.assign(users.size() + 1, "someone");
+  for (std::size_t i = 0; i < users.size(); ++i) {
+    SlotEntry& entry = tables.slot_table[i + 1];
+    const ReadBackUser& user = users[i];
+    if (user.name) entry.name_slot.Assign(*user.name);
+    const std::optional<std::string>* const values[] = {&user.calls, &user.uploads, &user.downloads,
+                                                        &user.messages};
+    for (const Category category : kCategories) {
+      if (*values[IndexOf(category)])
+        entry.value_slot(category).Assign(**values[IndexOf(category)]);
+    }
+  }
+  return tables;
+}
+
+UserTables TablesOf(const std::vector<ReadBackUser>& users) {
+  return TablesOf(users, static_cast<float>(users.size()));
+}
+
+Configuration ConfigurationWith(std::string include_all, std::array<Text, 4> excluded_names = {
+                                                             "Sysop", "ann", "Guest", "Nobody"}) {
+  Configuration configuration;
+  configuration.include_all = std::move(include_all);
+  configuration.excluded_names = std::move(excluded_names);
+  return configuration;
+}
+
+// The names (without their blanks) of the users in the calls list file, in file order.
+std::vector<std::string> ListedNames() {
+  const std::string bytes = ReadBytes(ListFile(Category::kCalls));
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at + 37 <= bytes.size(); at += 37) {
+    names.push_back(TrimRight(bytes.substr(at + 1, 28)));
+  }
+  EXPECT_EQ(bytes.size() % 37, 0u) << bytes;
+  return names;
+}
+
+std::string RowText(const Console& console, int row) {
+  std::string text;
+  for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+    text += console.screen().At(row, column).character;
+  }
+  return TrimRight(text);
+}
+
+TEST(ListLineTest, HoldsBothSlotsAsHeld) {
+  UserTables tables = TablesOf({{"Ann Lee", "12"}, {std::nullopt, std::nullopt}});
+  EXPECT_EQ(ListLine(tables.slot_table[1], Category::kCalls),
+            " Ann Lee                      12   ");
+  EXPECT_EQ(ListLine(tables.slot_table[2], Category::kCalls),
+            " " + std::string(28, '\0') + " " + std::string(5, '\0'));
+}
+
+// Users 1 to 5 as the read-back may leave them: an empty name, a configured name, a name and a
+// calls count that were never read back.
+const std::vector<ReadBackUser> kBoard = {
+    {"Ann", "5"}, {"", "0"}, {"Sysop", "9"}, {std::nullopt, "3"}, {"Bob", std::nullopt}};
+
+struct PathCase {
+  std::string include_all;
+  std::vector<std::string> listed;
+};
+
+TEST(WriteListFilesTest, ChoosesThePathByTheExactSetting) {
+  const std::vector<std::string> including = {"Ann", "", "Sysop", std::string(28, '\0')};
+  const std::vector<std::string> excluding = {"Ann", "", "Bob"};
+  const PathCase cases[] = {
+      {"Y", including},  {"y", including},  {"", including},  {"Yes", including}, {"No", including},
+      {"NN", including}, {" N", including}, {"x", including}, {"N", excluding},   {"n", excluding},
+  };
+  for (const PathCase& c : cases) {
+    ScratchDir scratch;
+    UserTables tables = TablesOf(kBoard);
+    Console console;
+    WriteListFiles(tables, ConfigurationWith(c.include_all), console);
+    EXPECT_EQ(ListedNames(), c.listed) << "IncludeAll \"" << c.include_all << "\"";
+  }
+}
+
+TEST(WriteListFilesTest, OnlyTheExcludingPathShowsItsMessageAndReleasesTheNames) {
+  for (const char* include_all : {"N", "Y", "x"}) {
+    ScratchDir scratch;
+    UserTables tables = TablesOf(kBoard);
+    Console console;
+    WriteListFiles(tables, ConfigurationWith(include_all), console);
+    if (include_all == std::string("N")) {
+      EXPECT_EQ(RowText(console, 16), std::string(28, ' ') + "Sorting Data.....Please Wait");
+      EXPECT_EQ(console.screen().At(16, 29).colour, 29);
+      EXPECT_EQ(tables.display_names.capacity(), 0u);
+    } else {
+      EXPECT_EQ(RowText(console, 16), "") << include_all;
+      EXPECT_EQ(tables.display_names.size(), kBoard.size() + 1) << include_all;
+    }
+  }
+}
+
+struct ExclusionCase {
+  std::string name;
+  Text excluded;
+  bool listed;
+};
+
+TEST(WriteListFilesTest, ExcludesOnlyAnExactlyEqualName) {
+  const std::string long_name = "Abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
+  const ExclusionCase cases[] = {
+      {"Sysop", "Sysop", false},
+      {"Sysop", "sysop", true},
+      {"sysop", "Sysop", true},
+      {"Sysop", "Sysop ", true},
+      {"Sysop ", "Sysop", false},
+      {" Sysop", "Sysop", true},
+      {" Sysop", " Sysop", false},
+      {"Sys op", "Sys op", false},
+      {"Sysop", "Sys", true},
+      {long_name, long_name, true},
+      {long_name, long_name.substr(0, 28), false},
+      {long_name.substr(0, 28), long_name.substr(0, 28), false},
+      {"", "", false},
+      {"   ", "", false},
+      {"Ann", "", true},
+  };
+  for (const ExclusionCase& c : cases) {
+    for (std::size_t setting = 0; setting < 4; ++setting) {
+      ScratchDir scratch;
+      std::array<Text, 4> excluded = {"x", "y", "z", "w"};
+      excluded[setting] = c.excluded;
+      UserTables tables = TablesOf({{c.name, "1"}, {"Other", "1"}});
+      Console console;
+      WriteListFiles(tables, ConfigurationWith("N", excluded), console);
+      const std::vector<std::string> listed =
+          c.listed ? std::vector<std::string>{TrimRight(c.name.substr(0, 28)), "Other"}
+                   : std::vector<std::string>{"Other"};
+      EXPECT_EQ(ListedNames(), listed) << "name \"" << c.name << "\", excluded name " << setting + 1
+                                       << " \"" << c.excluded << "\"";
+    }
+  }
+}
+
+struct NameSlotCase {
+  std::string name;
+  bool listed;
+};
+
+// The excluding path lists a name that sorts after two blanks: any read-back name, the empty one
+// included, unless it begins with a control byte or with a blank and a control byte.
+TEST(WriteListFilesTest, TheExcludingPathListsNamesThatSortAfterTwoBlanks) {
+  const NameSlotCase cases[] = {
+      {"", true},
+      {" ", true},
+      {" A", true},
+      {"!", true},
+      {"\x01"
+       "Ann",
+       false},
+      {" \x1f", false},
+      {"\tAnn", false},
+      {"\xe9lan", true},
+      {"\0Ann"s, false},
+  };
+  for (const NameSlotCase& c : cases) {
+    ScratchDir scratch;
+    UserTables tables = TablesOf({{c.name, "1"}});
+    Console console;
+    WriteListFiles(tables, ConfigurationWith("N"), console);
+    EXPECT_EQ(ListedNames().size(), c.listed ? 1u : 0u) << c.name;
+  }
+}
+
+// Two users fill all four list files with 37-byte lines of their own value of each category; the
+// excluding path lists the user without a calls count with NUL bytes where it would stand.
+TEST(WriteListFilesTest, WritesTheExactBytesOfAllFourFiles) {
+  ScratchDir scratch;
+  UserTables tables = TablesOf({
+      {"  Bob, Jr.", "12", "-3", "12345", "0"},
+      {"Dee", std::nullopt, "-3276", "7", std::nullopt},
+      {"Sysop", "99", "1", "1", "1"},
+  });
+  Console console;
+  WriteListFiles(tables, ConfigurationWith("n"), console);
+  const std::string bob = "   Bob, Jr.                   ";
+  const std::string dee = " Dee                          ";
+  const std::string nul5(5, '\0');
+  EXPECT_EQ(ReadBytes("ksdcout.dat"), bob + "12   \r\n" + dee + nul5 + "\r\n");
+  EXPECT_EQ(ReadBytes("ksduout.dat"), bob + "-3   \r\n" + dee + "-3276\r\n");
+  EXPECT_EQ(ReadBytes("ksddout.dat"), bob + "12345\r\n" + dee + "7    \r\n");
+  EXPECT_EQ(ReadBytes("ksdmout.dat"), bob + "0    \r\n" + dee + nul5 + "\r\n");
+}
+
+// With 2.6 users only users 1 and 2 are listed; an old list file is replaced, not appended to.
+TEST(WriteListFilesTest, ListsTheWholeUsersIntoNewFiles) {
+  ScratchDir scratch;
+  for (const Category category : kCategories) WriteBytes(ListFile(category), "old lines\r\n");
+  UserTables tables = TablesOf({{"A", "1"}, {"B", "2"}, {"C", "3"}}, 2.6f);
+  Console console;
+  WriteListFiles(tables, ConfigurationWith("Y"), console);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"A", "B"}));
+  for (const Category category : kCategories) {
+    EXPECT_EQ(ReadBytes(ListFile(category)).size(), 2u * 37) << ListFile(category);
+  }
+}
+
+TEST(WriteListFilesTest, AListFileThatCannotBeCreatedIsAnError) {
+  for (const Category category : kCategories) {
+    ScratchDir scratch;
+    ASSERT_EQ(::mkdir(ListFile(category), 0755), 0);
+    UserTables tables = TablesOf(kBoard);
+    Console console;
+    try {
+      WriteListFiles(tables, ConfigurationWith("N"), console);
+      ADD_FAILURE() << "no error for " << ListFile(category);
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.what(),
+                "cannot create " + std::string(ListFile(category)) + ": Is a directory");
+    }
+    EXPECT_EQ(RowText(console, 16), "");
+  }
+}
+
+}  // namespace
+}  // namespace kesdol

@@ -1,0 +1,317 @@
+#include "rank/ranking.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "rank/category_files.h"
+#include "testing/scratch_dir.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+namespace {
+
+using namespace std::string_literals;
+using testing::FileExists;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+const std::string kNul35(35, '\0');
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// A list file's line for a user: a blank, the name in 28 bytes, a blank, the value in 5.
+std::string Listed(const std::string& name, const std::string& value) {
+  return " " + Padded(name, 28) + " " + Padded(value, 5);
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// The rank tables as the user file's opening leaves them for a board of `users` users.
+UserTables TablesFor(std::size_t users) {
+  UserTables tables;
+  tables.record_count = static_cast<float>(users);
+  tables.rank_lines.resize(users + 1);
+  tables.rank_values.resize(users + 1);
+  return tables;
+}
+
+std::vector<std::string> Entries(const TopTable& table) {
+  std::vector<std::string> entries;
+  for (const FixedText<35>& entry : table) entries.emplace_back(entry.View());
+  return entries;
+}
+
+// The top table that holds `ranked` (lines without their CR LF) from entry 1 on.
+std::vector<std::string> TopEntries(const std::vector<std::string>& ranked) {
+  std::vector<std::string> entries(13, kNul35);
+  for (std::size_t rank = 1; rank <= 12 && rank <= ranked.size(); ++rank) {
+    entries[rank] = Padded(ranked[rank - 1], 35);
+  }
+  return entries;
+}
+
+struct Ranked {
+  std::string ranked_file;
+  std::vector<std::string> top_table;
+};
+
+Ranked RankCalls(const std::string& list_file, std::size_t users) {
+  WriteBytes(ListFile(Category::kCalls), list_file);
+  UserTables tables = TablesFor(users);
+  TopTables top_tables;
+  Console console;
+  RankCategory(Category::kCalls, tables, top_tables, console);
+  return {ReadBytes(RankedFile(Category::kCalls)), Entries(top_tables[Category::kCalls])};
+}
+
+TEST(RankCategoryTest, RanksASmallBoardHighestFirst) {
+  ScratchDir scratch;
+  const Ranked ranked = RankCalls(Lines({
+                                      Listed("Ann Lee", "12"),
+                                      Listed("  Bob, Jr.", "-3"),
+                                      Listed("Cy", "0"),
+                                      Listed("Dee", "12345"),
+                                  }),
+                                  4);
+  EXPECT_EQ(ranked.ranked_file,
+            " Dee                          12345\r\n"
+            " Ann Lee                      12\r\n"
+            " Cy                           0\r\n"
+            "   Bob, Jr.                   -3\r\n");
+  EXPECT_EQ(ranked.top_table, TopEntries({
+                                  " Dee                          12345",
+                                  " Ann Lee                      12",
+                                  " Cy                           0",
+                                  "   Bob, Jr.                   -3",
+                              }));
+}
+
+struct TieCase {
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  std::string ranked_names;
+};
+
+TEST(RankCategoryTest, OrdersEqualValuesAsTheSelectionLeavesThem) {
+  const TieCase cases[] = {
+      {{"A", "B", "C"}, {"5", "5", "7"}, "CBA"},
+      {{"A", "B", "C", "D"}, {"3", "3", "3", "9"}, "DBCA"},
+      {{"A", "B", "C", "D"}, {"2", "2", "2", "2"}, "ABCD"},
+      {{"A", "B", "C", "D"}, {"-1", "0", "-2", "-1"}, "BADC"},
+  };
+  for (const TieCase& c : cases) {
+    ScratchDir scratch;
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < c.names.size(); ++i)
+      lines.push_back(Listed(c.names[i], c.values[i]));
+    const Ranked ranked = RankCalls(Lines(lines), lines.size());
+    std::string names;
+    for (std::size_t rank = 1; rank <= c.names.size(); ++rank) names += ranked.top_table[rank][1];
+    EXPECT_EQ(names, c.ranked_names);
+  }
+}
+
+struct ValueCase {
+  const char* what;
+  std::string line;  // the one line of the list file, without its CR LF
+  std::int32_t value;
+};
+
+TEST(RankCategoryTest, TakesTheValueFromTheLastFiveBytesOfTheLine) {
+  const ValueCase cases[] = {
+      {"a count with blanks after it", Listed("Ann", "12"), 12},
+      {"five digits", Listed("Ann", "12345"), 12345},
+      {"a negative count", Listed("Ann", "-3276"), -3276},
+      {"blanks only", Listed("Ann", ""), 0},
+      {"a full name with a short count", Listed("Abcdefghijklmnopqrstuvw98765", "7"), 7},
+      {"a full name with a long count", Listed("Abcdefghijklmnopqrstuvw98765", "-9999"), -9999},
+      {"NUL bytes of an unfilled value are dropped, so the name's end counts",
+       Listed("Abcdefghijklmnopqrstuvw98765", "\0\0\0\0\0"s), 8765},
+      {"an unfilled value after a short name", Listed("Ann", "\0\0\0\0\0"s), 0},
+      {"a line shorter than five bytes", "42", 42},
+      {"an empty line", "", 0},
+      {"no digits", Listed("Ann", "abc"), 0},
+  };
+  for (const ValueCase& c : cases) {
+    ScratchDir scratch;
+    WriteBytes(ListFile(Category::kCalls), c.line + "\r\n");
+    UserTables tables = TablesFor(1);
+    TopTables top_tables;
+    Console console;
+    RankCategory(Category::kCalls, tables, top_tables, console);
+    EXPECT_EQ(tables.rank_values[1], c.value) << c.what;
+  }
+}
+
+// Negative counts rank below zero; a value field without digits ranks as zero, among the zeros.
+TEST(RankCategoryTest, RanksNegativesBelowZeroAndBlanksAsZero) {
+  ScratchDir scratch;
+  const Ranked ranked =
+      RankCalls(Lines({Listed("Neg", "-1"), Listed("Zero", "0"), Listed("Blank", ""),
+                       Listed("Min", "-3276"), Listed("One", "1")}),
+                5);
+  EXPECT_EQ(ranked.ranked_file,
+            Lines({TrimRight(Listed("One", "1")), TrimRight(Listed("Zero", "0")), " Blank",
+                   TrimRight(Listed("Neg", "-1")), TrimRight(Listed("Min", "-3276"))}));
+}
+
+// A line that held NUL bytes comes back without them, and every line without trailing blanks;
+// the top table pads it back to 35 bytes.
+TEST(RankCategoryTest, WritesRankedLinesWithoutTrailingBlanksOrNulBytes) {
+  ScratchDir scratch;
+  const Ranked ranked =
+      RankCalls(Lines({Listed("Dee", "\0\0\0\0\0"s), Listed("Ann", "12"), Listed("", "7")}), 3);
+  EXPECT_EQ(ranked.ranked_file,
+            " Ann                          12\r\n"
+            "                              7\r\n"
+            " Dee\r\n");
+  EXPECT_EQ(ranked.top_table, TopEntries({" Ann                          12",
+                                          "                              7", " Dee"}));
+}
+
+TEST(RankCategoryTest, KeepsTheFirstTwelveRankedLinesInTheTopTable) {
+  for (const std::size_t users : {0, 1, 5, 12, 13, 30}) {
+    ScratchDir scratch;
+    std::vector<std::string> lines;
+    std::vector<std::string> ranked_lines;
+    for (std::size_t i = 1; i <= users; ++i) {
+      lines.push_back(Listed("User " + std::to_string(i), std::to_string(i)));
+      ranked_lines.insert(ranked_lines.begin(), TrimRight(lines.back()));
+    }
+    const Ranked ranked = RankCalls(Lines(lines), users);
+    EXPECT_EQ(ranked.ranked_file, Lines(ranked_lines)) << users << " users";
+    EXPECT_EQ(ranked.top_table, TopEntries(ranked_lines)) << users << " users";
+  }
+}
+
+// Each category reads and writes its own files and leaves the other top tables alone; the rank
+// tables are reused, so a category with fewer lines must not write the rest of the one before.
+TEST(RankCategoryTest, RanksEachCategoryIntoItsOwnFilesAndTable) {
+  ScratchDir scratch;
+  WriteBytes("ksdcout.dat", Lines({Listed("A", "1"), Listed("B", "2"), Listed("C", "3")}));
+  WriteBytes("ksduout.dat", Lines({Listed("D", "4")}));
+  WriteBytes("ksddout.dat", "");
+  WriteBytes("ksdmout.dat", Lines({Listed("E", "5"), Listed("F", "6")}));
+  UserTables tables = TablesFor(3);
+  TopTables top_tables;
+  Console console;
+  for (const Category category : kCategories) RankCategory(category, tables, top_tables, console);
+
+  EXPECT_EQ(ReadBytes("ksdcsor.dat"),
+            Lines({TrimRight(Listed("C", "3")), TrimRight(Listed("B", "2")),
+                   TrimRight(Listed("A", "1"))}));
+  EXPECT_EQ(ReadBytes("ksdusor.dat"), Lines({TrimRight(Listed("D", "4"))}));
+  EXPECT_EQ(ReadBytes("ksddsor.dat"), "");
+  EXPECT_EQ(ReadBytes("ksdmsor.dat"),
+            Lines({TrimRight(Listed("F", "6")), TrimRight(Listed("E", "5"))}));
+  EXPECT_EQ(Entries(top_tables[Category::kCalls]),
+            TopEntries({Listed("C", "3"), Listed("B", "2"), Listed("A", "1")}));
+  EXPECT_EQ(Entries(top_tables[Category::kUploads]), TopEntries({Listed("D", "4")}));
+  EXPECT_EQ(Entries(top_tables[Category::kDownloads]), TopEntries({}));
+  EXPECT_EQ(Entries(top_tables[Category::kMessages]),
+            TopEntries({Listed("F", "6"), Listed("E", "5")}));
+}
+
+// Each of the first three categories writes its share over the one before, in the same place.
+TEST(RankCategoryTest, ShowsTheProgressAfterTheFirstThreeCategories) {
+  const char* const shown[] = {"25% Complete", "50% Complete", "75% Complete", ""};
+  for (const Category category : kCategories) {
+    ScratchDir scratch;
+    WriteBytes(ListFile(category), Lines({Listed("A", "1")}));
+    UserTables tables = TablesFor(1);
+    TopTables top_tables;
+    Console console;
+    RankCategory(category, tables, top_tables, console);
+    std::string row;
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      row += console.screen().At(17, column).character;
+    }
+    const std::string expected = shown[IndexOf(category)];
+    EXPECT_EQ(TrimRight(row), expected.empty() ? "" : std::string(36, ' ') + expected);
+    if (!expected.empty()) {
+      EXPECT_EQ(console.screen().At(17, 37).colour, 15);
+    }
+  }
+}
+
+// A CR byte inside a value splits its line in two, so the file can hold more lines than the
+// board has users; one line more than the tables hold ends the run before anything is ranked.
+TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
+  ScratchDir scratch;
+  const std::string split = Listed("A", "1\r2");
+  WriteBytes(ListFile(Category::kCalls), Lines({split, Listed("B", "3")}));
+  UserTables tables = TablesFor(2);
+  TopTables top_tables;
+  Console console;
+  try {
+    RankCategory(Category::kCalls, tables, top_tables, console);
+    ADD_FAILURE() << "three lines were ranked in tables for two";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.what(),
+              "ksdcout.dat holds 3 lines, more than the 2 there is room for (a CR byte in a "
+              "column file's count splits a line)"s);
+  }
+  EXPECT_FALSE(FileExists(RankedFile(Category::kCalls)));
+
+  tables = TablesFor(3);
+  RankCategory(Category::kCalls, tables, top_tables, console);
+  EXPECT_EQ(ReadBytes(RankedFile(Category::kCalls)),
+            Lines({TrimRight(Listed("B", "3")), "2", TrimRight(Listed("A", "1"))}));
+}
+
+struct FailureCase {
+  const char* what;
+  void (*prepare)();
+  std::string reason;
+};
+
+TEST(RankCategoryTest, FilesThatCannotBeReadOrWrittenAreErrors) {
+  const FailureCase cases[] = {
+      {"a missing list file", [] {}, "cannot open ksdcout.dat: No such file or directory"},
+      {"a ranked file that cannot be created",
+       [] {
+         WriteBytes("ksdcout.dat", Lines({Listed("A", "1")}));
+         ::mkdir("ksdcsor.dat", 0755);
+       },
+       "cannot create ksdcsor.dat: Is a directory"},
+  };
+  for (const FailureCase& c : cases) {
+    ScratchDir scratch;
+    c.prepare();
+    UserTables tables = TablesFor(1);
+    TopTables top_tables;
+    Console console;
+    try {
+      RankCategory(Category::kCalls, tables, top_tables, console);
+      ADD_FAILURE() << "no error for " << c.what;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.what(), c.reason) << c.what;
+    }
+    EXPECT_EQ(Entries(top_tables[Category::kCalls]), TopEntries({})) << c.what;
+  }
+}
+
+TEST(RankCategoryTest, AValueBeyondAWholeNumberIsAnError) {
+  for (const char* value : {"9E99", "3.5%"}) {
+    ScratchDir scratch;
+    WriteBytes(ListFile(Category::kCalls), Lines({Listed("A", value)}));
+    UserTables tables = TablesFor(1);
+    TopTables top_tables;
+    Console console;
+    EXPECT_THROW(RankCategory(Category::kCalls, tables, top_tables, console), RunError) << value;
+  }
+}
+
+}  // namespace
+}  // namespace kesdol

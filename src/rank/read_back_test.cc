@@ -1,0 +1,224 @@
+#include "rank/read_back.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "extract/column_files.h"
+#include "testing/scratch_dir.h"
+#include "text/round_to_integer.h"
+#include "text/run_error.h"
+#include "text/text_file.h"
+
+namespace kesdol {
+namespace {
+
+using namespace std::string_literals;
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+const std::string kNul5(5, '\0');
+const std::string kNul28(28, '\0');
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The tables as the user file's opening leaves them: TableSize entries, all unfilled.
+UserTables TablesFor(float record_count) {
+  UserTables tables;
+  tables.record_count = record_count;
+  tables.slot_table.resize(RoundToInteger(record_count, IntegerWidth::k32) + 1);
+  return tables;
+}
+
+struct Columns {
+  std::string names;
+  std::string calls;
+  std::string uploads = "";
+  std::string downloads = "";
+  std::string messages = "";
+};
+
+void WriteColumns(const Columns& columns) {
+  WriteBytes(kNameColumnFile, columns.names);
+  WriteBytes(ColumnFile(Category::kCalls), columns.calls);
+  WriteBytes(ColumnFile(Category::kUploads), columns.uploads);
+  WriteBytes(ColumnFile(Category::kDownloads), columns.downloads);
+  WriteBytes(ColumnFile(Category::kMessages), columns.messages);
+}
+
+std::vector<std::string> NameSlots(const UserTables& tables) {
+  std::vector<std::string> slots;
+  for (const SlotEntry& entry : tables.slot_table) slots.emplace_back(entry.name_slot.View());
+  return slots;
+}
+
+std::vector<std::string> ValueSlots(const UserTables& tables, Category category) {
+  std::vector<std::string> slots;
+  for (const SlotEntry& entry : tables.slot_table) {
+    slots.emplace_back(entry.value_slot(category).View());
+  }
+  return slots;
+}
+
+TEST(ReadBackColumnsTest, FillsEverySlotOfABoardFromItsColumnFiles) {
+  ScratchDir scratch;
+  WriteColumns({
+      .names = "\"Ann Lee\"\r\n\"  Bob, Jr.\"\r\n\"\"\r\n\"Abcdefghijklmnopqrstuvwxyz0123\"\r\n",
+      .calls = "12\r\n-3\r\n0\r\n123456\r\n",
+      .uploads = "1\r\n2\r\n3\r\n4\r\n",
+      .downloads = "-32768\r\n0\r\n0\r\n99999\r\n",
+      .messages = "7\r\n8\r\n9\r\n10\r\n",
+  });
+  UserTables tables = TablesFor(4);
+  ReadBackColumns(tables);
+
+  EXPECT_EQ(NameSlots(tables),
+            (std::vector<std::string>{kNul28, Padded("Ann Lee", 28), Padded("  Bob, Jr.", 28),
+                                      Padded("", 28), "Abcdefghijklmnopqrstuvwxyz01"}));
+  EXPECT_EQ(ValueSlots(tables, Category::kCalls),
+            (std::vector<std::string>{kNul5, "12   ", "-3   ", "0    ", "12345"}));
+  EXPECT_EQ(ValueSlots(tables, Category::kUploads),
+            (std::vector<std::string>{kNul5, "1    ", "2    ", "3    ", "4    "}));
+  EXPECT_EQ(ValueSlots(tables, Category::kDownloads),
+            (std::vector<std::string>{kNul5, "-3276", "0    ", "0    ", "99999"}));
+  EXPECT_EQ(ValueSlots(tables, Category::kMessages),
+            (std::vector<std::string>{kNul5, "7    ", "8    ", "9    ", "10   "}));
+}
+
+// Reading stops at the last whole user: with 2.6 users, users 1 and 2 are read and entries 0
+// and 3 stay unfilled although the files hold a third line.
+TEST(ReadBackColumnsTest, ReadsOnlyTheWholeUsers) {
+  ScratchDir scratch;
+  const std::string three_counts = "1\r\n2\r\n3\r\n";
+  WriteColumns(
+      {"\"A\"\r\n\"B\"\r\n\"C\"\r\n", three_counts, three_counts, three_counts, three_counts});
+  UserTables tables = TablesFor(2.6f);
+  ReadBackColumns(tables);
+  EXPECT_EQ(NameSlots(tables),
+            (std::vector<std::string>{kNul28, Padded("A", 28), Padded("B", 28), kNul28}));
+  for (const Category category : kCategories) {
+    EXPECT_EQ(ValueSlots(tables, category),
+              (std::vector<std::string>{kNul5, "1    ", "2    ", kNul5}));
+  }
+}
+
+struct CountColumnCase {
+  const char* what;
+  std::string calls;
+  std::vector<std::string> slots;  // entries 0 to 3
+};
+
+TEST(ReadBackColumnsTest, CountsFieldsNotLines) {
+  const CountColumnCase cases[] = {
+      {"two fields on one line shift the later users",
+       "1,2\r\n3\r\n4\r\n",
+       {kNul5, "1    ", "2    ", "3    "}},
+      {"a short file leaves the rest unfilled", "5\r\n", {kNul5, "5    ", kNul5, kNul5}},
+      {"an empty file fills nothing", "", {kNul5, kNul5, kNul5, kNul5}},
+      {"the file ends at its first 0x1A", "5\r\n6\x1a\r\n7\r\n", {kNul5, "5    ", "6    ", kNul5}},
+      {"NUL bytes are dropped",
+       "1\0"
+       "2\r\n\0\r\n3\r\n"s,
+       {kNul5, "12   ", "     ", "3    "}},
+      {"an empty line is an empty count", "\r\n  \r\n9\r\n", {kNul5, "     ", "     ", "9    "}},
+  };
+  for (const CountColumnCase& c : cases) {
+    ScratchDir scratch;
+    WriteColumns({"\"A\"\r\n\"B\"\r\n\"C\"\r\n", c.calls});
+    UserTables tables = TablesFor(3);
+    ReadBackColumns(tables);
+    EXPECT_EQ(ValueSlots(tables, Category::kCalls), c.slots) << c.what;
+  }
+}
+
+struct NameLineCase {
+  std::string line;  // without its CR LF
+  std::string slot;
+};
+
+TEST(ReadBackColumnsTest, TakesEachNameFromItsOwnLine) {
+  const NameLineCase cases[] = {
+      {"\"Ann\"", Padded("Ann", 28)},
+      {"\"Bob \"The Blade\" Lee\"", Padded("Bob \"The Blade\" Lee", 28)},
+      {"\"\"\"\"", Padded("\"\"", 28)},
+      {"\"\"", Padded("", 28)},
+      {"\"", Padded("\"", 28)},
+      {"\"Ann", Padded("\"Ann", 28)},
+      {"Ann\"", Padded("Ann\"", 28)},
+      {"Ann", Padded("Ann", 28)},
+      {"\"a, b,\"", Padded("a, b,", 28)},
+      {"\"A\0n\""s, Padded("An", 28)},
+      {"", Padded("", 28)},
+  };
+  for (const NameLineCase& c : cases) {
+    ScratchDir scratch;
+    WriteColumns({c.line + "\r\n\"Next\"\r\n", "1\r\n2\r\n"});
+    UserTables tables = TablesFor(2);
+    ReadBackColumns(tables);
+    EXPECT_EQ(NameSlots(tables), (std::vector<std::string>{kNul28, c.slot, Padded("Next", 28)}))
+        << c.line;
+  }
+}
+
+// A double quote inside a name would end a quoted field early and move every later name onto
+// the counts of the user before it; line by line, every name stays with its own user.
+TEST(ReadBackColumnsTest, KeepsANameWithADoubleQuoteWithItsUser) {
+  ScratchDir scratch;
+  const std::string names = "\"Ann\"\r\n\"Bob \"Ace\" Lee\"\r\n\"Cy\"\r\n\"Dee\"\r\n";
+  WriteColumns({names, "1\r\n2\r\n3\r\n4\r\n"});
+
+  // The fixture is one that field by field would shift: Bob's name is cut at the quote, the rest
+  // lands on Cy, and Cy's name on Dee.
+  InputFile fields = OpenRead(kNameColumnFile, Sharing::kNotShared);
+  std::vector<Text> by_fields;
+  for (int user = 1; user <= 4; ++user) by_fields.push_back(fields.ReadField());
+  ASSERT_EQ(by_fields, (std::vector<Text>{"Ann", "Bob ", "Ace\" Lee\"", "Cy"}));
+  fields.CloseFile();
+
+  UserTables tables = TablesFor(4);
+  ReadBackColumns(tables);
+  EXPECT_EQ(NameSlots(tables),
+            (std::vector<std::string>{kNul28, Padded("Ann", 28), Padded("Bob \"Ace\" Lee", 28),
+                                      Padded("Cy", 28), Padded("Dee", 28)}));
+}
+
+TEST(ReadBackColumnsTest, AMissingColumnFileIsAnError) {
+  const char* const files[] = {kNameColumnFile, ColumnFile(Category::kCalls),
+                               ColumnFile(Category::kUploads), ColumnFile(Category::kDownloads),
+                               ColumnFile(Category::kMessages)};
+  for (const char* missing : files) {
+    ScratchDir scratch;
+    WriteColumns({"\"A\"\r\n", "1\r\n", "1\r\n", "1\r\n", "1\r\n"});
+    std::remove(missing);
+    UserTables tables = TablesFor(1);
+    try {
+      ReadBackColumns(tables);
+      ADD_FAILURE() << "no error without " << missing;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.what(),
+                "cannot open " + std::string(missing) + ": No such file or directory");
+    }
+  }
+}
+
+// With no whole user the extraction pass writes no column file, so there is nothing to read.
+TEST(ReadBackColumnsTest, ABoardWithoutUsersAndWithoutColumnFilesIsAnError) {
+  ScratchDir scratch;
+  UserTables tables = TablesFor(0.99609375f);
+  EXPECT_THROW(ReadBackColumns(tables), RunError);
+}
+
+TEST(ReadBackColumnsTest, BlanksWhereACountShouldStandAreAnError) {
+  ScratchDir scratch;
+  WriteColumns({"\"A\"\r\n\"B\"\r\n", "1\r\n   "});
+  UserTables tables = TablesFor(2);
+  EXPECT_THROW(ReadBackColumns(tables), RunError);
+}
+
+}  // namespace
+}  // namespace kesdol
