@@ -9,8 +9,8 @@ namespace kesdol::testing {
 
 // One user of a test board. A name or alias of 31 bytes or more fills its field with no NUL.
 struct TestUser {
-  std::string name;
-  std::string alias;
+  std::string name{};  // the initializers let a test name only the fields it needs
+  std::string alias{};
   std::int32_t calls = 0;  // stored in 16 bits: 40000 is read back as -25536
   std::int32_t uploads = 0;
   std::int32_t downloads = 0;

@@ -6,6 +6,9 @@
 #include <new>
 #include <string>
 
+#include "extract/extraction_pass.h"
+#include "extract/user_file.h"
+#include "extract/user_tables.h"
 #include "run/configuration.h"
 #include "run/console.h"
 #include "run/console_messages.h"
@@ -40,6 +43,9 @@ void RunSequence(Console& console) {
   ShowBanner(console);
   const Configuration configuration = ReadConfiguration();
   ShowNameSource(console, configuration);
+  UserTables tables;
+  UserFile user_file = OpenUserFile(configuration.user_file_path, tables);
+  ExtractionPass(configuration, user_file, tables, console);
 }
 
 // The error screen replaces everything. The reason goes to standard error for the board's event

@@ -1,0 +1,20 @@
+#ifndef KESDOL_EXTRACT_EXTRACTION_PASS_H_
+#define KESDOL_EXTRACT_EXTRACTION_PASS_H_
+
+#include "extract/user_file.h"
+#include "extract/user_tables.h"
+#include "run/configuration.h"
+#include "run/console.h"
+
+namespace kesdol {
+
+// Visits records 1 to floor(tables.record_count) of the user file in order: fills each user's
+// display name (by the configuration's name source) and counts in the tables, writes the user's
+// line into each of the five column files, which start fresh, and shows the progress on the
+// console. Closes the user file at its end. A name field without a NUL is a RunError.
+void ExtractionPass(const Configuration& configuration, UserFile& user_file, UserTables& tables,
+                    Console& console);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_EXTRACT_EXTRACTION_PASS_H_

@@ -1,0 +1,249 @@
+#include "extract/extraction_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "run/configuration.h"
+#include "run/console.h"
+#include "testing/scratch_dir.h"
+#include "testing/user_file_builder.h"
+#include "text/run_error.h"
+#include "text/text_file.h"
+
+namespace kesdol {
+namespace {
+
+using testing::FileExists;
+using testing::ListDirectory;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::TestUser;
+using testing::UserFileBuilder;
+using testing::WriteBytes;
+
+constexpr std::array<const char*, 5> kColumnFiles = {"ksdname.dat", "ksdcall.dat", "ksdupld.dat",
+                                                     "ksddnld.dat", "ksdmess.dat"};
+
+// One extraction pass over a board in the current directory, as the run does it.
+struct Pass {
+  UserTables tables;
+  Console console;
+
+  void Run(const UserFileBuilder& board, const Text& name_source) {
+    board.WriteTo("users.bbs");
+    Configuration configuration;
+    configuration.name_source = name_source;
+    UserFile file = OpenUserFile("users.bbs", tables);
+    ExtractionPass(configuration, file, tables, console);
+  }
+};
+
+std::array<std::string, 5> ColumnBytes() {
+  std::array<std::string, 5> bytes;
+  for (std::size_t i = 0; i < kColumnFiles.size(); ++i) bytes[i] = ReadBytes(kColumnFiles[i]);
+  return bytes;
+}
+
+// The characters of `length` cells from row `row`, column `column` on.
+std::string ScreenText(const ScreenModel& screen, int row, int column, int length) {
+  std::string text;
+  for (int c = column; c < column + length; ++c) text.push_back(screen.At(row, c).character);
+  return text;
+}
+
+TEST(ExtractionPassTest, WritesEachUsersLineIntoTheFiveColumnFiles) {
+  ScratchDir scratch;
+  Pass pass;
+  pass.Run(
+      UserFileBuilder()
+          .Add({.name = "Bob, Jr.", .calls = 12, .uploads = 0, .downloads = 3, .messages = 100})
+          .Add({.name = "  Lee \"Ace\"", .calls = 40000, .uploads = 123456, .downloads = -7})
+          .Add({.name = "", .uploads = 1, .downloads = 2, .messages = 3}),
+      "R");
+
+  const std::array<std::string, 5> expected = {
+      "\"Bob, Jr.\"\r\n\"  Lee \"Ace\"\"\r\n\"\"\r\n",
+      "12\r\n-25536\r\n0\r\n",
+      "0\r\n123456\r\n1\r\n",
+      "3\r\n-7\r\n2\r\n",
+      "100\r\n0\r\n3\r\n",
+  };
+  EXPECT_EQ(ColumnBytes(), expected);
+  EXPECT_EQ(pass.tables.display_names, (std::vector<Text>{"", "Bob, Jr.", "  Lee \"Ace\"", ""}));
+  EXPECT_EQ(pass.tables.call_counts, (std::vector<std::int16_t>{0, 12, -25536, 0}));
+  EXPECT_EQ(pass.tables.upload_counts, (std::vector<std::int32_t>{0, 0, 123456, 1}));
+  EXPECT_EQ(pass.tables.download_counts, (std::vector<std::int32_t>{0, 3, -7, 2}));
+  EXPECT_EQ(pass.tables.message_counts, (std::vector<std::int32_t>{0, 100, 0, 3}));
+}
+
+TEST(ExtractionPassTest, ListsUsersByTheNameSource) {
+  const UserFileBuilder board = UserFileBuilder()
+                                    .Add({.name = "Ann Smith", .alias = "Annie"})
+                                    .Add({.name = "Bob Ray", .alias = "Buzz"});
+  const std::string real_names = "\"Ann Smith\"\r\n\"Bob Ray\"\r\n";
+  const std::string aliases = "\"Annie\"\r\n\"Buzz\"\r\n";
+  const std::string empty_names = "\"\"\r\n\"\"\r\n";
+  struct SourceCase {
+    Text name_source;
+    std::string names;
+  };
+  const SourceCase cases[] = {
+      {"R", real_names},  {"r", real_names}, {"A", aliases},        {"a", aliases},
+      {"x", empty_names}, {"", empty_names}, {"Real", empty_names},
+  };
+  for (const SourceCase& c : cases) {
+    SCOPED_TRACE(c.name_source);
+    ScratchDir scratch;
+    Pass pass;
+    pass.Run(board, c.name_source);
+    EXPECT_EQ(ReadBytes("ksdname.dat"), c.names);
+  }
+}
+
+TEST(ExtractionPassTest, ExaminesOnlyTheSelectedField) {
+  ScratchDir scratch;
+  Pass pass;
+  pass.Run(UserFileBuilder().Add({.name = std::string(31, 'N'), .alias = std::string(31, 'A')}),
+           "x");
+  EXPECT_EQ(ReadBytes("ksdname.dat"), "\"\"\r\n");
+}
+
+TEST(ExtractionPassTest, TakesTheNameBeforeTheFirstNul) {
+  const std::string thirty = "Abcdefghijklmnopqrstuvwxyz0123";
+  struct NameCase {
+    TestUser user;
+    Text name_source;
+    std::string line;
+  };
+  const NameCase cases[] = {
+      {{.name = thirty}, "R", "\"" + thirty + "\"\r\n"},
+      {{.name = ""}, "r", "\"\"\r\n"},
+      {{.name = std::string(31, 'N'), .alias = "Kes"}, "A", "\"Kes\"\r\n"},
+      {{.alias = std::string("Ab\0cd", 5)}, "a", "\"Ab\"\r\n"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScratchDir scratch;
+    Pass pass;
+    pass.Run(UserFileBuilder().Add(c.user), c.name_source);
+    EXPECT_EQ(ReadBytes("ksdname.dat"), c.line);
+  }
+}
+
+TEST(ExtractionPassTest, ANameWithoutItsNulStopsThePassAtThatRecord) {
+  ScratchDir scratch;
+  Pass pass;
+  const UserFileBuilder board = UserFileBuilder()
+                                    .Add({.name = "Ann", .calls = 1})
+                                    .Add({.name = "Bob", .calls = 2})
+                                    .Add({.name = std::string(31, 'C'), .calls = 3})
+                                    .Add({.name = "Dee", .calls = 4});
+  try {
+    pass.Run(board, "R");
+    ADD_FAILURE() << "the damaged record was read";
+  } catch (const RunError& error) {
+    EXPECT_STREQ(error.what(),
+                 "users.bbs is damaged: the name of record 3 does not end within its 31 bytes");
+  }
+  // The lines of the records before the damaged one are in the files, and nothing of it.
+  const std::array<std::string, 5> expected = {"\"Ann\"\r\n\"Bob\"\r\n", "1\r\n2\r\n", "0\r\n0\r\n",
+                                               "0\r\n0\r\n", "0\r\n0\r\n"};
+  EXPECT_EQ(ColumnBytes(), expected);
+}
+
+TEST(ExtractionPassTest, ADamagedFirstRecordCreatesNoColumnFile) {
+  ScratchDir scratch;
+  Pass pass;
+  EXPECT_THROW(pass.Run(UserFileBuilder().Add({.name = std::string(40, 'x')}), "R"), RunError);
+  EXPECT_EQ(ListDirectory(scratch.path()), std::vector<std::string>{"users.bbs"});
+}
+
+// A failed run stopped in the middle of a record, so its column files differ in length; appended
+// to, they would pair this run's first name with the failed run's counts.
+void WriteFailedRunsColumnFiles() {
+  WriteBytes("ksdname.dat", "\"Old One\"\r\n\"Old Two\"\r\n\"Old Three\"\r\n");
+  WriteBytes("ksdcall.dat", "901\r\n902\r\n");
+  WriteBytes("ksdupld.dat", "801\r\n802\r\n");
+  WriteBytes("ksddnld.dat", "701\r\n702\r\n");
+  WriteBytes("ksdmess.dat", "601\r\n602\r\n\x1a");
+}
+
+TEST(ExtractionPassTest, StartsFreshColumnFiles) {
+  ScratchDir scratch;
+  WriteFailedRunsColumnFiles();
+  Pass pass;
+  pass.Run(UserFileBuilder()
+               .Add({.name = "Ann", .calls = 1, .uploads = 2, .downloads = 3, .messages = 4})
+               .Add({.name = "Bob", .calls = 5, .uploads = 6, .downloads = 7, .messages = 8}),
+           "R");
+  const std::array<std::string, 5> expected = {"\"Ann\"\r\n\"Bob\"\r\n", "1\r\n5\r\n", "2\r\n6\r\n",
+                                               "3\r\n7\r\n", "4\r\n8\r\n"};
+  EXPECT_EQ(ColumnBytes(), expected);
+}
+
+TEST(ExtractionPassTest, WithoutARecordRemovesTheLeftoversAndCreatesNothing) {
+  ScratchDir scratch;
+  WriteFailedRunsColumnFiles();
+  Pass pass;
+  pass.Run(UserFileBuilder().AddBytes(std::string(255, 'X')), "R");
+  EXPECT_EQ(ListDirectory(scratch.path()), std::vector<std::string>{"users.bbs"});
+  for (int row : {13, 14})
+    EXPECT_EQ(ScreenText(pass.console.screen(), row, 1, 80), std::string(80, ' '));
+}
+
+TEST(ExtractionPassTest, ReplacesControlBytesInNames) {
+  ScratchDir scratch;
+  const std::vector<std::string> stored = {
+      "Ann\rLee", "Bob\nRay", "Cy\x1aZ", "\x1b[2JDee", "Eve\x7f", "\x01\tFay\x1f", "Caf\x82 \xff",
+  };
+  UserFileBuilder board;
+  for (const std::string& name : stored) board.Add({.name = name});
+  Pass pass;
+  pass.Run(board, "R");
+
+  const std::vector<Text> shown = {"Ann?Lee", "Bob?Ray", "Cy?Z",        "?[2JDee",
+                                   "Eve?",    "??Fay?",  "Caf\x82 \xff"};
+  EXPECT_EQ(
+      std::vector<Text>(pass.tables.display_names.begin() + 1, pass.tables.display_names.end()),
+      shown);
+  // Every name comes back whole from the file: no line is broken and the file does not end early.
+  InputFile names = OpenRead("ksdname.dat", Sharing::kNotShared);
+  std::vector<Text> read_back;
+  while (!names.AtEnd()) read_back.push_back(names.ReadField());
+  EXPECT_EQ(read_back, shown);
+}
+
+TEST(ExtractionPassTest, ShowsTheProgressOfEachRecord) {
+  // Four records; the record after the k-th is damaged, so the pass stops with the k-th figure
+  // on the screen.
+  const std::string figures[] = {"", " 25 ", " 50 ", " 75 ", " 100 "};
+  for (int k = 0; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    ScratchDir scratch;
+    UserFileBuilder board;
+    for (int i = 1; i <= 4; ++i) board.Add({.name = i == k + 1 ? std::string(31, 'D') : "User"});
+    Pass pass;
+    if (k < 4) {
+      EXPECT_THROW(pass.Run(board, "R"), RunError);
+    } else {
+      pass.Run(board, "R");
+    }
+    const ScreenModel& screen = pass.console.screen();
+    if (k == 0) {
+      for (int row : {13, 14}) EXPECT_EQ(ScreenText(screen, row, 1, 80), std::string(80, ' '));
+      continue;
+    }
+    EXPECT_EQ(ScreenText(screen, 13, 33, 20), "Callers' Data Search");
+    EXPECT_EQ(screen.At(13, 33).colour, 11);
+    EXPECT_EQ(ScreenText(screen, 14, 35, 15),
+              figures[k] + std::string(5 - figures[k].size(), ' ') + "% Complete");
+    EXPECT_EQ(screen.At(14, 36).colour, 12);
+    EXPECT_EQ(screen.At(14, 40).colour, 11);
+  }
+}
+
+}  // namespace
+}  // namespace kesdol

@@ -1,0 +1,157 @@
+#include "extract/user_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "extract/user_tables.h"
+#include "text/round_to_integer.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+
+namespace {
+
+constexpr std::size_t kNameOffset = 0;
+constexpr std::size_t kCallsOffset = 135;
+constexpr std::size_t kUploadsOffset = 165;
+constexpr std::size_t kDownloadsOffset = 169;
+constexpr std::size_t kMessagesOffset = 181;
+constexpr std::size_t kAliasOffset = 200;
+
+// A table may take at most 64 KiB, and the widest entry is the slot table's 28-byte name slot.
+constexpr int kMaxTableSize = 65536 / decltype(SlotEntry::name_slot)::kWidth;
+// The shortest file whose record count rounds to kMaxTableSize (2339.5 rounds to the even 2340),
+// so that its tables would need one entry more than they may hold.
+constexpr off_t kUntabledLength = kMaxTableSize * kUserRecordSize - kUserRecordSize / 2;
+static_assert(kMaxTableSize == 2340 && kUntabledLength == 598912);
+
+// Records are read this many at a time (64 KiB), not one read per record.
+constexpr int kWindowRecords = 256;
+
+std::uint32_t LittleEndian(std::string_view bytes, std::size_t offset, int width) {
+  std::uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+  }
+  return value;
+}
+
+UserTextField TextField(std::string_view bytes, std::size_t offset) {
+  UserTextField field;
+  std::copy_n(bytes.data() + offset, field.size(), field.data());
+  return field;
+}
+
+void CreateTables(UserTables& tables, int table_size) {
+  try {
+    tables.display_names.assign(table_size, Text());
+    tables.call_counts.assign(table_size, 0);
+    tables.upload_counts.assign(table_size, 0);
+    tables.download_counts.assign(table_size, 0);
+    tables.message_counts.assign(table_size, 0);
+    tables.slot_table.assign(table_size, SlotEntry());
+    tables.rank_lines.assign(table_size, Text());
+    tables.rank_values.assign(table_size, 0);
+  } catch (const std::bad_alloc&) {
+    throw RunError("not enough memory for the tables of " + std::to_string(table_size - 1) +
+                   " users");
+  }
+}
+
+}  // namespace
+
+UserRecord DecodeUserRecord(std::string_view bytes) {
+  UserRecord record;
+  record.name = TextField(bytes, kNameOffset);
+  record.alias = TextField(bytes, kAliasOffset);
+  record.calls = static_cast<std::int16_t>(LittleEndian(bytes, kCallsOffset, 2));
+  record.uploads = std::bit_cast<std::int32_t>(LittleEndian(bytes, kUploadsOffset, 4));
+  record.downloads = std::bit_cast<std::int32_t>(LittleEndian(bytes, kDownloadsOffset, 4));
+  record.messages = std::bit_cast<std::int32_t>(LittleEndian(bytes, kMessagesOffset, 4));
+  return record;
+}
+
+UserFile::UserFile(int descriptor, std::string path, int record_limit)
+    : descriptor_(descriptor), path_(std::move(path)), record_limit_(record_limit) {}
+
+UserFile::UserFile(UserFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      path_(std::move(other.path_)),
+      record_limit_(other.record_limit_),
+      window_(std::move(other.window_)),
+      window_first_(other.window_first_),
+      window_records_(other.window_records_) {}
+
+UserFile::~UserFile() { CloseUserFile(); }
+
+void UserFile::CloseUserFile() {
+  if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
+}
+
+// The board may change records while the pass runs, and no consistent snapshot is promised: a
+// record is read in whatever state it has when it is read. Reading a window of records ahead of
+// their turn reads each of them a few microseconds early, which nothing outside can tell from
+// reading it on its turn, and it saves a system call per user.
+void UserFile::FillWindow(int number) {
+  const int wanted = std::clamp(record_limit_ - number + 1, 0, kWindowRecords);
+  window_.resize(static_cast<std::size_t>(wanted) * kUserRecordSize);
+  const off_t start = static_cast<off_t>(number - 1) * kUserRecordSize;
+  std::size_t filled = 0;
+  while (filled < window_.size()) {
+    const ssize_t got = ::pread(descriptor_, window_.data() + filled, window_.size() - filled,
+                                start + static_cast<off_t>(filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowSystemError("cannot read", path_);
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  window_first_ = number;
+  window_records_ = static_cast<int>(filled / kUserRecordSize);
+}
+
+UserRecord UserFile::ReadUserRecord(int number) {
+  if (number < window_first_ || number >= window_first_ + window_records_) FillWindow(number);
+  if (number >= window_first_ + window_records_) {
+    throw RunError("cannot read record " + std::to_string(number) + " of " + path_ +
+                   ": the file has become shorter while it was read");
+  }
+  const std::size_t offset = static_cast<std::size_t>(number - window_first_) * kUserRecordSize;
+  return DecodeUserRecord(std::string_view(window_.data() + offset, kUserRecordSize));
+}
+
+UserFile OpenUserFile(const Text& path, UserTables& tables) {
+  // Read-only and without a lock: the board may hold its user file open, and write it, while we
+  // read. One opening serves for the length and the records. O_NONBLOCK keeps a FIFO at the path
+  // from stalling the run before it is refused below.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) ThrowSystemError("cannot open", path);
+  UserFile file(descriptor, path, 0);
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) ThrowSystemError("cannot read", path);
+  if (S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    ThrowSystemError("cannot read", path);
+  }
+  if (!S_ISREG(status.st_mode)) throw RunError("cannot read " + path + ": not a regular file");
+  if (status.st_size >= kUntabledLength) {
+    throw RunError(path + " holds " + std::to_string(status.st_size) + " bytes; at most " +
+                   std::to_string(kUntabledLength - 1) + " bytes (" +
+                   std::to_string(kMaxTableSize - 1) + " users) can be tabled");
+  }
+  tables.record_count = static_cast<float>(status.st_size) / kUserRecordSize;
+  CreateTables(tables, RoundToInteger(tables.record_count, IntegerWidth::k16) + 1);
+  // Records added after this point are not visited, and a trailing part shorter than a record
+  // is never read.
+  file.record_limit_ = static_cast<int>(std::floor(tables.record_count));
+  return file;
+}
+
+}  // namespace kesdol

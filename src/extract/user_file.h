@@ -1,0 +1,77 @@
+#ifndef KESDOL_EXTRACT_USER_FILE_H_
+#define KESDOL_EXTRACT_USER_FILE_H_
+
+// The board's user file: 256-byte records, one per user, with no header and no trailer, written
+// and kept by the board software. We only ever read it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extract/user_tables.h"
+#include "text/text.h"
+
+namespace kesdol {
+
+inline constexpr std::size_t kUserRecordSize = 256;
+// A name or alias: at most 30 characters and a NUL, the bytes after the NUL ignored.
+inline constexpr std::size_t kUserTextFieldSize = 31;
+using UserTextField = std::array<char, kUserTextFieldSize>;
+
+// The fields of one record that the bulletins use; every other byte belongs to the board.
+struct UserRecord {
+  UserTextField name{};  // the real name, all 31 bytes as stored
+  UserTextField alias{};
+  std::int16_t calls = 0;
+  std::int32_t uploads = 0;
+  std::int32_t downloads = 0;
+  std::int32_t messages = 0;
+};
+
+// Decodes the 256 bytes of one record; its integers are little-endian two's complement.
+UserRecord DecodeUserRecord(std::string_view bytes);
+
+// The user file opened for reading records, from OpenUserFile until CloseUserFile.
+class UserFile {
+ public:
+  UserFile(UserFile&& other) noexcept;
+  UserFile& operator=(UserFile&&) = delete;
+  ~UserFile();
+
+  // Reads record `number`, counted from 1 and at most the number of whole records the file had
+  // when it was opened. A record that is no longer there (the board shortened the file since) is
+  // a RunError.
+  UserRecord ReadUserRecord(int number);
+  // Closes the file; a file already closed is left alone.
+  void CloseUserFile();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  friend UserFile OpenUserFile(const Text& path, UserTables& tables);
+  UserFile(int descriptor, std::string path, int record_limit);
+
+  // Reads the records from `number` on into the window, as many as it holds.
+  void FillWindow(int number);
+
+  int descriptor_;
+  std::string path_;
+  int record_limit_;
+  std::vector<char> window_;
+  int window_first_ = 0;  // the number of the window's first record
+  int window_records_ = 0;
+};
+
+// Opens the user file at `path` for reading only, sets tables.record_count to its length divided
+// by 256 and creates every per-user table at once, each with
+// RoundToInteger(record_count, 16) + 1 entries. A file that does not exist (nothing is created
+// in its place), cannot be opened, is not a regular file or is too long to be tabled, and a
+// lack of memory for the tables, are RunErrors.
+UserFile OpenUserFile(const Text& path, UserTables& tables);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_EXTRACT_USER_FILE_H_
