@@ -1,0 +1,61 @@
+#include "view/bulletin.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "text/run_error.h"
+
+namespace kesdol {
+
+namespace {
+
+constexpr char kEndOfFileMark = 0x1A;
+constexpr std::string_view kControlSequenceIntroducer = "\x1b[";
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+Bulletin ParseBulletin(std::string name, std::string_view bytes) {
+  const std::string_view content = bytes.substr(0, bytes.find(kEndOfFileMark));
+  const std::string closing = std::string(kPauseMacro) + std::string(kLineEnd);
+  if (!content.ends_with(closing)) {
+    throw RunError(name + " is not a bulletin: it does not end with the board's " +
+                   std::string(kPauseMacro) + " line");
+  }
+  Bulletin bulletin;
+  bulletin.kind =
+      content.starts_with(kControlSequenceIntroducer) ? BulletinKind::kAnsi : BulletinKind::kMono;
+  bulletin.content = std::string(content);
+  bulletin.name = std::move(name);
+  return bulletin;
+}
+
+Bulletin ReadBulletin(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) ThrowSystemError("cannot open", path);
+  std::string bytes;
+  char chunk[64 * 1024];
+  ssize_t got;
+  // One byte past the limit tells an oversized file, whatever kind of file it is.
+  while (bytes.size() <= kMaxBulletinSize && (got = ::read(descriptor, chunk, sizeof chunk)) != 0) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(descriptor);
+      errno = error;
+      ThrowSystemError("cannot read", path);
+    }
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(descriptor);
+  if (bytes.size() > kMaxBulletinSize) {
+    throw RunError(path + " is not a bulletin: it is larger than " +
+                   std::to_string(kMaxBulletinSize / 1024) + " KB");
+  }
+  return ParseBulletin(path, bytes);
+}
+
+}  // namespace kesdol

@@ -1,0 +1,20 @@
+#ifndef KESDOL_VIEW_PAGE_TEXT_H_
+#define KESDOL_VIEW_PAGE_TEXT_H_
+
+#include <string>
+#include <vector>
+
+#include "view/bulletin.h"
+
+namespace kesdol {
+
+// The pages of the bulletins, one after another, as UTF-8 text for a file or a pipe. Each page is
+// drawn on a PageScreen of its own, so that its lines come out at their rows and page 2 of an ANSI
+// bulletin is not drawn over page 1, as it would be by writing its bytes out in order; the pauses
+// pass without waiting. A form feed, the plain-text page break that pagers and printers know,
+// stands before every page but the first.
+std::string PagesAsText(const std::vector<Bulletin>& bulletins);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_VIEW_PAGE_TEXT_H_

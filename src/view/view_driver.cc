@@ -1,0 +1,64 @@
+#include "view/view_driver.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "text/run_error.h"
+#include "view/bulletin.h"
+#include "view/page_png.h"
+#include "view/page_text.h"
+#include "view/terminal_session.h"
+#include "view/terminal_view.h"
+#include "view/view_options.h"
+
+namespace kesdol {
+
+namespace {
+
+void WriteOutput(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    ThrowSystemError("cannot write to", "standard output");
+  }
+}
+
+void View(const ViewOptions& options) {
+  if (options.help) {
+    WriteOutput(kViewUsage);
+    return;
+  }
+  std::vector<Bulletin> bulletins;
+  for (const std::string& file : options.files) bulletins.push_back(ReadBulletin(file));
+  if (options.png_prefix) {
+    std::string written;
+    for (const std::string& path : WritePngPages(*options.png_prefix, bulletins)) {
+      written += path + '\n';
+    }
+    WriteOutput(written);
+  } else if (OnTerminal()) {
+    TerminalSession terminal;
+    for (const Bulletin& bulletin : bulletins) ShowOnTerminal(terminal, bulletin);
+  } else {
+    WriteOutput(PagesAsText(bulletins));
+  }
+}
+
+}  // namespace
+
+int RunViewer(int argc, char** argv) {
+  // The one place of the program where a failure is caught: after the terminal has been put back.
+  try {
+    View(ParseViewOptions(std::vector<std::string>(argv, argv + argc)));
+  } catch (const RunError& error) {
+    std::fprintf(stderr, "kesdol-view: %s\n", error.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "kesdol-view: out of memory\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kesdol

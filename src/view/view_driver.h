@@ -1,0 +1,13 @@
+#ifndef KESDOL_VIEW_VIEW_DRIVER_H_
+#define KESDOL_VIEW_VIEW_DRIVER_H_
+
+namespace kesdol {
+
+// Runs kesdol-view with its command line and returns its exit status: 0 when every bulletin was
+// shown, written out or drawn, 1 after a failure, which is reported in one line on standard error
+// ("kesdol-view: REASON"). Every bulletin is read and checked before anything is shown or written.
+int RunViewer(int argc, char** argv);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_VIEW_VIEW_DRIVER_H_

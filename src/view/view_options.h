@@ -1,0 +1,27 @@
+#ifndef KESDOL_VIEW_VIEW_OPTIONS_H_
+#define KESDOL_VIEW_VIEW_OPTIONS_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kesdol {
+
+// The text of kesdol-view --help.
+extern const std::string_view kViewUsage;
+
+// What the command line asks of kesdol-view.
+struct ViewOptions {
+  bool help = false;
+  std::optional<std::string> png_prefix;  // --png PREFIX: write pictures instead of showing pages
+  std::vector<std::string> files;
+};
+
+// Reads the command line, its first argument the program's name. An unknown option, --png
+// without its prefix, or no file to show (unless --help is given) is a RunError that says so.
+ViewOptions ParseViewOptions(const std::vector<std::string>& arguments);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_VIEW_VIEW_OPTIONS_H_
