@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Measures kesdol against its floor on boards of several sizes and prints the medians.
+
+For every board it runs kesdol and kesdol_floor in fresh scratch directories: with standard output
+a pipe and with it a pseudo-terminal of 80 x 25 (wall time, bytes that reach the terminal), under
+strace -c -f (system calls) and under callgrind (instructions executed). bench/run.sh builds the
+programs and calls this; see --help for the knobs.
+"""
+
+import argparse
+import fcntl
+import json
+import math
+import os
+import pty
+import re
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+from pathlib import Path
+
+BOARD_FILES = ("users.dat", "kesdol.cfg")
+TERMINAL_ROWS, TERMINAL_COLUMNS = 25, 80
+# The largest board that can be tabled: 2339 whole records and a partial one of 127 bytes make a
+# user file of 598,911 bytes, one byte short of the length whose record count rounds to 2340.
+LARGEST_USERS, LARGEST_PARTIAL = 2339, 127
+MODES = ("pipe", "pty")
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build-dir", type=Path, required=True,
+                        help="the release build holding kesdol, kesdol_floor and kesdol_bench_board")
+    parser.add_argument("--sizes", type=int, nargs="+", default=[100, 1000, LARGEST_USERS],
+                        help="users per board; the largest gets its partial record")
+    parser.add_argument("--runs", type=int, default=5, help="timed runs per figure")
+    parser.add_argument("--tool-runs", type=int, default=3,
+                        help="runs under strace and under callgrind per figure")
+    parser.add_argument("--results", type=Path,
+                        help="where boards, strace summaries, callgrind profiles and results.json "
+                             "are kept (default: BUILD_DIR/bench-results)")
+    return parser.parse_args()
+
+
+class Board:
+    """A board written by kesdol_bench_board, and what a run of it must leave behind."""
+
+    def __init__(self, generator, directory, users):
+        self.users = users
+        self.directory = directory
+        directory.mkdir(parents=True, exist_ok=True)
+        partial = [str(LARGEST_PARTIAL)] if users == LARGEST_USERS else []
+        subprocess.run([str(generator), str(directory), str(users)] + partial, check=True)
+        settings = (directory / "kesdol.cfg").read_bytes().split(b"\r\n")
+        self.bulletins = [settings[6].decode(), settings[7].decode()]
+        self.work_files = []
+        for line in (directory / "work_file_sizes.txt").read_text().splitlines():
+            name, size = line.split()
+            self.work_files.append((name, int(size)))
+
+    def scratch(self):
+        """A fresh directory holding the board's files, for one run."""
+        directory = Path(tempfile.mkdtemp(prefix="kesdol-bench-"))
+        for name in BOARD_FILES:
+            shutil.copy(self.directory / name, directory / name)
+        return directory
+
+    def run_completed(self, directory):
+        """True when a run left both bulletins and deleted every work file."""
+        return (all((directory / name).is_file() for name in self.bulletins) and
+                not any((directory / name).exists() for name, _ in self.work_files))
+
+
+def run_on_pipe(argv, cwd):
+    """Runs with standard output and error pipes; gives (seconds, standard output)."""
+    start = time.perf_counter()
+    finished = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True)
+    return time.perf_counter() - start, finished.stdout
+
+
+def become_terminal_session():
+    os.setsid()
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+def run_on_pty(argv, cwd):
+    """Runs with a pseudo-terminal of 80 x 25 as its controlling terminal and standard input,
+    output and error, in the terminal's usual modes; gives (seconds, bytes the terminal got)."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", TERMINAL_ROWS, TERMINAL_COLUMNS, 0, 0))
+    environment = dict(os.environ, TERM="xterm", LINES=str(TERMINAL_ROWS),
+                       COLUMNS=str(TERMINAL_COLUMNS))
+    start = time.perf_counter()
+    process = subprocess.Popen(argv, cwd=cwd, stdin=slave, stdout=slave, stderr=slave,
+                               env=environment, preexec_fn=become_terminal_session)
+    os.close(slave)
+    received = bytearray()
+    while True:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # EIO: every holder of the terminal's other side has closed it
+            break
+        if not chunk:
+            break
+        received += chunk
+    process.wait()
+    elapsed = time.perf_counter() - start
+    os.close(master)
+    return elapsed, bytes(received)
+
+
+def run(argv, cwd, mode):
+    return run_on_pipe(argv, cwd) if mode == "pipe" else run_on_pty(argv, cwd)
+
+
+def strace_calls(summary):
+    """The number of system calls in the total line of strace -c."""
+    for line in summary.splitlines():
+        fields = line.split()
+        if fields and fields[-1] == "total":
+            return int(fields[3])
+    raise ValueError("strace summary without a total line")
+
+
+def callgrind_instructions(profile):
+    match = re.search(r"^(?:totals|summary): (\d+)", profile, re.MULTILINE)
+    if not match:
+        raise ValueError("callgrind profile without totals")
+    return int(match.group(1))
+
+
+def measure(name, argv, board, arguments, keep):
+    """The medians of every figure of one program on one board, both modes; the last strace
+    summary and callgrind profile of each mode are kept as NAME-MODE.strace and .callgrind."""
+    figures = {"completed": True}
+    for mode in MODES:
+        times, sizes = [], []
+        for _ in range(arguments.runs):
+            directory = board.scratch()
+            elapsed, output = run(argv, directory, mode)
+            figures["completed"] &= board.run_completed(directory)
+            times.append(elapsed)
+            sizes.append(len(output))
+            shutil.rmtree(directory)
+        figures[f"wall_{mode}_ms"] = statistics.median(times) * 1000
+        figures[f"output_{mode}_bytes"] = statistics.median(sizes)
+
+        calls, instructions = [], []
+        for _ in range(arguments.tool_runs):
+            directory = board.scratch()
+            summary = keep / f"{name}-{mode}.strace"
+            run(["strace", "-c", "-f", "-o", str(summary)] + argv, directory, mode)
+            calls.append(strace_calls(summary.read_text()))
+            shutil.rmtree(directory)
+
+            directory = board.scratch()
+            profile = keep / f"{name}-{mode}.callgrind"
+            run(["valgrind", "--tool=callgrind", "-q", f"--log-file={profile}.log",
+                 f"--callgrind-out-file={profile}"] + argv, directory, mode)
+            instructions.append(callgrind_instructions(profile.read_text()))
+            shutil.rmtree(directory)
+        figures[f"syscalls_{mode}"] = statistics.median(calls)
+        figures[f"instructions_{mode}"] = statistics.median(instructions)
+    return figures
+
+
+def floor_argv(floor, board, console_bytes, bulletin_sizes):
+    argv = [str(floor), "users.dat", str(console_bytes)]
+    for name, size in zip(board.bulletins, bulletin_sizes):
+        argv += ["keep", name, str(size)]
+    for name, size in board.work_files:
+        argv += ["work", name, str(size)]
+    return argv
+
+
+def reference_run(kesdol, board):
+    """One run of kesdol on a pipe, for the sizes the floor writes: the final screen it prints and
+    the bulletins it leaves (none yet if its run stops early)."""
+    directory = board.scratch()
+    _, output = run_on_pipe([str(kesdol)], directory)
+    sizes = [(directory / name).stat().st_size if (directory / name).is_file() else 0
+             for name in board.bulletins]
+    shutil.rmtree(directory)
+    return len(output), sizes
+
+
+COLUMNS = [
+    ("wall, pipe (ms)", "wall_pipe_ms", "{:.1f}"),
+    ("wall, pty (ms)", "wall_pty_ms", "{:.1f}"),
+    ("bytes to terminal", "output_pty_bytes", "{:,.0f}"),
+    ("syscalls, pipe", "syscalls_pipe", "{:,.0f}"),
+    ("syscalls, pty", "syscalls_pty", "{:,.0f}"),
+    ("instructions, pipe", "instructions_pipe", "{:,.0f}"),
+    ("instructions, pty", "instructions_pty", "{:,.0f}"),
+]
+
+
+def print_table(results):
+    print("| users | program | complete run | " + " | ".join(c[0] for c in COLUMNS) + " |")
+    print("|---|---|---|" + "---:|" * len(COLUMNS))
+    for result in results:
+        kesdol, floor = result["kesdol"], result["floor"]
+        for name, figures in (("kesdol", kesdol), ("floor", floor)):
+            cells = [fmt.format(figures[key]) for _, key, fmt in COLUMNS]
+            completed = "yes" if figures["completed"] else "no"
+            print(f"| {result['users']} | {name} | {completed} | " + " | ".join(cells) + " |")
+        ratios = [f"{kesdol[key] / floor[key]:.2f}x" if floor[key] else "-" for _, key, _ in COLUMNS]
+        print(f"| {result['users']} | kesdol / floor | | " + " | ".join(ratios) + " |")
+
+
+def print_growth(results):
+    """How kesdol's cost above the floor grows with the users: the exponent k in cost ~ users^k
+    between each pair of neighbouring sizes (1 linear, 2 quadratic)."""
+    print()
+    print("| users | instructions above floor | per user | wall above floor, pipe (ms) "
+          "| exponent of instructions | exponent of wall time |")
+    print("|---:|---:|---:|---:|---:|---:|")
+    previous = None
+    for result in results:
+        users = result["users"]
+        extra_instructions = result["kesdol"]["instructions_pipe"] - result["floor"]["instructions_pipe"]
+        extra_ms = result["kesdol"]["wall_pipe_ms"] - result["floor"]["wall_pipe_ms"]
+        exponents = ["", ""]
+        if previous and extra_instructions > 0 and previous[1] > 0:
+            scale = math.log(users / previous[0])
+            exponents[0] = f"{math.log(extra_instructions / previous[1]) / scale:.2f}"
+            if extra_ms > 0 and previous[2] > 0:
+                exponents[1] = f"{math.log(extra_ms / previous[2]) / scale:.2f}"
+        print(f"| {users} | {extra_instructions:,.0f} | {extra_instructions / users:,.0f} | "
+              f"{extra_ms:.1f} | {exponents[0]} | {exponents[1]} |")
+        previous = (users, extra_instructions, extra_ms)
+
+
+def main():
+    arguments = parse_arguments()
+    for tool in ("strace", "valgrind"):
+        if not shutil.which(tool):
+            sys.exit(f"benchmark: {tool} is missing (bench/run.sh installs it)")
+    build = arguments.build_dir.resolve()
+    kesdol = build / "kesdol"
+    floor = build / "bench" / "kesdol_floor"
+    generator = build / "bench" / "kesdol_bench_board"
+    results_directory = (arguments.results or build / "bench-results").resolve()
+
+    results = []
+    for users in sorted(arguments.sizes):
+        board = Board(generator, results_directory / "boards" / str(users), users)
+        keep = results_directory / "profiles" / str(users)
+        keep.mkdir(parents=True, exist_ok=True)
+        console_bytes, bulletin_sizes = reference_run(kesdol, board)
+        floor_command = floor_argv(floor, board, console_bytes, bulletin_sizes)
+        print(f"measuring {users} users ...", file=sys.stderr, flush=True)
+        results.append({
+            "users": users,
+            "user_file_bytes": (board.directory / "users.dat").stat().st_size,
+            "kesdol": measure("kesdol", [str(kesdol)], board, arguments, keep),
+            "floor": measure("floor", floor_command, board, arguments, keep),
+        })
+
+    (results_directory / "results.json").write_text(json.dumps(results, indent=2) + "\n")
+    print_table(results)
+    print_growth(results)
+    print(f"\nprofiles and strace summaries: {results_directory / 'profiles'}", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
