@@ -9,6 +9,10 @@
 #include "extract/extraction_pass.h"
 #include "extract/user_file.h"
 #include "extract/user_tables.h"
+#include "rank/list_files.h"
+#include "rank/ranking.h"
+#include "rank/read_back.h"
+#include "rank/top_table.h"
 #include "run/configuration.h"
 #include "run/console.h"
 #include "run/console_messages.h"
@@ -46,6 +50,10 @@ void RunSequence(Console& console) {
   UserTables tables;
   UserFile user_file = OpenUserFile(configuration.user_file_path, tables);
   ExtractionPass(configuration, user_file, tables, console);
+  ReadBackColumns(tables);
+  WriteListFiles(tables, configuration, console);
+  TopTables top_tables;
+  for (const Category category : kCategories) RankCategory(category, tables, top_tables, console);
 }
 
 // The error screen replaces everything. The reason goes to standard error for the board's event
