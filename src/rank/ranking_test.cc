@@ -8,6 +8,7 @@
 
 #include "rank/category_files.h"
 #include "testing/scratch_dir.h"
+#include "testing/top_table_builder.h"
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -15,6 +16,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::FileExists;
+using testing::RankedLine;
 using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
@@ -24,11 +26,6 @@ const std::string kNul35(35, '\0');
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;
-}
-
-// A list file's line for a user: a blank, the name in 28 bytes, a blank, the value in 5.
-std::string Listed(const std::string& name, const std::string& value) {
-  return " " + Padded(name, 28) + " " + Padded(value, 5);
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -78,10 +75,10 @@ Ranked RankCalls(const std::string& list_file, std::size_t users) {
 TEST(RankCategoryTest, RanksASmallBoardHighestFirst) {
   ScratchDir scratch;
   const Ranked ranked = RankCalls(Lines({
-                                      Listed("Ann Lee", "12"),
-                                      Listed("  Bob, Jr.", "-3"),
-                                      Listed("Cy", "0"),
-                                      Listed("Dee", "12345"),
+                                      RankedLine("Ann Lee", "12"),
+                                      RankedLine("  Bob, Jr.", "-3"),
+                                      RankedLine("Cy", "0"),
+                                      RankedLine("Dee", "12345"),
                                   }),
                                   4);
   EXPECT_EQ(ranked.ranked_file,
@@ -114,7 +111,7 @@ TEST(RankCategoryTest, OrdersEqualValuesAsTheSelectionLeavesThem) {
     ScratchDir scratch;
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < c.names.size(); ++i)
-      lines.push_back(Listed(c.names[i], c.values[i]));
+      lines.push_back(RankedLine(c.names[i], c.values[i]));
     const Ranked ranked = RankCalls(Lines(lines), lines.size());
     std::string names;
     for (std::size_t rank = 1; rank <= c.names.size(); ++rank) names += ranked.top_table[rank][1];
@@ -130,18 +127,18 @@ struct ValueCase {
 
 TEST(RankCategoryTest, TakesTheValueFromTheLastFiveBytesOfTheLine) {
   const ValueCase cases[] = {
-      {"a count with blanks after it", Listed("Ann", "12"), 12},
-      {"five digits", Listed("Ann", "12345"), 12345},
-      {"a negative count", Listed("Ann", "-3276"), -3276},
-      {"blanks only", Listed("Ann", ""), 0},
-      {"a full name with a short count", Listed("Abcdefghijklmnopqrstuvw98765", "7"), 7},
-      {"a full name with a long count", Listed("Abcdefghijklmnopqrstuvw98765", "-9999"), -9999},
+      {"a count with blanks after it", RankedLine("Ann", "12"), 12},
+      {"five digits", RankedLine("Ann", "12345"), 12345},
+      {"a negative count", RankedLine("Ann", "-3276"), -3276},
+      {"blanks only", RankedLine("Ann", ""), 0},
+      {"a full name with a short count", RankedLine("Abcdefghijklmnopqrstuvw98765", "7"), 7},
+      {"a full name with a long count", RankedLine("Abcdefghijklmnopqrstuvw98765", "-9999"), -9999},
       {"NUL bytes of an unfilled value are dropped, so the name's end counts",
-       Listed("Abcdefghijklmnopqrstuvw98765", "\0\0\0\0\0"s), 8765},
-      {"an unfilled value after a short name", Listed("Ann", "\0\0\0\0\0"s), 0},
+       RankedLine("Abcdefghijklmnopqrstuvw98765", "\0\0\0\0\0"s), 8765},
+      {"an unfilled value after a short name", RankedLine("Ann", "\0\0\0\0\0"s), 0},
       {"a line shorter than five bytes", "42", 42},
       {"an empty line", "", 0},
-      {"no digits", Listed("Ann", "abc"), 0},
+      {"no digits", RankedLine("Ann", "abc"), 0},
   };
   for (const ValueCase& c : cases) {
     ScratchDir scratch;
@@ -158,20 +155,20 @@ TEST(RankCategoryTest, TakesTheValueFromTheLastFiveBytesOfTheLine) {
 TEST(RankCategoryTest, RanksNegativesBelowZeroAndBlanksAsZero) {
   ScratchDir scratch;
   const Ranked ranked =
-      RankCalls(Lines({Listed("Neg", "-1"), Listed("Zero", "0"), Listed("Blank", ""),
-                       Listed("Min", "-3276"), Listed("One", "1")}),
+      RankCalls(Lines({RankedLine("Neg", "-1"), RankedLine("Zero", "0"), RankedLine("Blank", ""),
+                       RankedLine("Min", "-3276"), RankedLine("One", "1")}),
                 5);
   EXPECT_EQ(ranked.ranked_file,
-            Lines({TrimRight(Listed("One", "1")), TrimRight(Listed("Zero", "0")), " Blank",
-                   TrimRight(Listed("Neg", "-1")), TrimRight(Listed("Min", "-3276"))}));
+            Lines({TrimRight(RankedLine("One", "1")), TrimRight(RankedLine("Zero", "0")), " Blank",
+                   TrimRight(RankedLine("Neg", "-1")), TrimRight(RankedLine("Min", "-3276"))}));
 }
 
 // A line that held NUL bytes comes back without them, and every line without trailing blanks;
 // the top table pads it back to 35 bytes.
 TEST(RankCategoryTest, WritesRankedLinesWithoutTrailingBlanksOrNulBytes) {
   ScratchDir scratch;
-  const Ranked ranked =
-      RankCalls(Lines({Listed("Dee", "\0\0\0\0\0"s), Listed("Ann", "12"), Listed("", "7")}), 3);
+  const Ranked ranked = RankCalls(
+      Lines({RankedLine("Dee", "\0\0\0\0\0"s), RankedLine("Ann", "12"), RankedLine("", "7")}), 3);
   EXPECT_EQ(ranked.ranked_file,
             " Ann                          12\r\n"
             "                              7\r\n"
@@ -186,7 +183,7 @@ TEST(RankCategoryTest, KeepsTheFirstTwelveRankedLinesInTheTopTable) {
     std::vector<std::string> lines;
     std::vector<std::string> ranked_lines;
     for (std::size_t i = 1; i <= users; ++i) {
-      lines.push_back(Listed("User " + std::to_string(i), std::to_string(i)));
+      lines.push_back(RankedLine("User " + std::to_string(i), std::to_string(i)));
       ranked_lines.insert(ranked_lines.begin(), TrimRight(lines.back()));
     }
     const Ranked ranked = RankCalls(Lines(lines), users);
@@ -199,28 +196,29 @@ TEST(RankCategoryTest, KeepsTheFirstTwelveRankedLinesInTheTopTable) {
 // tables are reused, so a category with fewer lines must not write the rest of the one before.
 TEST(RankCategoryTest, RanksEachCategoryIntoItsOwnFilesAndTable) {
   ScratchDir scratch;
-  WriteBytes("ksdcout.dat", Lines({Listed("A", "1"), Listed("B", "2"), Listed("C", "3")}));
-  WriteBytes("ksduout.dat", Lines({Listed("D", "4")}));
+  WriteBytes("ksdcout.dat",
+             Lines({RankedLine("A", "1"), RankedLine("B", "2"), RankedLine("C", "3")}));
+  WriteBytes("ksduout.dat", Lines({RankedLine("D", "4")}));
   WriteBytes("ksddout.dat", "");
-  WriteBytes("ksdmout.dat", Lines({Listed("E", "5"), Listed("F", "6")}));
+  WriteBytes("ksdmout.dat", Lines({RankedLine("E", "5"), RankedLine("F", "6")}));
   UserTables tables = TablesFor(3);
   TopTables top_tables;
   Console console;
   for (const Category category : kCategories) RankCategory(category, tables, top_tables, console);
 
   EXPECT_EQ(ReadBytes("ksdcsor.dat"),
-            Lines({TrimRight(Listed("C", "3")), TrimRight(Listed("B", "2")),
-                   TrimRight(Listed("A", "1"))}));
-  EXPECT_EQ(ReadBytes("ksdusor.dat"), Lines({TrimRight(Listed("D", "4"))}));
+            Lines({TrimRight(RankedLine("C", "3")), TrimRight(RankedLine("B", "2")),
+                   TrimRight(RankedLine("A", "1"))}));
+  EXPECT_EQ(ReadBytes("ksdusor.dat"), Lines({TrimRight(RankedLine("D", "4"))}));
   EXPECT_EQ(ReadBytes("ksddsor.dat"), "");
   EXPECT_EQ(ReadBytes("ksdmsor.dat"),
-            Lines({TrimRight(Listed("F", "6")), TrimRight(Listed("E", "5"))}));
+            Lines({TrimRight(RankedLine("F", "6")), TrimRight(RankedLine("E", "5"))}));
   EXPECT_EQ(Entries(top_tables[Category::kCalls]),
-            TopEntries({Listed("C", "3"), Listed("B", "2"), Listed("A", "1")}));
-  EXPECT_EQ(Entries(top_tables[Category::kUploads]), TopEntries({Listed("D", "4")}));
+            TopEntries({RankedLine("C", "3"), RankedLine("B", "2"), RankedLine("A", "1")}));
+  EXPECT_EQ(Entries(top_tables[Category::kUploads]), TopEntries({RankedLine("D", "4")}));
   EXPECT_EQ(Entries(top_tables[Category::kDownloads]), TopEntries({}));
   EXPECT_EQ(Entries(top_tables[Category::kMessages]),
-            TopEntries({Listed("F", "6"), Listed("E", "5")}));
+            TopEntries({RankedLine("F", "6"), RankedLine("E", "5")}));
 }
 
 // Each of the first three categories writes its share over the one before, in the same place.
@@ -228,7 +226,7 @@ TEST(RankCategoryTest, ShowsTheProgressAfterTheFirstThreeCategories) {
   const char* const shown[] = {"25% Complete", "50% Complete", "75% Complete", ""};
   for (const Category category : kCategories) {
     ScratchDir scratch;
-    WriteBytes(ListFile(category), Lines({Listed("A", "1")}));
+    WriteBytes(ListFile(category), Lines({RankedLine("A", "1")}));
     UserTables tables = TablesFor(1);
     TopTables top_tables;
     Console console;
@@ -249,8 +247,8 @@ TEST(RankCategoryTest, ShowsTheProgressAfterTheFirstThreeCategories) {
 // board has users; one line more than the tables hold ends the run before anything is ranked.
 TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
   ScratchDir scratch;
-  const std::string split = Listed("A", "1\r2");
-  WriteBytes(ListFile(Category::kCalls), Lines({split, Listed("B", "3")}));
+  const std::string split = RankedLine("A", "1\r2");
+  WriteBytes(ListFile(Category::kCalls), Lines({split, RankedLine("B", "3")}));
   UserTables tables = TablesFor(2);
   TopTables top_tables;
   Console console;
@@ -267,7 +265,7 @@ TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
   tables = TablesFor(3);
   RankCategory(Category::kCalls, tables, top_tables, console);
   EXPECT_EQ(ReadBytes(RankedFile(Category::kCalls)),
-            Lines({TrimRight(Listed("B", "3")), "2", TrimRight(Listed("A", "1"))}));
+            Lines({TrimRight(RankedLine("B", "3")), "2", TrimRight(RankedLine("A", "1"))}));
 }
 
 struct FailureCase {
@@ -281,7 +279,7 @@ TEST(RankCategoryTest, FilesThatCannotBeReadOrWrittenAreErrors) {
       {"a missing list file", [] {}, "cannot open ksdcout.dat: No such file or directory"},
       {"a ranked file that cannot be created",
        [] {
-         WriteBytes("ksdcout.dat", Lines({Listed("A", "1")}));
+         WriteBytes("ksdcout.dat", Lines({RankedLine("A", "1")}));
          ::mkdir("ksdcsor.dat", 0755);
        },
        "cannot create ksdcsor.dat: Is a directory"},
@@ -305,7 +303,7 @@ TEST(RankCategoryTest, FilesThatCannotBeReadOrWrittenAreErrors) {
 TEST(RankCategoryTest, AValueBeyondAWholeNumberIsAnError) {
   for (const char* value : {"9E99", "3.5%"}) {
     ScratchDir scratch;
-    WriteBytes(ListFile(Category::kCalls), Lines({Listed("A", value)}));
+    WriteBytes(ListFile(Category::kCalls), Lines({RankedLine("A", value)}));
     UserTables tables = TablesFor(1);
     TopTables top_tables;
     Console console;
