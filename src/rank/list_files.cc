@@ -12,8 +12,9 @@ namespace kesdol {
 
 namespace {
 
-// A slot never filled holds NUL bytes and sorts before two blanks, and so does a name that
-// begins with a control byte; every count read back begins with a digit or a minus sign.
+// A slot never filled holds NUL bytes and sorts before two blanks, and so does a slot read back
+// that begins with a control byte, or with a blank and a control byte; every other one sorts
+// after, the all-blank slot of an empty name or count included.
 bool SortsAfterTwoBlanks(std::string_view slot) { return CompareText(slot, "  ") > 0; }
 
 bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {

@@ -28,8 +28,8 @@ std::size_t CountLines(const char* list_file) {
 
 // Loads lines 1 to `line_count` into entries 1 to `line_count` of the rank tables.
 void LoadLines(const char* list_file, std::size_t line_count, UserTables& tables) {
-  // Only a CR byte inside a count, which a damaged column file can carry into a list line,
-  // makes the list file hold more lines than the board has users.
+  // A CR byte inside a count, which a damaged column file can carry into a list line, splits
+  // that line in two; enough of them make more lines than the board has users.
   if (line_count >= tables.rank_lines.size()) {
     throw RunError(std::string(list_file) + " holds " + std::to_string(line_count) +
                    " lines, more than the " + std::to_string(tables.rank_lines.size() - 1) +
