@@ -21,6 +21,12 @@ std::array<const char*, 1 + kCategories.size()> ColumnPaths() {
   return paths;
 }
 
+// The record, counted from 1, whose line holds byte `offset` of a column file.
+std::size_t RecordAt(const std::vector<std::size_t>& line_ends, std::size_t offset) {
+  const auto line = std::upper_bound(line_ends.begin(), line_ends.end(), offset);
+  return static_cast<std::size_t>(line - line_ends.begin()) + 1;
+}
+
 }  // namespace
 
 void RemoveColumnFiles() {
@@ -70,6 +76,7 @@ std::optional<ColumnWriter::Failure> ColumnWriter::Write() noexcept {
     if (lines == 0) continue;
     const int descriptor = ::open(column.path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0) {
+      // Record 1's append would have failed to create it, before any other failure.
       failure = Failure{1, c, errno, "cannot create"};
       continue;
     }
@@ -82,11 +89,8 @@ std::optional<ColumnWriter::Failure> ColumnWriter::Write() noexcept {
       if (written < 0 && errno == EINTR) continue;
       if (written < 0) {
         error = errno;
-        // The record whose line the failing append was writing, cut where the disk was full.
-        failed_record = static_cast<std::size_t>(std::upper_bound(column.line_ends.begin(),
-                                                                  column.line_ends.end(), landed) -
-                                                 column.line_ends.begin()) +
-                        1;
+        // The failing append was writing the line that holds the first byte that did not land.
+        failed_record = RecordAt(column.line_ends, landed);
         break;
       }
       landed += static_cast<std::size_t>(written);

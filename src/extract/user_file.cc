@@ -33,9 +33,6 @@ constexpr int kMaxTableSize = 65536 / decltype(SlotEntry::name_slot)::kWidth;
 constexpr off_t kUntabledLength = kMaxTableSize * kUserRecordSize - kUserRecordSize / 2;
 static_assert(kMaxTableSize == 2340 && kUntabledLength == 598912);
 
-// Records are read this many at a time (64 KiB), not one read per record.
-constexpr int kWindowRecords = 256;
-
 std::uint32_t LittleEndian(std::string_view bytes, std::size_t offset, int width) {
   std::uint32_t value = 0;
   for (int i = width - 1; i >= 0; --i) {
@@ -97,11 +94,11 @@ void UserFile::CloseUserFile() {
 }
 
 // The board may change records while the pass runs, and no consistent snapshot is promised: a
-// record is read in whatever state it has when it is read. Reading a window of records ahead of
-// their turn reads each of them a few microseconds early, which nothing outside can tell from
-// reading it on its turn, and it saves a system call per user.
+// record is read in whatever state it has when it is read. Reading the records from `number` on
+// in one go (599 KB at most) reads each of them a few milliseconds before its turn, which
+// nothing outside can tell from reading it on its turn, and saves a system call per user.
 void UserFile::FillWindow(int number) {
-  const int wanted = std::clamp(record_limit_ - number + 1, 0, kWindowRecords);
+  const int wanted = std::max(record_limit_ - number + 1, 0);
   window_.resize(static_cast<std::size_t>(wanted) * kUserRecordSize);
   const off_t start = static_cast<off_t>(number - 1) * kUserRecordSize;
   std::size_t filled = 0;

@@ -54,7 +54,7 @@ class UserFile {
   friend UserFile OpenUserFile(const Text& path, UserTables& tables);
   UserFile(int descriptor, std::string path, int record_limit);
 
-  // Reads the records from `number` on into the window, as many as it holds.
+  // Reads the records from `number` on into the window, as many as the file still holds.
   void FillWindow(int number);
 
   int descriptor_;
