@@ -6,12 +6,16 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/text.h"
+
 namespace kesdol {
 
 // A text slot of exactly N bytes for table entries of fixed width. Never assigned, it holds N NUL
 // bytes; assignment keeps the first N bytes of a text and pads it with blanks to N.
 template <std::size_t N>
 class FixedText {
+  static_assert(N >= 1 && N <= kMaxTextLength, "a slot holds 1 to kMaxTextLength bytes");
+
  public:
   static constexpr std::size_t kWidth = N;
 

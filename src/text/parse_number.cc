@@ -1,8 +1,10 @@
 #include "text/parse_number.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -13,7 +15,7 @@ namespace kesdol {
 namespace {
 
 constexpr std::size_t kExaminedBytes = 255;
-constexpr int kSignificantDigits = 18;
+constexpr std::size_t kSignificantDigits = 18;
 // Far beyond any exponent a double can reach, small enough that adding digits cannot overflow.
 constexpr long kExponentCap = 100000;
 
@@ -64,6 +66,18 @@ Number ReadRadix(NumberReader& reader, int base) {
   return number;
 }
 
+// The value of significant digits times a power of ten. glibc's strtod rounds the decimal value
+// correctly, which is what extended-precision arithmetic gives for every number the system writes.
+long double DecimalValue(bool negative, const std::string& digits, long exponent) {
+  if (digits.empty()) return 0;
+  const std::string spelled = (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
+  errno = 0;
+  const double value = std::strtod(spelled.c_str(), nullptr);
+  // An underflow gives a tiny value or 0, which is within range; only an overflow is refused.
+  return errno == ERANGE && std::isinf(value) ? std::numeric_limits<long double>::infinity()
+                                              : value;
+}
+
 Number ReadDecimal(NumberReader& reader) {
   bool negative = false;
   reader.SkipIgnored();
@@ -71,9 +85,8 @@ Number ReadDecimal(NumberReader& reader) {
     negative = reader.Peek() == '-';
     reader.Advance();
   }
-  std::uint64_t mantissa = 0;
-  int kept_digits = 0;
-  long exponent = 0;  // power of ten applied to the mantissa
+  std::string digits;  // the significant digits kept, without leading zeros
+  long exponent = 0;   // the power of ten applied to them
   bool point_seen = false;
   bool whole = true;
   for (;;) {
@@ -81,13 +94,12 @@ Number ReadDecimal(NumberReader& reader) {
     const char byte = reader.Peek();
     if (reader.Done()) break;
     if (IsDigit(byte)) {
-      if (kept_digits < kSignificantDigits && (mantissa != 0 || byte != '0')) {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(byte - '0');
-        ++kept_digits;
+      if (digits.size() < kSignificantDigits && (!digits.empty() || byte != '0')) {
+        digits.push_back(byte);
         if (point_seen) --exponent;
-      } else if (kept_digits >= kSignificantDigits && !point_seen) {
+      } else if (digits.size() >= kSignificantDigits && !point_seen) {
         ++exponent;  // an ignored digit before the point still counts for the magnitude
-      } else if (mantissa == 0 && point_seen) {
+      } else if (digits.empty() && point_seen) {
         --exponent;  // a leading zero after the point shifts the digits that follow
       }
       reader.Advance();
@@ -118,16 +130,11 @@ Number ReadDecimal(NumberReader& reader) {
     }
     exponent += exponent_negative ? -written : written;
   }
-  Number number;
-  number.whole = whole;
-  number.value =
-      mantissa == 0 ? 0.0L : static_cast<long double>(mantissa) * std::pow(10.0L, exponent);
-  if (negative) number.value = -number.value;
-  return number;
+  reader.SkipIgnored();  // blanks and the like may stand between a number and its type mark
+  return Number{DecimalValue(negative, digits, exponent), whole};
 }
 
 void CheckTypeMark(NumberReader& reader, const Number& number, std::string_view text) {
-  reader.SkipIgnored();
   if (reader.Done()) return;
   const char mark = reader.Peek();
   long double low = 0;
@@ -158,6 +165,7 @@ double ParseNumber(std::string_view text) {
   NumberReader reader(examined);
   Number number;
   if (examined.size() >= 2 && examined[0] == '&') {
+    // Blanks end the digits of these forms, so a type mark must follow the digits directly.
     reader.Advance();
     const char kind = reader.Peek();
     if (kind == 'H' || kind == 'h') {

@@ -11,6 +11,16 @@ void CheckTextLength(std::size_t length, std::string_view what) {
   }
 }
 
+Text JoinText(std::initializer_list<std::string_view> parts) {
+  std::size_t length = 0;
+  for (const std::string_view part : parts) length += part.size();
+  CheckTextLength(length, "a joined text");
+  Text joined;
+  joined.reserve(length);
+  for (const std::string_view part : parts) joined.append(part);
+  return joined;
+}
+
 std::strong_ordering CompareText(std::string_view a, std::string_view b) {
   // char_traits<char> compares like memcmp, as unsigned bytes, whatever the sign of char.
   const int order = a.compare(b);

@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ inline constexpr std::size_t kMaxTextLength = 32767;
 
 // Throws RunError naming `what` when a text of `length` bytes would exceed kMaxTextLength.
 void CheckTextLength(std::size_t length, std::string_view what);
+
+// The texts joined end to end; a joined text longer than kMaxTextLength is a RunError.
+Text JoinText(std::initializer_list<std::string_view> parts);
 
 // Compares byte by byte as unsigned values; on a common prefix the shorter text is less.
 std::strong_ordering CompareText(std::string_view a, std::string_view b);

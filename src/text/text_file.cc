@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -38,20 +39,30 @@ void SetPendingReplacement(const std::string& path) {
 
 void ClearPendingReplacement() { pending_replacement_set = 0; }
 
-void AppendChecked(Text& text, int byte, const std::string& path) {
-  if (text.size() == kMaxTextLength) CheckTextLength(text.size() + 1, "a line or value of " + path);
+// Abandons a replacement: its temporary file goes, and the target keeps what it had.
+void RemoveReplacement(const std::string& temporary_path) {
+  if (temporary_path.empty()) return;
+  ::unlink(temporary_path.c_str());
+  ClearPendingReplacement();
+}
+
+// Adds one byte read for a line or field (`what`) of the file at `path`.
+void AppendChecked(Text& text, int byte, const char* what, const std::string& path) {
+  if (text.size() == kMaxTextLength) CheckTextLength(text.size() + 1, what + path);
   text.push_back(static_cast<char>(byte));
 }
 
-void WriteAll(int descriptor, std::string_view bytes, const std::string& path) {
+// Writes every byte, or returns false with errno telling why not.
+bool WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError("cannot write", path);
+      return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
 }
 
 int OpenDescriptor(std::string_view path, int flags, const char* what) {
@@ -101,12 +112,12 @@ bool InputFile::AtEnd() { return Peek() < 0; }
 
 Text InputFile::ReadField() {
   while (Peek() == ' ') Advance();
-  if (Peek() < 0) throw RunError(path_ + " ends where another value was expected");
+  if (Peek() < 0) throw RunError("cannot read a field past the end of " + path_);
   Text field;
   if (Peek() == '"') {
     Advance();
     for (int byte; (byte = Peek()) >= 0 && byte != '"'; Advance()) {
-      if (byte != '\0') AppendChecked(field, byte, path_);
+      if (byte != '\0') AppendChecked(field, byte, "a field of ", path_);
     }
     if (Peek() == '"') {
       Advance();
@@ -131,7 +142,9 @@ Text InputFile::ReadField() {
       break;
     }
     after_line_feed = byte == '\n';
-    if (byte != '\0' && byte != '\n' && byte != '\r') AppendChecked(field, byte, path_);
+    if (byte != '\0' && byte != '\n' && byte != '\r') {
+      AppendChecked(field, byte, "a field of ", path_);
+    }
   }
   const std::size_t start = field.find_first_not_of(" \t");
   if (start == Text::npos) return Text();
@@ -144,7 +157,7 @@ Text InputFile::ReadField() {
 }
 
 Text InputFile::ReadLine() {
-  if (Peek() < 0) throw RunError("cannot read past the end of " + path_);
+  if (Peek() < 0) throw RunError("cannot read a line past the end of " + path_);
   Text line;
   bool after_line_feed = false;
   for (int byte; (byte = Peek()) >= 0;) {
@@ -154,7 +167,7 @@ Text InputFile::ReadLine() {
       break;
     }
     after_line_feed = byte == '\n';
-    if (byte != '\0') AppendChecked(line, byte, path_);
+    if (byte != '\0') AppendChecked(line, byte, "a line of ", path_);
   }
   return line;
 }
@@ -183,15 +196,12 @@ OutputFile::~OutputFile() {
   if (descriptor_ < 0) return;
   if (!temporary_path_.empty()) {
     ::close(descriptor_);
-    ::unlink(temporary_path_.c_str());
-    ClearPendingReplacement();
+    RemoveReplacement(temporary_path_);
     return;
   }
-  try {
-    Flush();
-  } catch (const RunError&) {
-    // The run is already ending through its error exit; the first failure is the one reported.
-  }
+  // Only a run already ending through its error exit leaves a file open (every phase closes its
+  // files with CloseFile), so a failure here would not be the one to report.
+  WriteAll(descriptor_, buffer_);
   ::close(descriptor_);
 }
 
@@ -216,24 +226,26 @@ void OutputFile::WriteDataLine(std::int32_t number) { WriteLine(BareNumberText(n
 void OutputFile::Flush() {
   std::string pending;
   pending.swap(buffer_);  // a failed write is not retried by the destructor
-  WriteAll(descriptor_, pending, temporary_path_.empty() ? path_ : temporary_path_);
+  // A replacement's reason names its target: the temporary file means nothing to the sysop.
+  if (!WriteAll(descriptor_, pending)) ThrowSystemError("cannot write", path_);
 }
 
 void OutputFile::CloseFile() {
   if (descriptor_ < 0) return;
-  const std::string& written = temporary_path_.empty() ? path_ : temporary_path_;
   Flush();
+  // A replacement must be on the disk before it takes the old file's place.
   if (!temporary_path_.empty() && ::fsync(descriptor_) != 0)
-    ThrowSystemError("cannot write", written);
+    ThrowSystemError("cannot write", path_);
   if (::close(std::exchange(descriptor_, -1)) != 0) {
-    if (!temporary_path_.empty()) ::unlink(temporary_path_.c_str());
-    ThrowSystemError("cannot write", written);
+    const int error = errno;
+    RemoveReplacement(temporary_path_);
+    errno = error;
+    ThrowSystemError("cannot write", path_);
   }
   if (temporary_path_.empty()) return;
   if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
     const int error = errno;
-    ::unlink(temporary_path_.c_str());
-    ClearPendingReplacement();
+    RemoveReplacement(temporary_path_);
     errno = error;
     ThrowSystemError("cannot replace", path_);
   }
@@ -253,6 +265,8 @@ OutputFile OpenAppend(std::string_view path, Sharing /*sharing: see its definiti
   if (::fstat(descriptor, &status) != 0) ThrowSystemError("cannot open", name);
   const auto size = static_cast<std::size_t>(status.st_size);
   const std::size_t searched = std::min(size, kAppendSearchBytes);
+  // An empty file, a device or a FIFO is written from where it was opened.
+  if (searched == 0) return file;
   char tail[kAppendSearchBytes];
   if (::pread(descriptor, tail, searched, static_cast<off_t>(size - searched)) !=
       static_cast<ssize_t>(searched)) {
@@ -279,11 +293,13 @@ OutputFile OpenReplace(std::string_view path) {
   }
   const bool exists = ::stat(target.c_str(), &status) == 0;
   if (exists && !S_ISREG(status.st_mode)) return OpenWrite(path, Sharing::kNotShared);
+  // Renaming would get past a target the sysop made read-only; refuse it as OpenWrite would.
+  if (exists && ::access(target.c_str(), W_OK) != 0) ThrowSystemError("cannot create", path);
 
   const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string directory = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = (slash == std::string::npos ? "./" : directory) + "." + base + ".XXXXXX";
+  std::string temporary = directory + "." + base + ".XXXXXX";
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) ThrowSystemError("cannot create", path);
   SetPendingReplacement(temporary);
@@ -294,7 +310,7 @@ OutputFile OpenReplace(std::string_view path) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(descriptor, mode) != 0) ThrowSystemError("cannot create", temporary);
+  if (::fchmod(descriptor, mode) != 0) ThrowSystemError("cannot create", path);
   return file;
 }
 

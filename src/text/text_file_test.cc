@@ -1,7 +1,18 @@
 #include "text/text_file.h"
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,17 +22,91 @@
 namespace kesdol {
 namespace {
 
+using namespace std::string_literals;
+using ::testing::ElementsAre;
+using testing::FileExists;
+using ::testing::HasSubstr;
+using testing::ListDirectory;
 using testing::ReadBytes;
 using testing::ScratchDir;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 using testing::WriteBytes;
 
+InputFile OpenBytes(const std::string& bytes) {
+  WriteBytes("in.txt", bytes);
+  return OpenRead("in.txt", Sharing::kNotShared);
+}
+
 std::vector<Text> ReadAllFields(const std::string& bytes) {
-  WriteBytes("fields.txt", bytes);
-  InputFile file = OpenRead("fields.txt", Sharing::kNotShared);
+  InputFile file = OpenBytes(bytes);
   std::vector<Text> fields;
   while (!file.AtEnd()) fields.push_back(file.ReadField());
   return fields;
 }
+
+std::vector<Text> ReadAllLines(const std::string& bytes) {
+  InputFile file = OpenBytes(bytes);
+  std::vector<Text> lines;
+  while (!file.AtEnd()) lines.push_back(file.ReadLine());
+  return lines;
+}
+
+// The bytes a file holds after `write` has written it from a fresh OpenWrite and it is closed.
+std::string BytesWritten(const std::function<void(OutputFile&)>& write) {
+  OutputFile file = OpenWrite("out.txt", Sharing::kNotShared);
+  write(file);
+  file.CloseFile();
+  return ReadBytes("out.txt");
+}
+
+mode_t PermissionBits(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+// Runs `work` in a child process and gives the reason of the RunError that ended it, or "" when
+// it finished without one. Whatever `work` changes of its process stays in the child.
+std::string ReasonInChild(const std::function<void()>& work) {
+  int ends[2];
+  if (::pipe(ends) != 0) {
+    ADD_FAILURE() << "cannot make a pipe";
+    return "";
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string reason;
+    try {
+      work();
+    } catch (const RunError& error) {
+      reason = error.what();
+    }
+    const bool told =
+        ::write(ends[1], reason.data(), reason.size()) == static_cast<ssize_t>(reason.size());
+    ::_exit(told ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string reason;
+  char chunk[256];
+  for (ssize_t got; (got = ::read(ends[0], chunk, sizeof chunk)) > 0;) reason.append(chunk, got);
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
+  return reason;
+}
+
+// Lets no file of this process grow past `limit` bytes, with SIGXFSZ ignored, so that a write
+// beyond the limit fails the way it does on a full disk. For a child of ReasonInChild.
+void LimitFileSize(rlim_t limit) {
+  const rlimit file_size{limit, limit};
+  ::setrlimit(RLIMIT_FSIZE, &file_size);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+// ----- Reading fields
 
 struct FieldCase {
   std::string bytes;
@@ -31,14 +116,55 @@ struct FieldCase {
 TEST(ReadFieldTest, SplitsBytesIntoFields) {
   const FieldCase cases[] = {
       {"  Alpha Beta  ,  \"x, y\"  ,z\r\n", {"Alpha Beta", "x, y", "z"}},
+      {"a,b", {"a", "b"}},
+      {"a,b\r\n", {"a", "b"}},
+      {"a,\r\n", {"a", ""}},
+      {",a", {"", "a"}},
+      {"\r\n", {""}},
+      {"   \r\n", {""}},
+      {"\r\nx\r\n", {"", "x"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      // Quoted fields, and the bytes after their closing quote.
       {"\"ab\"cd,", {"ab", "cd"}},
       {"\"abc", {"abc"}},
+      {"\"ab\"  cd", {"ab", "cd"}},
+      {"\"ab\"  ,cd", {"ab", "cd"}},
+      {"\"ab\"\r\ncd", {"ab", "cd"}},
+      {"\"ab\"\rcd", {"ab", "cd"}},
+      {"\"ab\"\ncd", {"ab", "cd"}},
+      {"\"ab\"\tcd", {"ab", "cd"}},
+      {"\"ab\"x\"y\"", {"ab", "x\"y\""}},
+      {"\"ab\"\"cd\"", {"ab", "cd"}},
+      {"\"a,b\r\nc \t\"", {"a,b\r\nc \t"}},
+      {"\"a\0b\""s, {"ab"}},
+      {"\"\",\"\"", {"", ""}},
+      {"\"\x80\xff\"", {"\x80\xff"}},
+      // Unquoted fields: NUL and LF dropped, and a CR right after dropped LFs.
       {"a\nb\r\n", {"ab"}},
+      {"a\n\rb\r\n", {"ab"}},
+      {"a\n\n\rb\r\nc", {"ab", "c"}},
+      {"a\n\r\r\nb", {"a", "b"}},
+      {"a\nb", {"ab"}},
+      {"a\0b,c"s, {"ab", "c"}},
+      // Leading blanks and TABs go, trailing blanks go, trailing TABs stay.
       {"\t\tx\t\r\n", {"x\t"}},
-      {"\r\n", {""}},
-      {std::string("12\x1a"
-                   "34"),
+      {"x\t  \r\n", {"x\t"}},
+      {"a  b  ,", {"a  b"}},
+      {"\t\t\r\n", {""}},
+      {"\t \"ab\"cd,e", {"ab", "e"}},
+      {"\t\"a b  ", {"a b  "}},
+      {"x\"y\",z", {"x\"y\"", "z"}},
+      // The content ends at the first 0x1A.
+      {"12\x1a"
+       "34",
        {"12"}},
+      {"\"ab\x1a"
+       "cd\",e",
+       {"ab"}},
+      {"a,\x1a"
+       "b",
+       {"a"}},
   };
   for (const FieldCase& c : cases) {
     ScratchDir scratch;
@@ -46,21 +172,589 @@ TEST(ReadFieldTest, SplitsBytesIntoFields) {
   }
 }
 
-TEST(ReadFieldTest, BlanksOnlyIsAnError) {
+TEST(ReadFieldTest, TheByteAfterAQuotedFieldIsReadNext) {
   ScratchDir scratch;
-  WriteBytes("blank.txt", "   ");
-  InputFile file = OpenRead("blank.txt", Sharing::kNotShared);
+  InputFile file = OpenBytes("\"ab\"cd\r\n\"ef\"  \"gh\"");
+  EXPECT_EQ(file.ReadField(), "ab");
+  EXPECT_EQ(file.ReadLine(), "cd");
+  EXPECT_EQ(file.ReadField(), "ef");
   EXPECT_FALSE(file.AtEnd());
-  EXPECT_THROW(file.ReadField(), RunError);
+  EXPECT_EQ(file.ReadLine(), "\"gh\"");
+  EXPECT_TRUE(file.AtEnd());
 }
 
-TEST(OpenAppendTest, WritesOverAnEndMarkAmongTheLastBytes) {
+struct BlankEndCase {
+  std::string bytes;
+  std::vector<Text> fields;  // read before only blanks are left
+};
+
+TEST(ReadFieldTest, OnlyBlanksBeforeTheEndIsAnError) {
+  const BlankEndCase cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"a,   ", {"a"}},
+      {"a\r\n  ", {"a"}},
+      {"a,  \x1a"
+       "b",
+       {"a"}},
+  };
+  for (const BlankEndCase& c : cases) {
+    ScratchDir scratch;
+    InputFile file = OpenBytes(c.bytes);
+    for (const Text& field : c.fields) EXPECT_EQ(file.ReadField(), field) << c.bytes;
+    EXPECT_EQ(file.AtEnd(), c.bytes.empty()) << c.bytes;
+    EXPECT_THAT([&] { file.ReadField(); },
+                ThrowsMessage<RunError>(StrEq("cannot read a field past the end of in.txt")))
+        << c.bytes;
+  }
+}
+
+TEST(ReadFieldTest, LongFieldsComeBackWhole) {
   ScratchDir scratch;
-  WriteBytes("a.txt", std::string("abc\x1a", 4));
-  OutputFile file = OpenAppend("a.txt", Sharing::kNotShared);
-  file.WriteText("d");
+  const std::string long_name(300, 'n');
+  EXPECT_THAT(ReadAllFields(long_name + "," + long_name + "\r\n"),
+              ElementsAre(long_name, long_name));
+  EXPECT_THAT(ReadAllFields("\"" + long_name + "\"\r\n"), ElementsAre(long_name));
+
+  const std::string longest(kMaxTextLength, 'x');
+  EXPECT_THAT(ReadAllFields(longest + "\r\n"), ElementsAre(longest));
+  EXPECT_THAT(ReadAllFields("\"" + longest + "\""), ElementsAre(longest));
+  for (const std::string& bytes : {longest + "x\r\n", "\"" + longest + "x\""}) {
+    InputFile file = OpenBytes(bytes);
+    EXPECT_THAT([&] { file.ReadField(); },
+                ThrowsMessage<RunError>(StrEq("a field of in.txt is longer than 32767 bytes")));
+  }
+}
+
+// ----- Reading lines
+
+struct LineCase {
+  std::string bytes;
+  std::vector<Text> lines;
+};
+
+TEST(ReadLineTest, SplitsBytesIntoLines) {
+  const LineCase cases[] = {
+      {"  a, \"b\"  \r\n", {"  a, \"b\"  "}},
+      {"ab\0c\r\n"s, {"abc"}},
+      {"a\n\rb\r\n", {"a\n\rb"}},
+      {"a\n\n\rb\r\nc", {"a\n\n\rb", "c"}},
+      {"a\nb\nc", {"a\nb\nc"}},
+      {"abc", {"abc"}},
+      {"\r\n", {""}},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"\t x\t \r\n", {"\t x\t "}},
+      {"\x80\xff\r\n", {"\x80\xff"}},
+      {"a\x1a\r\nb", {"a"}},
+      {"a\r\n\x1a"
+       "b\r\n",
+       {"a"}},
+  };
+  for (const LineCase& c : cases) {
+    ScratchDir scratch;
+    EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;
+  }
+}
+
+TEST(ReadLineTest, LongLinesComeBackWhole) {
+  ScratchDir scratch;
+  const std::string long_line(300, 'l');
+  EXPECT_THAT(ReadAllLines(long_line + "\r\n" + long_line), ElementsAre(long_line, long_line));
+  // Longer than one read of the file, so the line is gathered across reads.
+  const std::string longest(kMaxTextLength, 'x');
+  const std::string filler(70000, 'f');
+  EXPECT_THAT(ReadAllLines(filler.substr(0, kMaxTextLength) + "\r\n" + longest),
+              ElementsAre(filler.substr(0, kMaxTextLength), longest));
+
+  InputFile file = OpenBytes(longest + "x\r\n");
+  EXPECT_THAT([&] { file.ReadLine(); },
+              ThrowsMessage<RunError>(StrEq("a line of in.txt is longer than 32767 bytes")));
+}
+
+// ----- The end of the content
+
+TEST(TextFileEndTest, EveryReadAfterTheEndFindsTheEndAgain) {
+  const LineCase cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"\x1a", {}},
+      {"ab\x1a"
+       "cd\r\n",
+       {"ab"}},
+  };
+  for (const LineCase& c : cases) {
+    ScratchDir scratch;
+    InputFile file = OpenBytes(c.bytes);
+    for (const Text& line : c.lines) {
+      EXPECT_FALSE(file.AtEnd());
+      EXPECT_EQ(file.ReadLine(), line);
+    }
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_TRUE(file.AtEnd()) << c.bytes;
+      EXPECT_THAT([&] { file.ReadLine(); },
+                  ThrowsMessage<RunError>(StrEq("cannot read a line past the end of in.txt")));
+      EXPECT_THROW(file.ReadField(), RunError) << c.bytes;
+    }
+  }
+}
+
+TEST(TextFileEndTest, EndStaysWhenAnotherProgramAddsToTheFile) {
+  ScratchDir scratch;
+  WriteBytes("shared.txt", "a\r\n");
+  InputFile file = OpenRead("shared.txt", Sharing::kShared);
+  EXPECT_EQ(file.ReadLine(), "a");
+  EXPECT_TRUE(file.AtEnd());
+  std::ofstream("shared.txt", std::ios::binary | std::ios::app) << "b\r\n";
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_THROW(file.ReadLine(), RunError);
+}
+
+TEST(TextFileEndTest, AnEmptyLineIsNotTheEnd) {
+  ScratchDir scratch;
+  for (const bool by_field : {false, true}) {
+    InputFile file = OpenBytes("\r\n");
+    EXPECT_FALSE(file.AtEnd());
+    EXPECT_EQ(by_field ? file.ReadField() : file.ReadLine(), "");
+    EXPECT_TRUE(file.AtEnd());
+  }
+}
+
+// ----- Writing
+
+struct WriteCase {
+  std::function<void(OutputFile&)> write;
+  std::string bytes;
+};
+
+TEST(WriteTest, WritesExactlyTheBytesAsked) {
+  const WriteCase cases[] = {
+      {[](OutputFile&) {}, ""},
+      {[](OutputFile& f) { f.WriteText("ab"); }, "ab"},
+      {[](OutputFile& f) { f.WriteText("a\0\x1a\xff\n"s); }, "a\0\x1a\xff\n"s},
+      {[](OutputFile& f) {
+         f.WriteText(" a ");
+         f.WriteText("");
+         f.WriteText("b");
+       },
+       " a b"},
+      {[](OutputFile& f) { f.WriteLine(""); }, "\r\n"},
+      {[](OutputFile& f) {
+         f.WriteLine(" x ");
+         f.WriteLine("y");
+       },
+       " x \r\ny\r\n"},
+      {[](OutputFile& f) { f.WriteDataLine("Bob, Jr."); }, "\"Bob, Jr.\"\r\n"},
+      {[](OutputFile& f) { f.WriteDataLine(" x "); }, "\" x \"\r\n"},
+      {[](OutputFile& f) { f.WriteDataLine(""); }, "\"\"\r\n"},
+      {[](OutputFile& f) { f.WriteDataLine("say \"hi\""); }, "\"say \"hi\"\"\r\n"},
+      {[](OutputFile& f) { f.WriteDataLine(-7); }, "-7\r\n"},
+      {[](OutputFile& f) { f.WriteDataLine(0); }, "0\r\n"},
+      {[](OutputFile& f) { f.WriteDataLine(123456); }, "123456\r\n"},
+      {[](OutputFile& f) { f.WriteDataLine(std::int16_t{-32768}); }, "-32768\r\n"},
+      {[](OutputFile& f) { f.WriteDataLine(-2147483647 - 1); }, "-2147483648\r\n"},
+  };
+  for (const WriteCase& c : cases) {
+    ScratchDir scratch;
+    EXPECT_EQ(BytesWritten(c.write), c.bytes);
+  }
+}
+
+TEST(WriteTest, DataLineTextsComeBackFromReadField) {
+  const Text texts[] = {"Bob, Jr.", " x ", "", "a\tb", "\x80\xff", "a\r\nb", "  ", ",", "'"};
+  ScratchDir scratch;
+  const std::string bytes = BytesWritten([&](OutputFile& file) {
+    for (const Text& text : texts) file.WriteDataLine(text);
+    file.WriteDataLine(-5);
+  });
+  std::vector<Text> expected(std::begin(texts), std::end(texts));
+  expected.push_back("-5");
+  EXPECT_EQ(ReadAllFields(bytes), expected);
+}
+
+TEST(WriteTest, LargeWritesReachTheFileWhole) {
+  ScratchDir scratch;
+  std::string expected;
+  const std::string bytes = BytesWritten([&](OutputFile& file) {
+    for (int i = 0; i < 30000; ++i) {
+      const Text line = "line " + std::to_string(i);
+      file.WriteLine(line);
+      expected += line + "\r\n";
+    }
+    const std::string block(100000, 'b');
+    file.WriteText(block);
+    expected += block;
+  });
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(OpenWriteTest, ReplacesALongerFileCompletely) {
+  ScratchDir scratch;
+  WriteBytes("out.txt", std::string(5000, 'o') + "\x1a" + std::string(100, 'p'));
+  EXPECT_EQ(BytesWritten([](OutputFile& file) { file.WriteLine("new"); }), "new\r\n");
+  WriteBytes("out.txt", "old");
+  EXPECT_EQ(BytesWritten([](OutputFile&) {}), "");
+}
+
+TEST(OpenWriteTest, AFileNotClosedGetsItsBytesAtTheEnd) {
+  ScratchDir scratch;
+  {
+    OutputFile file = OpenWrite("out.txt", Sharing::kShared);
+    file.WriteLine("kept");
+  }
+  EXPECT_EQ(ReadBytes("out.txt"), "kept\r\n");
+}
+
+TEST(CloseFileTest, ClosingTwiceIsHarmless) {
+  ScratchDir scratch;
+  {
+    OutputFile file = OpenWrite("out.txt", Sharing::kNotShared);
+    file.WriteLine("once");
+    file.CloseFile();
+    file.CloseFile();
+  }
+  EXPECT_EQ(ReadBytes("out.txt"), "once\r\n");
+
+  InputFile file = OpenRead("out.txt", Sharing::kNotShared);
   file.CloseFile();
-  EXPECT_EQ(ReadBytes("a.txt"), "abcd");
+  file.CloseFile();
+}
+
+// ----- Appending
+
+struct AppendCase {
+  std::optional<std::string> before;  // none: the file is missing
+  std::string written;
+  std::string after;
+};
+
+std::string Bytes200WithMarkAt(std::size_t position) {
+  std::string bytes(200, '.');
+  bytes[position - 1] = '\x1a';
+  return bytes;
+}
+
+TEST(OpenAppendTest, WritesAtTheEndOrAtAMarkAmongTheLast128Bytes) {
+  const std::string at_11 = Bytes200WithMarkAt(11);
+  const std::string at_72 = Bytes200WithMarkAt(72);  // just before the last 128 bytes
+  const std::string at_73 = Bytes200WithMarkAt(73);  // the first of them
+  const AppendCase cases[] = {
+      {std::nullopt, "ab", "ab"},
+      {"", "ab", "ab"},
+      {"abc", "d", "abcd"},
+      {"abc\x1a", "d", "abcd"},
+      {"abc\x1a", "", "abc\x1a"},
+      {"\x1a", "xyz", "xyz"},
+      {"a\x1a"
+       "bcdef",
+       "XY", "aXYcdef"},
+      {"a\x1a"
+       "b",
+       "XYZ", "aXYZ"},
+      {"a\x1a"
+       "b\x1a"
+       "c",
+       "X",
+       "aXb\x1a"
+       "c"},
+      {at_11, "z", at_11 + "z"},
+      {at_72, "z", at_72 + "z"},
+      {at_73, "z", at_73.substr(0, 72) + "z" + at_73.substr(73)},
+      {at_11 + std::string(100, '-'), "z", at_11 + std::string(100, '-') + "z"},
+  };
+  for (const AppendCase& c : cases) {
+    ScratchDir scratch;
+    if (c.before) WriteBytes("a.txt", *c.before);
+    OutputFile file = OpenAppend("a.txt", Sharing::kNotShared);
+    file.WriteText(c.written);
+    file.CloseFile();
+    EXPECT_EQ(ReadBytes("a.txt"), c.after) << (c.before ? *c.before : "(missing)");
+  }
+}
+
+TEST(OpenAppendTest, EachOpeningAddsAfterTheLast) {
+  ScratchDir scratch;
+  for (const int value : {3, -1, 20}) {
+    OutputFile file = OpenAppend("column.dat", Sharing::kNotShared);
+    file.WriteDataLine(value);
+    file.CloseFile();
+  }
+  EXPECT_EQ(ReadBytes("column.dat"), "3\r\n-1\r\n20\r\n");
+}
+
+// ----- Deleting
+
+TEST(DeleteFileTest, DeletesEveryMatchOfTheWildcards) {
+  struct DeleteCase {
+    std::string pattern;
+    std::vector<std::string> left;
+  };
+  const std::vector<std::string> names = {"ksdcall.dat", "ksdname.dat", "ksdname.txt",
+                                          "a1.txt",      "a22.txt",     "a[1].txt"};
+  const DeleteCase cases[] = {
+      {"ksdname.dat", {"a1.txt", "a22.txt", "a[1].txt", "ksdcall.dat", "ksdname.txt"}},
+      {"ksd*.dat", {"a1.txt", "a22.txt", "a[1].txt", "ksdname.txt"}},
+      {"*", {}},
+      {"*.txt", {"ksdcall.dat", "ksdname.dat"}},
+      {"a?.txt", {"a22.txt", "a[1].txt", "ksdcall.dat", "ksdname.dat", "ksdname.txt"}},
+      {"ksd????.dat", {"a1.txt", "a22.txt", "a[1].txt", "ksdname.txt"}},
+      // Brackets are bytes of a name, not a set of characters.
+      {"a[1]*", {"a1.txt", "a22.txt", "ksdcall.dat", "ksdname.dat", "ksdname.txt"}},
+      {"a[1].txt", {"a1.txt", "a22.txt", "ksdcall.dat", "ksdname.dat", "ksdname.txt"}},
+  };
+  for (const DeleteCase& c : cases) {
+    ScratchDir scratch;
+    for (const std::string& name : names) WriteBytes(name, "x");
+    DeleteFile(c.pattern);
+    EXPECT_EQ(ListDirectory("."), c.left) << c.pattern;
+  }
+}
+
+TEST(DeleteFileTest, WhatCannotBeDeletedIsAnError) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("dir");
+  WriteBytes("dir/inside.txt", "x");
+  EXPECT_THAT([] { DeleteFile("dir"); },
+              ThrowsMessage<RunError>(StrEq("cannot delete dir: Is a directory")));
+  EXPECT_THAT(ListDirectory("dir"), ElementsAre("inside.txt"));
+
+  // The files that match are deleted even when a directory among the matches is not.
+  WriteBytes("dig.txt", "x");
+  EXPECT_THAT([] { DeleteFile("di*"); },
+              ThrowsMessage<RunError>(StrEq("cannot delete dir: Is a directory")));
+  EXPECT_THAT(ListDirectory("."), ElementsAre("dir"));
+}
+
+// ----- The reasons a sysop reads
+
+struct ReasonCase {
+  std::function<void()> action;
+  std::string reason;
+};
+
+TEST(RunErrorReasonTest, NamesTheFileAndTheSystemsText) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("dir");
+  WriteBytes("empty.txt", "");
+  const ReasonCase cases[] = {
+      {[] { OpenRead("missing.txt", Sharing::kShared); },
+       "cannot open missing.txt: No such file or directory"},
+      {[] { OpenRead("nodir/a.txt", Sharing::kNotShared); },
+       "cannot open nodir/a.txt: No such file or directory"},
+      {[] { OpenRead("dir", Sharing::kNotShared); }, "cannot read dir: Is a directory"},
+      {[] { OpenWrite("nodir/a.txt", Sharing::kNotShared); },
+       "cannot create nodir/a.txt: No such file or directory"},
+      {[] { OpenWrite("dir", Sharing::kNotShared); }, "cannot create dir: Is a directory"},
+      {[] { OpenAppend("nodir/a.txt", Sharing::kNotShared); },
+       "cannot open nodir/a.txt: No such file or directory"},
+      {[] { OpenAppend("dir", Sharing::kNotShared); }, "cannot open dir: Is a directory"},
+      {[] { OpenReplace("nodir/a.txt"); }, "cannot create nodir/a.txt: No such file or directory"},
+      {[] { DeleteFile("missing.txt"); }, "cannot delete missing.txt: No such file or directory"},
+      {[] { DeleteFile("missing*.t?t"); }, "cannot delete missing*.t?t: no file matches"},
+      {[] { OpenRead("empty.txt", Sharing::kNotShared).ReadLine(); },
+       "cannot read a line past the end of empty.txt"},
+      {[] { OpenRead("empty.txt", Sharing::kNotShared).ReadField(); },
+       "cannot read a field past the end of empty.txt"},
+  };
+  for (const ReasonCase& c : cases) {
+    EXPECT_THAT(c.action, ThrowsMessage<RunError>(StrEq(c.reason)));
+  }
+  EXPECT_THAT(ListDirectory("."), ElementsAre("dir", "empty.txt"));
+}
+
+// ----- A full disk
+
+TEST(WriteFailureTest, AFullDiskIsAnErrorAndKeepsWhatFitted) {
+  ScratchDir scratch;
+  const std::string reason = ReasonInChild([] {
+    LimitFileSize(1000);
+    OutputFile file = OpenWrite("big.txt", Sharing::kNotShared);
+    file.WriteText(std::string(200000, 'b'));
+    file.CloseFile();
+  });
+  EXPECT_EQ(reason, "cannot write big.txt: File too large");
+  EXPECT_EQ(ReadBytes("big.txt"), std::string(1000, 'b'));
+}
+
+TEST(WriteFailureTest, AFailureMayFirstBeSeenWhenClosing) {
+  ScratchDir scratch;
+  WriteBytes("small.txt", "ab");
+  const std::string reason = ReasonInChild([] {
+    LimitFileSize(100);
+    OutputFile file = OpenAppend("small.txt", Sharing::kNotShared);
+    file.WriteText(std::string(500, 's'));
+    ::close(::creat("buffered", 0600));  // the bytes are still held: nothing has failed yet
+    file.CloseFile();
+  });
+  EXPECT_EQ(reason, "cannot write small.txt: File too large");
+  EXPECT_TRUE(FileExists("buffered"));
+  EXPECT_EQ(ReadBytes("small.txt"), "ab" + std::string(98, 's'));
+}
+
+// ----- Replacing a file whole
+
+TEST(OpenReplaceTest, TheOldFileStaysUntilTheNewOneIsClosed) {
+  ScratchDir scratch;
+  WriteBytes("bulletin.txt", std::string(3000, 'o'));
+  OutputFile file = OpenReplace("bulletin.txt");
+  file.WriteText(std::string(100000, 'n'));
+  file.WriteLine("end");
+  EXPECT_EQ(ReadBytes("bulletin.txt"), std::string(3000, 'o'));
+  file.CloseFile();
+  EXPECT_EQ(ReadBytes("bulletin.txt"), std::string(100000, 'n') + "end\r\n");
+  EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt"));
+}
+
+TEST(OpenReplaceTest, AFailedWriteLeavesTheOldFileWhole) {
+  // Failing while writing, and failing only when the last bytes are written at the closing.
+  for (const std::size_t size : {200000, 2000}) {
+    ScratchDir scratch;
+    WriteBytes("bulletin.txt", "the previous bulletin\r\n");
+    const std::string reason = ReasonInChild([size] {
+      LimitFileSize(1000);
+      OutputFile file = OpenReplace("bulletin.txt");
+      file.WriteText(std::string(size, 'n'));
+      file.CloseFile();
+    });
+    EXPECT_EQ(reason, "cannot write bulletin.txt: File too large") << size;
+    EXPECT_EQ(ReadBytes("bulletin.txt"), "the previous bulletin\r\n") << size;
+    EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt")) << size;
+  }
+}
+
+TEST(OpenReplaceTest, AReplacementNeverClosedIsAbandoned) {
+  ScratchDir scratch;
+  WriteBytes("old.txt", "old");
+  {
+    OutputFile old_file = OpenReplace("old.txt");
+    old_file.WriteText("new");
+  }
+  {
+    OutputFile new_file = OpenReplace("new.txt");
+    new_file.WriteText("new");
+  }
+  EXPECT_THAT(ListDirectory("."), ElementsAre("old.txt"));
+  EXPECT_EQ(ReadBytes("old.txt"), "old");
+}
+
+TEST(OpenReplaceTest, PermissionBitsAreKeptOrTakenFromTheMask) {
+  ScratchDir scratch;
+  WriteBytes("kept.txt", "old");
+  ::chmod("kept.txt", 0604);
+  const mode_t previous_mask = ::umask(027);
+  for (const char* name : {"kept.txt", "new.txt"}) {
+    OutputFile file = OpenReplace(name);
+    file.WriteText("new");
+    file.CloseFile();
+  }
+  ::umask(previous_mask);
+  EXPECT_EQ(PermissionBits("kept.txt"), 0604);
+  EXPECT_EQ(PermissionBits("new.txt"), 0640);
+  EXPECT_EQ(ReadBytes("new.txt"), "new");
+}
+
+TEST(OpenReplaceTest, ASymbolicLinkIsReplacedAtTheFileItPointsTo) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("boards");
+  WriteBytes("boards/real.txt", "old");
+  std::filesystem::create_symlink("boards/real.txt", "link.txt");
+  OutputFile file = OpenReplace("link.txt");
+  file.WriteText("new");
+  file.CloseFile();
+  EXPECT_TRUE(std::filesystem::is_symlink("link.txt"));
+  EXPECT_EQ(std::filesystem::read_symlink("link.txt"), "boards/real.txt");
+  EXPECT_EQ(ReadBytes("boards/real.txt"), "new");
+  EXPECT_THAT(ListDirectory("boards"), ElementsAre("real.txt"));
+  EXPECT_THAT(ListDirectory("."), ElementsAre("boards", "link.txt"));
+}
+
+TEST(OpenReplaceTest, ADeviceIsWrittenDirectly) {
+  OutputFile file = OpenReplace("/dev/null");
+  file.WriteText("nothing");
+  file.CloseFile();
+  struct stat status {};
+  ASSERT_EQ(::stat("/dev/null", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+TEST(OpenReplaceTest, AFifoIsWrittenDirectly) {
+  ScratchDir scratch;
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  // A reader must hold the FIFO open, or opening it for writing would wait for one.
+  const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  OutputFile file = OpenReplace("pipe");
+  file.WriteLine("through the pipe");
+  file.CloseFile();
+  char bytes[64];
+  const ssize_t got = ::read(reader, bytes, sizeof bytes);
+  ::close(reader);
+  EXPECT_EQ(std::string(bytes, got > 0 ? got : 0), "through the pipe\r\n");
+  EXPECT_TRUE(std::filesystem::is_fifo("pipe"));
+  EXPECT_THAT(ListDirectory("."), ElementsAre("pipe"));
+}
+
+TEST(OpenReplaceTest, AReadOnlyTargetIsRefused) {
+  ScratchDir scratch;
+  WriteBytes("locked.txt", "old");
+  ::chmod("locked.txt", 0444);
+  ::chmod(".", 0777);  // so that anyone could rename a new file over it
+  const std::string reason = ReasonInChild([] {
+    // The superuser may write any file; try it as an ordinary account, as a board's would be.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    OutputFile file = OpenReplace("locked.txt");
+    file.WriteText("new");
+    file.CloseFile();
+  });
+  EXPECT_EQ(reason, "cannot create locked.txt: Permission denied");
+  EXPECT_EQ(ReadBytes("locked.txt"), "old");
+  EXPECT_THAT(ListDirectory("."), ElementsAre("locked.txt"));
+}
+
+TEST(OpenReplaceTest, RemovePendingReplacementRemovesOnlyTheTemporaryFile) {
+  ScratchDir scratch;
+  RemovePendingReplacement();  // none is pending: nothing happens
+  WriteBytes("bulletin.txt", "old");
+  {
+    OutputFile file = OpenReplace("bulletin.txt");
+    file.WriteText("new");
+    EXPECT_EQ(ListDirectory(".").size(), 2u);
+    RemovePendingReplacement();
+    EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt"));
+  }
+  EXPECT_EQ(ReadBytes("bulletin.txt"), "old");
+
+  OutputFile file = OpenReplace("bulletin.txt");
+  file.WriteText("new");
+  file.CloseFile();
+  RemovePendingReplacement();
+  EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt"));
+  EXPECT_EQ(ReadBytes("bulletin.txt"), "new");
+}
+
+void RemoveReplacementAndExit(int) {
+  RemovePendingReplacement();
+  ::_exit(0);
+}
+
+TEST(OpenReplaceTest, ASignalHandlerCanRemoveTheTemporaryFile) {
+  ScratchDir scratch;
+  WriteBytes("bulletin.txt", "old");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGINT, RemoveReplacementAndExit);
+    OutputFile file = OpenReplace("bulletin.txt");
+    file.WriteText("new");
+    ::raise(SIGINT);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt"));
+  EXPECT_EQ(ReadBytes("bulletin.txt"), "old");
 }
 
 }  // namespace

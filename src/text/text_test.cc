@@ -1,0 +1,145 @@
+#include "text/text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <compare>
+#include <string>
+
+#include "text/fixed_text.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+namespace {
+
+using namespace std::string_literals;
+using ::testing::HasSubstr;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+struct CompareCase {
+  std::string a;
+  std::string b;
+  std::strong_ordering order;
+};
+
+TEST(CompareTextTest, ComparesUnsignedBytesThenLength) {
+  const CompareCase cases[] = {
+      {"abc", "abd", std::strong_ordering::less},
+      {"ab", "abc", std::strong_ordering::less},
+      {"b", "abc", std::strong_ordering::greater},
+      {"A", "a", std::strong_ordering::less},
+      {"", "", std::strong_ordering::equal},
+      {"\x80", "z", std::strong_ordering::greater},
+      {"\xff", "\x7f", std::strong_ordering::greater},
+      {"\0"s, "\x01", std::strong_ordering::less},
+      {" ", "!", std::strong_ordering::less},
+      {"  ", "  x", std::strong_ordering::less},
+      {std::string(28, '\0'), "  ", std::strong_ordering::less},
+      {"ab  ", "ab", std::strong_ordering::greater},  // trailing blanks count
+      {"a\0"s, "a", std::strong_ordering::greater},   // and so do NUL bytes
+      {"a\0b"s, "a\0b"s, std::strong_ordering::equal},
+  };
+  for (const CompareCase& c : cases) {
+    EXPECT_EQ(CompareText(c.a, c.b), c.order) << '"' << c.a << "\" against \"" << c.b << '"';
+    EXPECT_EQ(CompareText(c.b, c.a), 0 <=> (c.order <=> 0)) << "reversed: " << c.a;
+  }
+}
+
+TEST(CompareTextTest, FixedTextComparesWithAllItsBytes) {
+  FixedText<5> slot;
+  slot.Assign("ab");
+  EXPECT_EQ(CompareText(slot.View(), "ab"), std::strong_ordering::greater);
+  EXPECT_EQ(CompareText(slot.View(), "ab   "), std::strong_ordering::equal);
+}
+
+struct TextCase {
+  std::string text;
+  std::string result;
+};
+
+TEST(TrimRightTest, RemovesTrailingBlanksOnly) {
+  const TextCase cases[] = {
+      {"a b  ", "a b"},
+      {"a\t", "a\t"},
+      {"a\t ", "a\t"},
+      {"   ", ""},
+      {"", ""},
+      {"  a", "  a"},
+      {std::string(5, '\0'), std::string(5, '\0')},
+      {"a\0 "s, "a\0"s},
+      {"a \r", "a \r"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(TrimRight(c.text), c.result) << '"' << c.text << '"';
+}
+
+struct CountCase {
+  std::string text;
+  int count;
+  std::string left;
+  std::string right;
+};
+
+TEST(LeftRightTextTest, TakeBytesFromEitherEnd) {
+  const CountCase cases[] = {
+      {"abc", 5, "abc", "abc"},     {"abc", 3, "abc", "abc"}, {"abc", 2, "ab", "bc"},
+      {"abc", 0, "", ""},           {"", 0, "", ""},          {"", 4, "", ""},
+      {"a\0c"s, 2, "a\0"s, "\0c"s},
+  };
+  for (const CountCase& c : cases) {
+    EXPECT_EQ(LeftText(c.text, c.count), c.left) << c.text << " " << c.count;
+    EXPECT_EQ(RightText(c.text, c.count), c.right) << c.text << " " << c.count;
+  }
+}
+
+TEST(LeftRightTextTest, NegativeCountIsAnError) {
+  EXPECT_THAT([] { LeftText("abc", -1); },
+              ThrowsMessage<RunError>(StrEq("LeftText with a negative count (-1)")));
+  EXPECT_THAT([] { RightText("abc", -1); },
+              ThrowsMessage<RunError>(StrEq("RightText with a negative count (-1)")));
+  EXPECT_THROW(LeftText("", -5), RunError);
+}
+
+struct FindCase {
+  std::string text;
+  std::string pattern;
+  int position;
+};
+
+TEST(FindTextTest, GivesThePositionFromOne) {
+  const FindCase cases[] = {
+      {"ab\0c"s, "\0"s, 3}, {"abc", "", 1},    {"", "", 0},         {"", "a", 0},
+      {"abc", "a", 1},      {"abc", "c", 3},   {"abcabc", "ca", 3}, {"aab", "ab", 2},
+      {"abc", "abcd", 0},   {"abc", "abc", 1}, {"abc", "x", 0},     {"a\x80", "\x80", 2},
+  };
+  for (const FindCase& c : cases) {
+    EXPECT_EQ(FindText(c.text, c.pattern), c.position) << c.text << " / " << c.pattern;
+  }
+}
+
+TEST(CharTextTest, MakesOneByteTexts) {
+  EXPECT_EQ(CharText(0), "\0"s);
+  EXPECT_EQ(CharText(65), "A");
+  EXPECT_EQ(CharText(0x1A), "\x1a");
+  EXPECT_EQ(CharText(255), "\xff");
+  EXPECT_THAT([] { CharText(256); },
+              ThrowsMessage<RunError>(StrEq("CharText of 256, which is not a byte value")));
+  EXPECT_THROW(CharText(-1), RunError);
+}
+
+TEST(JoinTextTest, JoinsUpToTheLengthLimit) {
+  EXPECT_EQ(JoinText({"a\0"s, "", "b", "\xff"}), "a\0b\xff"s);
+  EXPECT_EQ(JoinText({}), "");
+
+  const std::string half(kMaxTextLength / 2, 'x');
+  EXPECT_EQ(JoinText({half, half, "y"}).size(), kMaxTextLength);
+  EXPECT_THAT(
+      [&] {
+        JoinText({half, half, "yz"});
+      },
+      ThrowsMessage<RunError>(HasSubstr("longer than 32767 bytes")));
+  EXPECT_THROW(JoinText({std::string(kMaxTextLength + 1, 'x')}), RunError);
+}
+
+}  // namespace
+}  // namespace kesdol
