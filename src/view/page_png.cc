@@ -32,30 +32,29 @@ class AnsiloveContext {
   ansilove_options options_;
 };
 
-[[noreturn]] void ThrowRenderError(AnsiloveContext& ansilove) {
-  throw RunError(std::string("cannot draw the page as a PNG: ") +
-                 ::ansilove_error(&ansilove.context()));
-}
-
 }  // namespace
 
 std::string RenderPagePng(std::string_view page) {
+  // libansilove refuses an empty input; a page with nothing on it is drawn as one blank row.
+  if (page.empty()) page = " ";
   AnsiloveContext ansilove;
   // ansilove_clean unmaps the input, as ansilove_loadfile maps a file, so the page is handed over
-  // in a mapping of its own. A page of no bytes still gets one, which draws an empty picture.
-  const std::size_t length = std::max<std::size_t>(page.size(), 1);
+  // in a mapping of its own.
   void* mapping =
-      ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      ::mmap(nullptr, page.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) {
     throw RunError(std::string("cannot draw the page as a PNG: ") + std::strerror(errno));
   }
   std::memcpy(mapping, page.data(), page.size());
   ansilove.context().buffer = static_cast<std::uint8_t*>(mapping);
-  ansilove.context().maplen = length;
+  ansilove.context().maplen = page.size();
   ansilove.context().length = page.size();
   ansilove.options().font = ANSILOVE_FONT_CP437;
   ansilove.options().columns = kColumns;
-  if (::ansilove_ansi(&ansilove.context(), &ansilove.options()) != 0) ThrowRenderError(ansilove);
+  if (::ansilove_ansi(&ansilove.context(), &ansilove.options()) != 0) {
+    throw RunError(std::string("cannot draw the page as a PNG: ") +
+                   ::ansilove_error(&ansilove.context()));
+  }
   const ansilove_png& png = ansilove.context().png;
   return std::string(reinterpret_cast<const char*>(png.buffer),
                      static_cast<std::size_t>(png.length));

@@ -1,0 +1,84 @@
+#include "view/page_png.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "testing/scratch_dir.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+namespace {
+
+using testing::ListDirectory;
+using testing::ReadBytes;
+using testing::ScratchDir;
+
+// libansilove's PC font is 8 pixels wide and 16 high.
+constexpr std::uint32_t kPageWidth = 80 * 8;
+constexpr std::uint32_t kRowHeight = 16;
+
+// A big-endian number of the PNG header: the width at offset 16, the height at 20.
+std::uint32_t HeaderNumber(const std::string& png, std::size_t offset) {
+  std::uint32_t number = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    number = number << 8 | static_cast<unsigned char>(png[offset + i]);
+  return number;
+}
+
+void ExpectPage(const std::string& png, std::uint32_t rows) {
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(HeaderNumber(png, 16), kPageWidth);
+  EXPECT_EQ(HeaderNumber(png, 20), rows * kRowHeight);
+}
+
+const std::string kPage1 =
+    "\x1b[2J\x1b[1C\x1b[0;1;33mBoard\r\n\x1b[3H\x1b[1;37;41m  TOTAL CALLS\r\n";
+const std::string kPage2 = "\r\n\x1b[3H\x1b[1;37;41m  TOTAL UPLOADS\r\n";
+
+TEST(RenderPagePngTest, DrawsEightyColumnsDownToTheLastRowWritten) {
+  ExpectPage(RenderPagePng(kPage1), 3);
+  ExpectPage(RenderPagePng("\x1b[17H\xcd\xcd\xcd"), 17);
+  // A line longer than 80 columns goes on in the next row, as on the caller's screen.
+  ExpectPage(RenderPagePng(std::string(100, '\xdb')), 2);
+  ExpectPage(RenderPagePng(""), 1);
+  EXPECT_NE(RenderPagePng(kPage1), RenderPagePng(kPage2));
+}
+
+const std::vector<Bulletin> kBulletins = {
+    {"a.ans", BulletinKind::kAnsi, kPage1 + "@PAUSE@@CLS@" + kPage2 + "@PAUSE@\r\n"},
+    {"m.bbs", BulletinKind::kMono, " Board\r\n@PAUSE@\r\n"},
+};
+
+TEST(WritePngPagesTest, WritesEveryPageInOrder) {
+  ScratchDir scratch;
+  EXPECT_EQ(WritePngPages("top", kBulletins),
+            (std::vector<std::string>{"top-1.png", "top-2.png", "top-3.png"}));
+  EXPECT_EQ(ListDirectory(scratch.path()),
+            (std::vector<std::string>{"top-1.png", "top-2.png", "top-3.png"}));
+  EXPECT_EQ(ReadBytes("top-1.png"), RenderPagePng(kPage1));
+  EXPECT_EQ(ReadBytes("top-2.png"), RenderPagePng(kPage2 + "\r\n"));
+  EXPECT_EQ(ReadBytes("top-3.png"), RenderPagePng(" Board\r\n\r\n"));
+}
+
+TEST(WritePngPagesTest, WritesNothingWhenAnyPageCannotBeWritten) {
+  ScratchDir scratch;
+  EXPECT_THROW(WritePngPages("missing/top", kBulletins), RunError);
+  // The third page's path is taken by a folder: the first two are not written either.
+  ::mkdir("top-3.png", 0777);
+  try {
+    WritePngPages("top", kBulletins);
+    ADD_FAILURE() << "wrote over a folder";
+  } catch (const RunError& error) {
+    EXPECT_STREQ(error.what(), "cannot create top-3.png: Is a directory");
+  }
+  EXPECT_EQ(ListDirectory(scratch.path()), (std::vector<std::string>{"top-3.png"}));
+}
+
+}  // namespace
+}  // namespace kesdol

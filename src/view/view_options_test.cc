@@ -1,0 +1,61 @@
+#include "view/view_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/run_error.h"
+
+namespace kesdol {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(ParseViewOptionsTest, ReadsTheFilesAndOptions) {
+  const struct {
+    Arguments arguments;
+    bool help;
+    std::optional<std::string> png_prefix;
+    Arguments files;
+  } cases[] = {
+      {{"kesdol-view", "a.ans"}, false, std::nullopt, {"a.ans"}},
+      {{"kesdol-view", "a.bbs", "b.ans"}, false, std::nullopt, {"a.bbs", "b.ans"}},
+      {{"kesdol-view", "--png", "docs/top", "a.ans"}, false, "docs/top", {"a.ans"}},
+      {{"kesdol-view", "a.ans", "--png=top"}, false, "top", {"a.ans"}},
+      {{"kesdol-view", "--help"}, true, std::nullopt, {}},
+      {{"kesdol-view", "--", "--help"}, false, std::nullopt, {"--help"}},
+      {{"kesdol-view", "-"}, false, std::nullopt, {"-"}},
+  };
+  for (const auto& c : cases) {
+    const ViewOptions options = ParseViewOptions(c.arguments);
+    EXPECT_EQ(options.help, c.help) << c.arguments[1];
+    EXPECT_EQ(options.png_prefix, c.png_prefix) << c.arguments[1];
+    EXPECT_EQ(options.files, c.files) << c.arguments[1];
+  }
+}
+
+TEST(ParseViewOptionsTest, SaysWhatIsWrongWithTheCommandLine) {
+  const struct {
+    Arguments arguments;
+    std::string problem;
+  } cases[] = {
+      {{"kesdol-view"}, "no bulletin file given"},
+      {{"kesdol-view", "--png", "top"}, "no bulletin file given"},
+      {{"kesdol-view", "a.ans", "--png"}, "--png needs a prefix for the names of its files"},
+      {{"kesdol-view", "--png=", "a.ans"}, "--png needs a prefix for the names of its files"},
+      {{"kesdol-view", "--colour", "a.ans"}, "unknown option --colour"},
+      {{"kesdol-view", "-x", "a.ans"}, "unknown option -x"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseViewOptions(c.arguments);
+      ADD_FAILURE() << "accepted " << c.problem;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.what(), c.problem + " (kesdol-view --help tells how to use it)");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kesdol
