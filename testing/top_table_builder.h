@@ -2,9 +2,9 @@
 #define KESDOL_TESTING_TOP_TABLE_BUILDER_H_
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rank/top_table.h"
 #include "text/fixed_text.h"
@@ -25,10 +25,12 @@ inline std::string RankedLine(std::string_view name, std::int32_t value) {
   return RankedLine(name, std::to_string(value));
 }
 
-// Fills ranks 1, 2, ... of `table` with `lines`; the ranks after them stay never filled.
-inline void FillTopTable(TopTable& table, std::initializer_list<std::string> lines) {
-  int rank = 1;
-  for (const std::string& line : lines) table[rank++].Assign(line);
+// Fills ranks 1, 2, ... of `table` with `lines`, as far as rank 12; the ranks after the last
+// line stay never filled.
+inline void FillTopTable(TopTable& table, const std::vector<std::string>& lines) {
+  for (std::size_t rank = 1; rank <= lines.size() && rank < table.size(); ++rank) {
+    table[rank].Assign(lines[rank - 1]);
+  }
 }
 
 }  // namespace kesdol::testing

@@ -16,6 +16,9 @@
 #include "run/configuration.h"
 #include "run/console.h"
 #include "run/console_messages.h"
+#include "run/work_files.h"
+#include "screens/ansi_screen.h"
+#include "screens/mono_screen.h"
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -54,6 +57,12 @@ void RunSequence(Console& console) {
   WriteListFiles(tables, configuration, console);
   TopTables top_tables;
   for (const Category category : kCategories) RankCategory(category, tables, top_tables, console);
+  console.ShowAt(kMonoScreenMessage);
+  console.ShowAt(kAnsiScreenMessage);
+  console.ShowAt(kFinishedMessage);
+  WriteMonoScreen(configuration, top_tables);
+  WriteAnsiScreen(configuration, top_tables);
+  DeleteWorkFiles();
 }
 
 // The error screen replaces everything. The reason goes to standard error for the board's event
