@@ -134,6 +134,13 @@ Number ReadDecimal(NumberReader& reader) {
   return Number{DecimalValue(negative, digits, exponent), whole};
 }
 
+// The text as a reason shows it, on one line: the bytes a number ignores become blanks.
+std::string Shown(std::string_view text) {
+  std::string shown(text);
+  std::replace_if(shown.begin(), shown.end(), IsIgnoredInDecimal, ' ');
+  return shown;
+}
+
 void CheckTypeMark(NumberReader& reader, const Number& number, std::string_view text) {
   if (reader.Done()) return;
   const char mark = reader.Peek();
@@ -149,7 +156,7 @@ void CheckTypeMark(NumberReader& reader, const Number& number, std::string_view 
     return;  // '!', '#' and every other byte change nothing
   }
   if (!number.whole || number.value < low || number.value > high) {
-    throw RunError("the number \"" + std::string(text) + "\" does not fit its type mark '" +
+    throw RunError("the number \"" + Shown(text) + "\" does not fit its type mark '" +
                    std::string(1, mark) + "'");
   }
 }
@@ -181,7 +188,7 @@ double ParseNumber(std::string_view text) {
   CheckTypeMark(reader, number, examined);
   const double value = static_cast<double>(number.value);
   if (std::isinf(value) || std::isnan(value)) {
-    throw RunError("the number \"" + std::string(examined) + "\" is beyond the range of a double");
+    throw RunError("the number \"" + Shown(examined) + "\" is beyond the range of a double");
   }
   return value;
 }

@@ -14,6 +14,7 @@ namespace {
 
 using namespace std::string_literals;
 using ::testing::HasSubstr;
+using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 struct NumberCase {
@@ -157,6 +158,12 @@ TEST(ParseNumberTest, BeyondTheRangeOfADoubleIsAnError) {
         << '"' << text << '"';
   }
   EXPECT_THROW(ParseNumber("1E99999999999999999999"), RunError);
+}
+
+TEST(ParseNumberTest, AReasonShowsTheNumberOnOneLine) {
+  EXPECT_THAT(
+      [] { ParseNumber("3.5\r\n\t%"); },
+      ThrowsMessage<RunError>(StrEq("the number \"3.5   %\" does not fit its type mark '%'")));
 }
 
 }  // namespace

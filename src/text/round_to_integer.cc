@@ -1,6 +1,7 @@
 #include "text/round_to_integer.h"
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <sstream>
 
@@ -17,8 +18,8 @@ std::int32_t RoundToInteger(long double value, IntegerWidth width) {
   const long double rounded = std::nearbyint(value);
   if (!(rounded >= low && rounded <= high)) {
     std::ostringstream reason;
-    reason << "the value " << value << " does not fit a " << (width == IntegerWidth::k16 ? 16 : 32)
-           << "-bit whole number";
+    reason << "the value " << std::setprecision(std::numeric_limits<long double>::digits10) << value
+           << " does not fit a " << (width == IntegerWidth::k16 ? 16 : 32) << "-bit whole number";
     throw RunError(reason.str());
   }
   return static_cast<std::int32_t>(rounded);

@@ -77,6 +77,9 @@ TEST(RoundToIntegerTest, OutsideTheWidthIsAnError) {
   EXPECT_THAT(
       [] { RoundToInteger(32767.5L, IntegerWidth::k16); },
       ThrowsMessage<RunError>(StrEq("the value 32767.5 does not fit a 16-bit whole number")));
+  EXPECT_THAT(
+      [] { RoundToInteger(2147483647.5L, IntegerWidth::k32); },
+      ThrowsMessage<RunError>(StrEq("the value 2147483647.5 does not fit a 32-bit whole number")));
 }
 
 }  // namespace

@@ -268,13 +268,14 @@ OutputFile OpenAppend(std::string_view path, Sharing /*sharing: see its definiti
   // An empty file, a device or a FIFO is written from where it was opened.
   if (searched == 0) return file;
   char tail[kAppendSearchBytes];
-  if (::pread(descriptor, tail, searched, static_cast<off_t>(size - searched)) !=
-      static_cast<ssize_t>(searched)) {
-    ThrowSystemError("cannot read", name);
-  }
-  const char* mark = std::find(tail, tail + searched, kEndOfFileMark);
-  const off_t start = static_cast<off_t>(size - searched + static_cast<std::size_t>(mark - tail));
-  if (::lseek(descriptor, start, SEEK_SET) < 0) ThrowSystemError("cannot open", name);
+  const ssize_t got = ::pread(descriptor, tail, searched, static_cast<off_t>(size - searched));
+  if (got < 0) ThrowSystemError("cannot read", name);
+  const char* mark = std::find(tail, tail + got, kEndOfFileMark);
+  const off_t start =
+      mark == tail + got
+          ? ::lseek(descriptor, 0, SEEK_END)
+          : ::lseek(descriptor, static_cast<off_t>(size - searched) + (mark - tail), SEEK_SET);
+  if (start < 0) ThrowSystemError("cannot open", name);
   return file;
 }
 
@@ -330,7 +331,8 @@ void DeleteFile(std::string_view pattern) {
   const int found = ::glob(escaped.c_str(), GLOB_NOSORT, nullptr, &matches);
   if (found != 0) {
     ::globfree(&matches);
-    throw RunError("cannot delete " + name + ": no file matches");
+    throw RunError("cannot delete " + name +
+                   (found == GLOB_NOSPACE ? ": out of memory" : ": no file matches"));
   }
   std::string failed;
   for (std::size_t i = 0; i < matches.gl_pathc; ++i) {

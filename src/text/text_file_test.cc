@@ -273,6 +273,17 @@ TEST(ReadLineTest, LongLinesComeBackWhole) {
               ThrowsMessage<RunError>(StrEq("a line of in.txt is longer than 32767 bytes")));
 }
 
+TEST(ReadLineTest, ALineEndSplitBetweenTwoReadsOfTheFile) {
+  // The file is read 65536 bytes at a time; here that boundary falls between a CR and its LF.
+  ScratchDir scratch;
+  const std::string first(kMaxTextLength, 'a');
+  const std::string second(65535 - (kMaxTextLength + 2), 'b');
+  const std::string bytes = first + "\r\n" + second + "\r\nz";
+  ASSERT_EQ(bytes.substr(65535, 2), "\r\n");
+  EXPECT_THAT(ReadAllLines(bytes), ElementsAre(first, second, "z"));
+  EXPECT_THAT(ReadAllFields(bytes), ElementsAre(first, second, "z"));
+}
+
 // ----- The end of the content
 
 TEST(TextFileEndTest, EveryReadAfterTheEndFindsTheEndAgain) {
@@ -562,6 +573,53 @@ TEST(RunErrorReasonTest, NamesTheFileAndTheSystemsText) {
     EXPECT_THAT(c.action, ThrowsMessage<RunError>(StrEq(c.reason)));
   }
   EXPECT_THAT(ListDirectory("."), ElementsAre("dir", "empty.txt"));
+}
+
+// Runs as an ordinary account when the tests run as the superuser, to whom nothing is denied.
+void BecomeAnOrdinaryAccount() {
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+}
+
+TEST(RunErrorReasonTest, AccessDeniedNamesTheFile) {
+  ScratchDir scratch;
+  ::chmod(".", 0755);  // an ordinary account may look into the directory, but not write it
+  WriteBytes("secret.txt", "x");
+  ::chmod("secret.txt", 0000);
+  std::filesystem::create_directory("locked");
+  WriteBytes("locked/kept.txt", "x");
+  ::chmod("locked", 0555);
+  const ReasonCase cases[] = {
+      {[] { OpenRead("secret.txt", Sharing::kShared); },
+       "cannot open secret.txt: Permission denied"},
+      {[] { OpenWrite("secret.txt", Sharing::kNotShared); },
+       "cannot create secret.txt: Permission denied"},
+      {[] { OpenAppend("secret.txt", Sharing::kNotShared); },
+       "cannot open secret.txt: Permission denied"},
+      {[] { OpenWrite("locked/new.txt", Sharing::kNotShared); },
+       "cannot create locked/new.txt: Permission denied"},
+      {[] { OpenReplace("locked/kept.txt"); }, "cannot create locked/kept.txt: Permission denied"},
+      {[] { DeleteFile("locked/kept.txt"); }, "cannot delete locked/kept.txt: Permission denied"},
+      {[] { DeleteFile("locked/*.txt"); }, "cannot delete locked/kept.txt: Permission denied"},
+  };
+  for (const ReasonCase& c : cases) {
+    EXPECT_EQ(ReasonInChild([&] {
+                BecomeAnOrdinaryAccount();
+                c.action();
+              }),
+              c.reason);
+  }
+  EXPECT_THAT(ListDirectory("locked"), ElementsAre("kept.txt"));
+}
+
+TEST(RunErrorReasonTest, NoMoreFilesCanBeOpened) {
+  ScratchDir scratch;
+  WriteBytes("a.txt", "x");
+  const std::string reason = ReasonInChild([] {
+    const rlimit no_more_files{0, 0};
+    ::setrlimit(RLIMIT_NOFILE, &no_more_files);
+    OpenRead("a.txt", Sharing::kNotShared);
+  });
+  EXPECT_EQ(reason, "cannot open a.txt: Too many open files");
 }
 
 // ----- A full disk
