@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ volatile sig_atomic_t pending_replacement_set = 0;
 void SetPendingReplacement(const std::string& path) {
   pending_replacement_set = 0;
   std::snprintf(pending_replacement, sizeof pending_replacement, "%s", path.c_str());
+  std::atomic_signal_fence(std::memory_order_release);  // the name is whole before it is used
   pending_replacement_set = 1;
 }
 

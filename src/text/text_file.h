@@ -96,9 +96,10 @@ OutputFile OpenWrite(std::string_view path, Sharing sharing);
 OutputFile OpenAppend(std::string_view path, Sharing sharing);
 // Writes a file atomically: the bytes go to a new temporary file in the target's own directory,
 // which is renamed in place only when CloseFile has written all of it, so a failed write leaves
-// the old file whole. An existing target keeps its permission bits, a symbolic link is replaced
-// at the file it points to, and a target that is not a regular file (a device, a FIFO) is
-// written directly, as OpenWrite would.
+// the old file whole. An existing target keeps its permission bits (one that may not be written
+// is refused, as OpenWrite would refuse it), a symbolic link is replaced at the file it points
+// to, and a target that is not a regular file (a device, a FIFO) is written directly, as
+// OpenWrite would.
 OutputFile OpenReplace(std::string_view path);
 
 // Deletes every file that matches `pattern`, which may hold the wildcards * and ?. No match, or
