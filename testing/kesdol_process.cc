@@ -12,6 +12,8 @@ namespace kesdol::testing {
 
 std::string KesdolBinary() { return KESDOL_BINARY; }
 
+std::string KesdolViewBinary() { return KESDOL_VIEW_BINARY; }
+
 namespace {
 
 // Reads both pipes to their ends at once, so that neither can fill up and stall the child.
@@ -39,6 +41,14 @@ void Drain(int output_pipe, int error_pipe, ProcessResult& result) {
 }  // namespace
 
 ProcessResult RunKesdol(const std::string& directory, const RunOptions& options) {
+  return RunBinary(KesdolBinary(), {}, directory, options);
+}
+
+ProcessResult RunBinary(const std::string& binary, const std::vector<std::string>& arguments,
+                        const std::string& directory, const RunOptions& options) {
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   int output_pipe[2];
   int error_pipe[2];
   ProcessResult result;
@@ -55,8 +65,7 @@ ProcessResult RunKesdol(const std::string& directory, const RunOptions& options)
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    const std::string binary = KesdolBinary();
-    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(output_pipe[1]);

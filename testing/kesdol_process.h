@@ -5,11 +5,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kesdol::testing {
 
 // The path of the kesdol binary under test.
 std::string KesdolBinary();
+// The path of the kesdol-view binary under test.
+std::string KesdolViewBinary();
 
 struct ProcessResult {
   int exit_status = -1;  // the exit code, or 128 + the signal that ended the process
@@ -26,6 +29,10 @@ struct RunOptions {
 // Runs kesdol in `directory` with standard input from /dev/null and standard output and error
 // captured (so not a terminal), and waits for it.
 ProcessResult RunKesdol(const std::string& directory, const RunOptions& options = {});
+
+// Runs `binary` with `arguments` (its name not among them) in the same way.
+ProcessResult RunBinary(const std::string& binary, const std::vector<std::string>& arguments,
+                        const std::string& directory, const RunOptions& options = {});
 
 }  // namespace kesdol::testing
 
