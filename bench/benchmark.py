@@ -36,9 +36,9 @@ def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", type=Path, required=True,
                         help="the release build holding kesdol, kesdol_floor and kesdol_bench_board")
-    parser.add_argument("--sizes", type=int, nargs="+", default=[100, 1000, LARGEST_USERS],
+    parser.add_argument("--sizes", type=int, nargs="+", default=[100, 500, 1000, LARGEST_USERS],
                         help="users per board; the largest gets its partial record")
-    parser.add_argument("--runs", type=int, default=5, help="timed runs per figure")
+    parser.add_argument("--runs", type=int, default=11, help="timed runs per figure")
     parser.add_argument("--tool-runs", type=int, default=3,
                         help="runs under strace and under callgrind per figure")
     parser.add_argument("--results", type=Path,
@@ -236,6 +236,15 @@ def print_growth(results):
         previous = (users, extra_instructions, extra_ms)
 
 
+def source_revision():
+    """The commit the build was made from, marked when the work tree had changes beyond it."""
+    def git(*arguments):
+        return subprocess.run(["git", "-C", str(Path(__file__).resolve().parent), *arguments],
+                              capture_output=True, text=True).stdout.strip()
+    revision = git("rev-parse", "--short", "HEAD") or "unknown"
+    return revision + (" with uncommitted changes" if git("status", "--porcelain", "--", "src") else "")
+
+
 def main():
     arguments = parse_arguments()
     for tool in ("strace", "valgrind"):
@@ -263,6 +272,8 @@ def main():
         })
 
     (results_directory / "results.json").write_text(json.dumps(results, indent=2) + "\n")
+    print(f"kesdol from {source_revision()}; medians of {arguments.runs} timed runs and "
+          f"{arguments.tool_runs} runs under each tool\n")
     print_table(results)
     print_growth(results)
     print(f"\nprofiles and strace summaries: {results_directory / 'profiles'}", file=sys.stderr)
