@@ -1,6 +1,6 @@
 // A bulletin is replaced whole or not at all: a run that fails while writing one (a full disk,
 // here a file size limit) leaves the previous run's bulletin as the board shows it, and no
-// temporary file behind.
+// temporary file behind. Nor is a bulletin ever written over the board's own files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +144,31 @@ TEST(BulletinReplacementTest, DeviceIsWrittenNotReplaced) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_EQ(ListDirectory(scratch.path()),
             (std::vector<std::string>{"kesdol.cfg", "topusers.bbs", "users.dat"}));
+}
+
+TEST(BulletinReplacementTest, BulletinPathOverTheBoardsFilesIsRefused) {
+  struct Case {
+    const char* mono;
+    const char* ansi;
+  };
+  const Case cases[] = {{"users.dat", "topusers.ans"},
+                        {"topusers.bbs", "kesdol.cfg"},
+                        {"ksdname.dat", "topusers.ans"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mono) + ", " + c.ansi);
+    ScratchDir scratch;
+    ConfigurationFile configuration;
+    configuration.mono_screen_path = c.mono;
+    configuration.ansi_screen_path = c.ansi;
+    WriteFullBoard(scratch, configuration);
+    const std::string users = ReadBytes(scratch / "users.dat");
+
+    const testing::ProcessResult result = RunKesdol(scratch.path());
+    EXPECT_NE(result.errors.find("cannot write the"), std::string::npos) << result.errors;
+    EXPECT_EQ(ReadBytes(scratch / "users.dat"), users);
+    EXPECT_EQ(ReadBytes(scratch / "kesdol.cfg"), configuration.Bytes());
+    EXPECT_EQ(ListDirectory(scratch.path()), WithWorkFiles({"kesdol.cfg", "users.dat"}));
+  }
 }
 
 }  // namespace

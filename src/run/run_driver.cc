@@ -19,6 +19,7 @@
 #include "run/work_files.h"
 #include "screens/ansi_screen.h"
 #include "screens/mono_screen.h"
+#include "screens/screen_paths.h"
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -57,6 +58,7 @@ void RunSequence(Console& console) {
   WriteListFiles(tables, configuration, console);
   TopTables top_tables;
   for (const Category category : kCategories) RankCategory(category, tables, top_tables, console);
+  CheckScreenPaths(configuration, WorkFiles());
   console.ShowAt(kMonoScreenMessage);
   console.ShowAt(kAnsiScreenMessage);
   console.ShowAt(kFinishedMessage);
