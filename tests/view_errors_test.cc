@@ -1,0 +1,77 @@
+// kesdol-view's failures: a missing file, a file that is not a bulletin, a picture that cannot be
+// written, a command line it cannot use. Each is one line on standard error and exit status 1,
+// and nothing is written, not even the pages that could have been.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/kesdol_process.h"
+#include "testing/sample_bulletins.h"
+#include "testing/scratch_dir.h"
+
+namespace kesdol {
+namespace {
+
+using testing::KesdolViewBinary;
+using testing::ListDirectory;
+using testing::ProcessResult;
+using testing::ReadBytes;
+using testing::RunBinary;
+using testing::ScratchDir;
+using testing::WriteBytes;
+using testing::WriteSampleBulletins;
+
+TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string errors;
+  } cases[] = {
+      {{"missing.ans"}, "kesdol-view: cannot open missing.ans: No such file or directory\n"},
+      {{"topusers.ans", "missing.bbs", "--png", "top"},
+       "kesdol-view: cannot open missing.bbs: No such file or directory\n"},
+      {{"users.dat"},
+       "kesdol-view: users.dat is not a bulletin: it does not end with the board's @PAUSE@ line\n"},
+      {{"kesdol.cfg", "topusers.bbs"},
+       "kesdol-view: kesdol.cfg is not a bulletin: it does not end with the board's @PAUSE@ "
+       "line\n"},
+      {{"cut.ans"},
+       "kesdol-view: cut.ans is not a bulletin: it does not end with the board's @PAUSE@ line\n"},
+      {{"--png", "missing/top", "topusers.ans"},
+       "kesdol-view: cannot create missing/top-1.png: No such file or directory\n"},
+      {{"--png", "taken", "topusers.ans"},
+       "kesdol-view: cannot create taken-2.png: Is a directory\n"},
+      {{}, "kesdol-view: no bulletin file given (kesdol-view --help tells how to use it)\n"},
+      {{"--colour", "topusers.ans"},
+       "kesdol-view: unknown option --colour (kesdol-view --help tells how to use it)\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir scratch;
+    WriteSampleBulletins(scratch.path());
+    // A bulletin cut short, as by a full disk, and a second page's picture taken by a folder.
+    const std::string ansi = ReadBytes(testing::kSampleAnsiBulletin);
+    WriteBytes("cut.ans", ansi.substr(0, ansi.size() - 3));
+    ::mkdir("taken-2.png", 0777);
+    const std::vector<std::string> before = ListDirectory(scratch.path());
+
+    const ProcessResult result = RunBinary(KesdolViewBinary(), c.arguments, scratch.path());
+    EXPECT_EQ(result.exit_status, 1) << c.errors;
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(ListDirectory(scratch.path()), before) << c.errors;
+  }
+}
+
+TEST(ViewErrorsTest, HelpTellsHowToUseIt) {
+  ScratchDir scratch;
+  const ProcessResult result = RunBinary(KesdolViewBinary(), {"--help"}, scratch.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_TRUE(result.output.starts_with("Usage: kesdol-view [--png PREFIX] FILE...\n"))
+      << result.output;
+  EXPECT_TRUE(ListDirectory(scratch.path()).empty());
+}
+
+}  // namespace
+}  // namespace kesdol

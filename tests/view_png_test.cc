@@ -1,0 +1,66 @@
+// kesdol-view --png: every page of the sample board's bulletins drawn as a PNG picture in the
+// 80-column PC font, numbered on from the prefix in the order of the pages.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "testing/kesdol_process.h"
+#include "testing/sample_bulletins.h"
+#include "testing/scratch_dir.h"
+
+namespace kesdol {
+namespace {
+
+using testing::KesdolViewBinary;
+using testing::ListDirectory;
+using testing::ProcessResult;
+using testing::ReadBytes;
+using testing::RunBinary;
+using testing::ScratchDir;
+using testing::WriteSampleBulletins;
+
+// libansilove draws 80 columns of its 8-pixel-wide PC font.
+constexpr std::uint32_t kPageWidth = 640;
+constexpr std::uint32_t kRowHeight = 16;
+
+// A big-endian number of the PNG header: the width at offset 16, the height at 20.
+std::uint32_t HeaderNumber(const std::string& png, std::size_t offset) {
+  std::uint32_t number = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    number = number << 8 | static_cast<unsigned char>(png.at(offset + i));
+  }
+  return number;
+}
+
+TEST(ViewPngTest, DrawsEveryPageOfTheBulletins) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  const std::vector<std::string> board = ListDirectory(scratch.path());
+  const ProcessResult result = RunBinary(
+      KesdolViewBinary(),
+      {"--png", "top", testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin}, scratch.path());
+  EXPECT_EQ(result.exit_status, 0) << result.errors;
+  EXPECT_EQ(result.output, "top-1.png\ntop-2.png\ntop-3.png\n");
+  std::vector<std::string> expected = board;
+  expected.insert(expected.end(), {"top-1.png", "top-2.png", "top-3.png"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListDirectory(scratch.path()), expected);
+
+  const std::string pages[] = {ReadBytes("top-1.png"), ReadBytes("top-2.png"),
+                               ReadBytes("top-3.png")};
+  for (const std::string& png : pages) {
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(HeaderNumber(png, 16), kPageWidth);
+  }
+  EXPECT_NE(pages[0], pages[1]);
+  // Page 1 ends with its rule at row 17, page 2 with the footer below its own; the MONO
+  // bulletin's 34 lines are all drawn, none over another.
+  EXPECT_EQ(HeaderNumber(pages[0], 20), 17 * kRowHeight);
+  EXPECT_GE(HeaderNumber(pages[1], 20), 18 * kRowHeight);
+  EXPECT_EQ(HeaderNumber(pages[2], 20), 34 * kRowHeight);
+}
+
+}  // namespace
+}  // namespace kesdol

@@ -1,0 +1,101 @@
+// kesdol-view with its output going to a file or a pipe: the sample board's bulletins come out as
+// UTF-8 text, page by page, each line at the row that its cursor sequences give it on a caller's
+// screen, and the board's macros handled without waiting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/kesdol_process.h"
+#include "testing/sample_bulletins.h"
+#include "testing/scratch_dir.h"
+#include "text/text.h"
+#include "view/cp437_text.h"
+
+namespace kesdol {
+namespace {
+
+using testing::BulletinLines;
+using testing::KesdolViewBinary;
+using testing::ProcessResult;
+using testing::ReadBytes;
+using testing::RunBinary;
+using testing::ScratchDir;
+using testing::WriteSampleBulletins;
+
+// The text of a screen whose row r (from 1) holds rows[r - 1], as kesdol-view writes it.
+std::string ScreenText(const std::vector<std::string>& rows) {
+  std::vector<std::string> lines;
+  for (const std::string& row : rows) lines.push_back(Utf8FromCp437(TrimRight(row)));
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The ANSI bulletin's pages are the two blocks of the MONO one, held against each other: page 1
+// the title and the calls and messages block, its closing rule at row 17; page 2 the uploads and
+// downloads block, with the footer at row 18 right after its rule.
+struct ExpectedPages {
+  std::string ansi_page_1;
+  std::string ansi_page_2;
+  std::string mono_page;
+};
+
+ExpectedPages FromMonoBulletin(const std::vector<std::string>& mono) {
+  // mono: title, rule, heading, rule, k1 rows, rule, heading, rule, k2 rows, rule, footer, " ",
+  // "@PAUSE@".
+  const std::string& rule = mono[1];
+  std::size_t k1 = 0;
+  while (mono[4 + k1] != rule) ++k1;
+  const std::size_t block_2 = 4 + k1;  // its opening rule
+  const std::size_t k2 = mono.size() - block_2 - 7;
+  ExpectedPages pages;
+  std::vector<std::string> page(17);
+  for (std::size_t i = 0; i < 4 + k1; ++i) page[i] = mono[i];
+  page[16] = rule;
+  pages.ansi_page_1 = ScreenText(page);
+  page.assign(18, "");
+  for (std::size_t i = 0; i < 3 + k2; ++i) page[1 + i] = mono[block_2 + i];
+  page[16] = rule;
+  page[17] = mono[mono.size() - 3];
+  pages.ansi_page_2 = ScreenText(page);
+  pages.mono_page = ScreenText(std::vector<std::string>(mono.begin(), mono.end() - 1));
+  return pages;
+}
+
+TEST(ViewTextTest, WritesEveryPageAtItsRows) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  const std::vector<std::string> mono = BulletinLines(ReadBytes(testing::kSampleMonoBulletin));
+  ASSERT_EQ(mono.size(), 35u) << "the sample board fills both blocks";
+  const ExpectedPages expected = FromMonoBulletin(mono);
+
+  const ProcessResult result =
+      RunBinary(KesdolViewBinary(), {testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin},
+                scratch.path());
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.output,
+            expected.ansi_page_1 + "\f" + expected.ansi_page_2 + "\f" + expected.mono_page);
+}
+
+TEST(ViewTextTest, ShowsBoxRulesAndLettersAsUtf8) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  const ProcessResult result =
+      RunBinary(KesdolViewBinary(), {testing::kSampleAnsiBulletin}, scratch.path());
+  const std::string rule = [] {
+    std::string rule;
+    for (int i = 0; i < 76; ++i) rule += "\u2550";
+    return rule;
+  }();
+  EXPECT_NE(result.output.find("\n" + rule + "\n"), std::string::npos);
+  EXPECT_NE(result.output.find("  Jos\u00e9 M\u00fcller "), std::string::npos);
+  for (const char* raw : {"@PAUSE@", "@CLS@", "\x1b", "\r", "\xcd"}) {
+    EXPECT_EQ(result.output.find(raw), std::string::npos) << raw;
+  }
+}
+
+}  // namespace
+}  // namespace kesdol
