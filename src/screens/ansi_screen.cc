@@ -1,5 +1,7 @@
 #include "screens/ansi_screen.h"
 
+#include <string>
+
 #include "screens/screen_constants.h"
 
 namespace kesdol {
