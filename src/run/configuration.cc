@@ -28,8 +28,8 @@ Configuration ReadConfiguration() {
       &configuration.name_source,       &configuration.include_all};
   for (int k = 0; k < kSettingCount; ++k) {
     if (file.AtEnd()) {
-      throw RunError(std::string(kConfigurationFile) + " holds " + std::to_string(k) +
-                     " settings, not the " + std::to_string(kSettingCount) + " it needs");
+      throw RunError(std::string(kConfigurationFile) + " ends after " + std::to_string(k) +
+                     " of its " + std::to_string(kSettingCount) + " settings");
     }
     *settings[k] = file.ReadField();
   }

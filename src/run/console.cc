@@ -2,16 +2,22 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <string>
+#include <cerrno>
 
 #include "text/number_text.h"
 
 namespace kesdol {
 
-Console::Console() : is_terminal_(::isatty(STDOUT_FILENO) == 1) {}
+Console::Console(int descriptor) : descriptor_(descriptor) {
+  if (::isatty(descriptor) == 1) presenter_.emplace();
+}
 
-void Console::Clear() { screen_.Clear(); }
+void Console::Clear() {
+  screen_.Clear();
+  if (!presenter_) return;
+  presenter_->Clear();
+  ShowChanges();
+}
 
 void Console::ShowAt(const ConsoleMessage& message) {
   screen_.SetColour(message.colour);
@@ -20,18 +26,64 @@ void Console::ShowAt(const ConsoleMessage& message) {
 }
 
 void Console::ShowAt(const ConsoleMessage& message, std::int32_t number) {
-  ShowAt(ConsoleMessage{message.row, message.column, message.colour, NumberText(number)});
+  screen_.SetColour(message.colour);
+  screen_.MoveTo(message.row, message.column);
+  screen_.WriteLine(NumberText(number));
+  ShowChangesWhenDue();
 }
 
-void Console::WriteText(std::string_view text) { screen_.WriteText(text); }
+void Console::WriteText(std::string_view text) {
+  const unsigned long before = screen_.revision();
+  screen_.WriteText(text);
+  ShowTextChanges(before);
+}
 
-void Console::WriteLine(std::string_view text) { screen_.WriteLine(text); }
+void Console::WriteLine(std::string_view text) {
+  const unsigned long before = screen_.revision();
+  screen_.WriteLine(text);
+  ShowTextChanges(before);
+}
 
 void Console::Finish() {
-  if (is_terminal_) return;
-  const std::string text = screen_.PlainText();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  if (presenter_) {
+    presenter_->Finish(screen_);
+    Write(presenter_->TakeOutput());
+  } else {
+    Write(screen_.PlainText());
+  }
+}
+
+void Console::ShowChanges() {
+  if (!presenter_) return;
+  presenter_->Show(screen_);
+  Write(presenter_->TakeOutput());
+  shown_revision_ = screen_.revision();
+  last_shown_ = std::chrono::steady_clock::now();
+}
+
+void Console::ShowTextChanges(unsigned long before) {
+  if (screen_.revision() != before) {
+    ShowChanges();
+  } else {
+    ShowChangesWhenDue();
+  }
+}
+
+void Console::ShowChangesWhenDue() {
+  if (!presenter_ || screen_.revision() == shown_revision_) return;
+  if (std::chrono::steady_clock::now() - last_shown_ < kNumberInterval) return;
+  ShowChanges();
+}
+
+void Console::Write(std::string_view bytes) {
+  // The console only reports progress; the bulletins are the run's work. An output that fails
+  // (a closed terminal, a full log disk) is given up on rather than made to end the run.
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 }  // namespace kesdol

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -16,6 +17,8 @@
 #include "run/configuration.h"
 #include "run/console.h"
 #include "run/console_messages.h"
+#include "run/interrupt.h"
+#include "run/key_pause.h"
 #include "run/work_files.h"
 #include "screens/ansi_screen.h"
 #include "screens/mono_screen.h"
@@ -78,12 +81,15 @@ void ShowErrorExit(Console& console, const std::string& reason) {
   if (!(console.IsTerminal() && ::isatty(STDERR_FILENO) == 1)) {
     std::fprintf(stderr, "kesdol: %s\n", reason.c_str());
   }
+  // A sysop at the terminal gets a moment to read the error screen; a key ends it early.
+  if (console.IsTerminal()) PauseForKey(std::chrono::seconds(4));
 }
 
 }  // namespace
 
 int RunProgram() {
-  Console console;
+  Console console(STDOUT_FILENO);
+  HandleInterrupts(console.IsTerminal());
   try {
     RunSequence(console);
   } catch (const RunError& error) {

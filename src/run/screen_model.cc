@@ -4,6 +4,7 @@ namespace kesdol {
 
 void ScreenModel::Clear() {
   for (auto& row : cells_) row.fill(Cell{});
+  ++revision_;
   MoveTo(1, 1);
 }
 
@@ -17,7 +18,11 @@ void ScreenModel::WriteText(std::string_view text) {
   if (text.size() > left_on_row && cursor_column_ != 1) NextRow();
   for (const char byte : text) {
     if (cursor_column_ > kColumns) NextRow();
-    cells_[cursor_row_ - 1][cursor_column_ - 1] = Cell{byte, colour_};
+    Cell& cell = cells_[cursor_row_ - 1][cursor_column_ - 1];
+    if (cell != Cell{byte, colour_}) {
+      cell = Cell{byte, colour_};
+      ++revision_;
+    }
     ++cursor_column_;
   }
 }
@@ -36,6 +41,7 @@ void ScreenModel::NextRow() {
   // Below the last row the screen scrolls up by one row, as a PC console does.
   for (int row = 1; row < kRows; ++row) cells_[row - 1] = cells_[row];
   cells_[kRows - 1].fill(Cell{});
+  ++revision_;
 }
 
 std::string ScreenModel::PlainText() const {

@@ -37,6 +37,9 @@ class ScreenModel {
   // 81 after a write that filled column 80: the next byte then starts the next row.
   int cursor_column() const { return cursor_column_; }
   int colour() const { return colour_; }
+  // Counts the changes to the cells, so that a presenter can tell whether there is anything
+  // new to show: writing a text over itself leaves it unchanged.
+  unsigned long revision() const { return revision_; }
 
   // The screen as plain text: each row's characters without trailing blanks and with an LF, the
   // empty rows after the last non-empty one left out.
@@ -49,6 +52,7 @@ class ScreenModel {
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int colour_ = 7;
+  unsigned long revision_ = 0;
 };
 
 }  // namespace kesdol

@@ -1,0 +1,60 @@
+#include "run/interrupt.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/scratch_dir.h"
+#include "text/text_file.h"
+
+namespace kesdol {
+namespace {
+
+using testing::ListDirectory;
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+// Interrupts a child process while it writes a bulletin that replaces an older one.
+TEST(InterruptTest, EndsByTheSignalAndRemovesAHalfWrittenBulletin) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    ScratchDir scratch;
+    WriteBytes("top.ans", "the previous bulletin");
+    WriteBytes("ksdname.dat", "\"a work file\"\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      HandleInterrupts(false);
+      OutputFile bulletin = OpenReplace("top.ans");
+      bulletin.WriteText("half of a new bul");
+      bulletin.WriteText(std::string(100000, 'x'));  // past the buffer, so bytes are on disk
+      ::raise(signal);
+      ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(ListDirectory(scratch.path()), (std::vector<std::string>{"ksdname.dat", "top.ans"}));
+    EXPECT_EQ(testing::ReadBytes("top.ans"), "the previous bulletin");
+  }
+}
+
+TEST(InterruptTest, ASignalTheCallerIgnoresStaysIgnored) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    HandleInterrupts(false);
+    ::raise(SIGHUP);
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+}  // namespace
+}  // namespace kesdol

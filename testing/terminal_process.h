@@ -1,0 +1,42 @@
+#ifndef KESDOL_TESTING_TERMINAL_PROCESS_H_
+#define KESDOL_TESTING_TERMINAL_PROCESS_H_
+
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace kesdol::testing {
+
+// Bytes typed on the terminal (keys, Ctrl-C as "\x03") at a moment after the program started.
+struct TypedKeys {
+  std::chrono::milliseconds at;
+  std::string bytes;
+};
+
+struct TerminalOptions {
+  std::vector<TypedKeys> keys;
+  // Standard error on the terminal as well, as in an interactive session; otherwise captured
+  // on its own.
+  bool errors_on_terminal = true;
+};
+
+struct TerminalResult {
+  int exit_status = -1;  // the exit code, or 128 + the signal that ended the process
+  std::chrono::milliseconds elapsed{};
+  std::string output;     // every byte written to the terminal, echoed keys included
+  std::string errors;     // standard error, when it is not on the terminal
+  termios final_mode{};   // the terminal's mode once the program has ended
+  int unread_input = -1;  // the bytes typed but never read by the program
+};
+
+// Runs kesdol in `directory` as an interactive session does: on a pseudo-terminal of 80 x 25
+// that is its controlling terminal and its standard input and output. Types the keys at their
+// moments and collects everything written until the program has ended.
+TerminalResult RunKesdolOnTerminal(const std::string& directory,
+                                   const TerminalOptions& options = {});
+
+}  // namespace kesdol::testing
+
+#endif  // KESDOL_TESTING_TERMINAL_PROCESS_H_
