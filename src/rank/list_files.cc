@@ -27,28 +27,34 @@ bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
                       [&name](const Text& excluded) { return CompareText(name, excluded) == 0; });
 }
 
-void WriteListFile(const UserTables& tables, const Configuration& configuration,
-                   Category category) {
-  OutputFile file = OpenWrite(ListFile(category), Sharing::kNotShared);
+// The users that take part, in user-number order: the same for every category.
+std::vector<std::size_t> Participants(const UserTables& tables,
+                                      const Configuration& configuration) {
+  std::vector<std::size_t> participants;
   for (std::size_t user = 1; user <= tables.record_count; ++user) {
-    const SlotEntry& entry = tables.slot_table[user];
-    if (TakesPart(entry, configuration)) file.WriteLine(ListLine(entry, category));
+    if (TakesPart(tables.slot_table[user], configuration)) participants.push_back(user);
   }
-  file.CloseFile();
+  return participants;
 }
 
 }  // namespace
 
-Text ListLine(const SlotEntry& entry, Category category) {
-  Text line = " ";
-  line += entry.name_slot.View();
-  line += ' ';
-  line += entry.value_slot(category).View();
-  return line;
+void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) {
+  file.WriteText(" ");
+  file.WriteText(entry.name_slot.View());
+  file.WriteText(" ");
+  file.WriteLine(entry.value_slot(category).View());
 }
 
 void WriteListFiles(UserTables& tables, const Configuration& configuration, Console& console) {
-  for (const Category category : kCategories) WriteListFile(tables, configuration, category);
+  const std::vector<std::size_t> participants = Participants(tables, configuration);
+  for (const Category category : kCategories) {
+    OutputFile file = OpenWrite(ListFile(category), Sharing::kNotShared);
+    for (const std::size_t user : participants) {
+      WriteListLine(file, tables.slot_table[user], category);
+    }
+    file.CloseFile();
+  }
   if (ExcludesNames(configuration)) {
     console.ShowAt(kSortingMessage);
     tables.display_names = std::vector<Text>();  // frees the storage, not just the names

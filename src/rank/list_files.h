@@ -5,13 +5,13 @@
 #include "extract/user_tables.h"
 #include "run/configuration.h"
 #include "run/console.h"
-#include "text/text.h"
+#include "text/text_file.h"
 
 namespace kesdol {
 
-// A user's 35-byte line in a category's list file: a blank, the 28-byte name slot, a blank and
-// the 5-byte value slot, every byte as held, NUL bytes of an unfilled slot included.
-Text ListLine(const SlotEntry& entry, Category category);
+// Writes a user's line of a category's list file: a blank, the 28-byte name slot, a blank and
+// the 5-byte value slot, every byte as held (NUL bytes of an unfilled slot included), then CR LF.
+void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category);
 
 // Writes the four list files in category order, each with the ListLine of every user that takes
 // part, in user-number order. When the configuration excludes names, a user takes part whose name

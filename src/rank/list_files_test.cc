@@ -79,12 +79,15 @@ std::string RowText(const Console& console, int row) {
   return TrimRight(text);
 }
 
-TEST(ListLineTest, HoldsBothSlotsAsHeld) {
+TEST(WriteListLineTest, WritesBothSlotsAsHeld) {
+  ScratchDir scratch;
   UserTables tables = TablesOf({{"Ann Lee", "12"}, {std::nullopt, std::nullopt}});
-  EXPECT_EQ(ListLine(tables.slot_table[1], Category::kCalls),
-            " Ann Lee                      12   ");
-  EXPECT_EQ(ListLine(tables.slot_table[2], Category::kCalls),
-            " " + std::string(28, '\0') + " " + std::string(5, '\0'));
+  OutputFile file = OpenWrite("list.dat", Sharing::kNotShared);
+  WriteListLine(file, tables.slot_table[1], Category::kCalls);
+  WriteListLine(file, tables.slot_table[2], Category::kCalls);
+  file.CloseFile();
+  EXPECT_EQ(ReadBytes("list.dat"), " Ann Lee                      12   \r\n " +
+                                       std::string(28, '\0') + " " + std::string(5, '\0') + "\r\n");
 }
 
 // Users 1 to 5 as the read-back may leave them: an empty name, a configured name, a name and a

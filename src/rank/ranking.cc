@@ -16,32 +16,27 @@ namespace kesdol {
 
 namespace {
 
-// The list file is read twice, counted first, so that the rank tables are known to hold it
-// before anything is loaded. The board may have it open meanwhile, so it is opened shared.
-std::size_t CountLines(const char* list_file) {
+// Loads the list file's lines into entries 1, 2, ... of the rank tables and returns how many
+// there are. Counting them in the same reading saves reading the file twice. The board may have
+// the file open meanwhile, so it is opened shared.
+std::size_t LoadLines(const char* list_file, UserTables& tables) {
   InputFile file = OpenRead(list_file, Sharing::kShared);
   std::size_t line_count = 0;
-  for (; !file.AtEnd(); ++line_count) file.ReadLine();
+  while (!file.AtEnd()) {
+    // A CR byte inside a count, which a damaged column file can carry into a list line, splits
+    // that line in two; enough of them make more lines than the board has users.
+    if (++line_count >= tables.rank_lines.size()) {
+      throw RunError(std::string(list_file) + " holds more than the " +
+                     std::to_string(tables.rank_lines.size() - 1) +
+                     " lines there is room for (a CR byte in a column file's count splits a line)");
+    }
+    const Text line = file.ReadLine();
+    tables.rank_values[line_count] =
+        RoundToInteger(ParseNumber(RightText(line, 5)), IntegerWidth::k32);
+    tables.rank_lines[line_count] = TrimRight(line);
+  }
   file.CloseFile();
   return line_count;
-}
-
-// Loads lines 1 to `line_count` into entries 1 to `line_count` of the rank tables.
-void LoadLines(const char* list_file, std::size_t line_count, UserTables& tables) {
-  // A CR byte inside a count, which a damaged column file can carry into a list line, splits
-  // that line in two; enough of them make more lines than the board has users.
-  if (line_count >= tables.rank_lines.size()) {
-    throw RunError(std::string(list_file) + " holds " + std::to_string(line_count) +
-                   " lines, more than the " + std::to_string(tables.rank_lines.size() - 1) +
-                   " there is room for (a CR byte in a column file's count splits a line)");
-  }
-  InputFile file = OpenRead(list_file, Sharing::kShared);
-  for (std::size_t k = 1; k <= line_count; ++k) {
-    const Text line = file.ReadLine();
-    tables.rank_values[k] = RoundToInteger(ParseNumber(RightText(line, 5)), IntegerWidth::k32);
-    tables.rank_lines[k] = TrimRight(line);
-  }
-  file.CloseFile();
 }
 
 void WriteRankedFile(Category category, std::span<const Text> ranked_lines) {
@@ -78,9 +73,7 @@ void ShowProgress(Category category, Console& console) {
 }  // namespace
 
 void RankCategory(Category category, UserTables& tables, TopTables& top_tables, Console& console) {
-  const char* const list_file = ListFile(category);
-  const std::size_t line_count = CountLines(list_file);
-  LoadLines(list_file, line_count, tables);
+  const std::size_t line_count = LoadLines(ListFile(category), tables);
   const auto values = std::span(tables.rank_values).subspan(1, line_count);
   const auto lines = std::span(tables.rank_lines).subspan(1, line_count);
   SelectionSortDescending(values, lines);

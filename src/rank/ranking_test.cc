@@ -257,7 +257,7 @@ TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
     ADD_FAILURE() << "three lines were ranked in tables for two";
   } catch (const RunError& error) {
     EXPECT_EQ(error.what(),
-              "ksdcout.dat holds 3 lines, more than the 2 there is room for (a CR byte in a "
+              "ksdcout.dat holds more than the 2 lines there is room for (a CR byte in a "
               "column file's count splits a line)"s);
   }
   EXPECT_FALSE(FileExists(RankedFile(Category::kCalls)));
