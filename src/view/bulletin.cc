@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
+#include <string>
 
 #include "text/run_error.h"
 
@@ -18,18 +18,17 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-Bulletin ParseBulletin(std::string name, std::string_view bytes) {
+Bulletin ParseBulletin(std::string_view name, std::string_view bytes) {
   const std::string_view content = bytes.substr(0, bytes.find(kEndOfFileMark));
   const std::string closing = std::string(kPauseMacro) + std::string(kLineEnd);
   if (!content.ends_with(closing)) {
-    throw RunError(name + " is not a bulletin: it does not end with the board's " +
+    throw RunError(std::string(name) + " is not a bulletin: it does not end with the board's " +
                    std::string(kPauseMacro) + " line");
   }
   Bulletin bulletin;
   bulletin.kind =
       content.starts_with(kControlSequenceIntroducer) ? BulletinKind::kAnsi : BulletinKind::kMono;
   bulletin.content = std::string(content);
-  bulletin.name = std::move(name);
   return bulletin;
 }
 

@@ -17,7 +17,6 @@ inline constexpr std::string_view kClearScreenMacro = "@CLS@";
 enum class BulletinKind { kMono, kAnsi };
 
 struct Bulletin {
-  std::string name;  // the path it was read from
   BulletinKind kind = BulletinKind::kMono;
   std::string content;  // the bytes up to the first 0x1A, which ends a text file as on the board
 };
@@ -29,7 +28,7 @@ inline constexpr std::size_t kMaxBulletinSize = 1024 * 1024;
 // Tells a bulletin's kind from its bytes (an ANSI bulletin begins with a control sequence, a MONO
 // one with a blank) and checks that they are a whole bulletin, whose last line holds the board's
 // closing pause. Otherwise a RunError says why the file named `name` is not one.
-Bulletin ParseBulletin(std::string name, std::string_view bytes);
+Bulletin ParseBulletin(std::string_view name, std::string_view bytes);
 
 // Reads and parses the bulletin file at `path`; a missing, unreadable or oversized file is a
 // RunError.

@@ -42,7 +42,7 @@ TEST(SplitAtMacrosTest, CutsTheContentAtEveryMacro) {
 }
 
 TEST(BulletinPagesTest, StartsAPageAtEveryClearScreen) {
-  const Bulletin ansi{"a.ans", BulletinKind::kAnsi,
+  const Bulletin ansi{BulletinKind::kAnsi,
                       "\x1b[2J\x1b[2HPage one\r\n\x1b[19H\x1b[1;37m@PAUSE@\r\n"
                       "\x1b[20H\x1b[1;37m@CLS@\r\n\x1b[2H\x1b]0;x\x07Page two\r\n"
                       "\x1b[1;37m@PAUSE@\r\n"};
@@ -50,7 +50,7 @@ TEST(BulletinPagesTest, StartsAPageAtEveryClearScreen) {
             (std::vector<std::string>{"\x1b[2J\x1b[2HPage one\r\n\x1b[19H\x1b[1;37m\r\n"
                                       "\x1b[20H\x1b[1;37m",
                                       "\r\n\x1b[2H]0;xPage two\r\n\x1b[1;37m\r\n"}));
-  const Bulletin mono{"m.bbs", BulletinKind::kMono, " Title\r\n\x1b[1m \r\n@PAUSE@\r\n"};
+  const Bulletin mono{BulletinKind::kMono, " Title\r\n\x1b[1m \r\n@PAUSE@\r\n"};
   EXPECT_EQ(BulletinPages(mono), (std::vector<std::string>{" Title\r\n[1m \r\n\r\n"}));
 }
 

@@ -51,8 +51,8 @@ TEST(RenderPagePngTest, DrawsEightyColumnsDownToTheLastRowWritten) {
 }
 
 const std::vector<Bulletin> kBulletins = {
-    {"a.ans", BulletinKind::kAnsi, kPage1 + "@PAUSE@@CLS@" + kPage2 + "@PAUSE@\r\n"},
-    {"m.bbs", BulletinKind::kMono, " Board\r\n@PAUSE@\r\n"},
+    {BulletinKind::kAnsi, kPage1 + "@PAUSE@@CLS@" + kPage2 + "@PAUSE@\r\n"},
+    {BulletinKind::kMono, " Board\r\n@PAUSE@\r\n"},
 };
 
 TEST(WritePngPagesTest, WritesEveryPageInOrder) {

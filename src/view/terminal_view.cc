@@ -24,6 +24,7 @@ void Pause(TerminalSession& terminal) {
 }  // namespace
 
 void ShowOnTerminal(TerminalSession& terminal, const Bulletin& bulletin) {
+  // Each bulletin starts on a cleared screen in the terminal's own colours.
   terminal.Write("\x1b[0m");
   terminal.Write(kClearScreen);
   for (const DisplayPiece& piece : SplitAtMacros(bulletin.content)) {

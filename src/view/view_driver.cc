@@ -1,6 +1,5 @@
 #include "view/view_driver.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <string>
