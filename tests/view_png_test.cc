@@ -62,5 +62,17 @@ TEST(ViewPngTest, DrawsEveryPageOfTheBulletins) {
   EXPECT_EQ(HeaderNumber(pages[2], 20), 34 * kRowHeight);
 }
 
+TEST(ViewPngTest, CommittedPicturesAreWhatItDraws) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  const ProcessResult result = RunBinary(
+      KesdolViewBinary(), {"--png", "sample-ansi", testing::kSampleAnsiBulletin}, scratch.path());
+  EXPECT_EQ(result.exit_status, 0) << result.errors;
+  for (const char* page : {"sample-ansi-1.png", "sample-ansi-2.png"}) {
+    EXPECT_EQ(ReadBytes(page), ReadBytes(std::string(KESDOL_DOCS_DIR) + "/" + page))
+        << "docs/" << page << " is out of date: bash docs/make-bulletin-pictures.sh draws it anew";
+  }
+}
+
 }  // namespace
 }  // namespace kesdol
