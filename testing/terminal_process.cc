@@ -35,6 +35,14 @@ bool ReadAvailable(int descriptor, std::string& sink) {
 }  // namespace
 
 TerminalResult RunKesdolOnTerminal(const std::string& directory, const TerminalOptions& options) {
+  return RunOnTerminal(KesdolBinary(), {}, directory, options);
+}
+
+TerminalResult RunOnTerminal(const std::string& binary, const std::vector<std::string>& arguments,
+                             const std::string& directory, const TerminalOptions& options) {
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   TerminalResult result;
   int master = -1;
   int slave = -1;
@@ -54,8 +62,7 @@ TerminalResult RunKesdolOnTerminal(const std::string& directory, const TerminalO
     ::login_tty(slave);
     if (error_pipe[1] >= 0) ::dup2(error_pipe[1], STDERR_FILENO);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    const std::string binary = KesdolBinary();
-    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
   // The slave stays open here, so that the terminal's mode and unread keys can be looked at
@@ -64,14 +71,18 @@ TerminalResult RunKesdolOnTerminal(const std::string& directory, const TerminalO
   ::fcntl(master, F_SETFL, O_NONBLOCK);
 
   std::size_t next_keys = 0;
+  std::size_t output_since_keys = 0;  // where the output after the last keys typed begins
   int status = 0;
   bool ended = false;
   Clock::time_point quiet_since{};
   while (true) {
     const Clock::time_point now = Clock::now();
-    while (next_keys < options.keys.size() && now - start >= options.keys[next_keys].at) {
+    while (next_keys < options.keys.size() && now - start >= options.keys[next_keys].at &&
+           result.output.find(options.keys[next_keys].after_output, output_since_keys) !=
+               std::string::npos) {
       const std::string& bytes = options.keys[next_keys++].bytes;
       EXPECT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      output_since_keys = result.output.size();
     }
     if (!ended && ::waitpid(child, &status, WNOHANG) == child) {
       ended = true;

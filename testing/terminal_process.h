@@ -13,6 +13,9 @@ namespace kesdol::testing {
 struct TypedKeys {
   std::chrono::milliseconds at;
   std::string bytes;
+  // When not empty, the keys wait as well until the program has written this text since the
+  // keys before them were typed (a prompt, say), however slow the machine.
+  std::string after_output;
 };
 
 struct TerminalOptions {
@@ -36,6 +39,10 @@ struct TerminalResult {
 // moments and collects everything written until the program has ended.
 TerminalResult RunKesdolOnTerminal(const std::string& directory,
                                    const TerminalOptions& options = {});
+
+// Runs `binary` with `arguments` (its name not among them) in the same way.
+TerminalResult RunOnTerminal(const std::string& binary, const std::vector<std::string>& arguments,
+                             const std::string& directory, const TerminalOptions& options = {});
 
 }  // namespace kesdol::testing
 

@@ -106,8 +106,9 @@ void TerminalSession::Write(std::string_view bytes) {
   if (!WriteAll(bytes)) ThrowSystemError("cannot write to", "the terminal");
 }
 
+void TerminalSession::DiscardTypedKeys() { ::tcflush(STDIN_FILENO, TCIFLUSH); }
+
 void TerminalSession::WaitForKey() {
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
   char keys[64];
   for (;;) {
     const ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);

@@ -24,8 +24,10 @@ class TerminalSession {
 
   // Writes the bytes to the terminal as they are; a failed write is a RunError.
   void Write(std::string_view bytes);
-  // Forgets the keys pressed so far, then waits for the next key and reads all the bytes it sends
-  // (an arrow key sends several). A closed terminal is a RunError.
+  // Forgets the keys pressed so far, so that they do not answer a prompt not yet shown.
+  void DiscardTypedKeys();
+  // Waits for a key and reads all the bytes it sends (an arrow key sends several). A closed
+  // terminal is a RunError.
   void WaitForKey();
 };
 

@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 
 void Pause(TerminalSession& terminal) {
+  terminal.DiscardTypedKeys();
   terminal.Write(kPausePrompt);
   terminal.WaitForKey();
   // Back over the prompt, blank it and back again, wherever on its row the pause stood.
