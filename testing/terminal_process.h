@@ -15,7 +15,7 @@ struct TypedKeys {
   std::string bytes;
   // When not empty, the keys wait as well until the program has written this text since the
   // keys before them were typed (a prompt, say), however slow the machine.
-  std::string after_output;
+  std::string after_output{};  // "{}" lets a key list leave it out without a warning
 };
 
 struct TerminalOptions {
