@@ -15,7 +15,11 @@ Text MagnitudeDigits(std::int32_t number) {
 }  // namespace
 
 Text NumberText(std::int32_t number) {
-  return (number < 0 ? "-" : " ") + MagnitudeDigits(number) + " ";
+  // Built in place: g++ 12 at -O3 takes "-" + digits for an overlapping copy (-Wrestrict).
+  Text text(1, number < 0 ? '-' : ' ');
+  text += MagnitudeDigits(number);
+  text += ' ';
+  return text;
 }
 
 Text BareNumberText(std::int32_t number) { return std::to_string(number); }
