@@ -2,6 +2,7 @@
 // 80-column PC font, numbered on from the prefix in the order of the pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
