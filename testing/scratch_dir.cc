@@ -55,4 +55,15 @@ std::vector<std::string> ListDirectory(const std::string& path) {
   return names;
 }
 
+std::vector<std::string> ListFilesBelow(const std::string& path) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+    if (!entry.is_directory()) {
+      files.push_back(std::filesystem::relative(entry.path(), path).string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 }  // namespace kesdol::testing

@@ -32,6 +32,9 @@ void WriteBytes(const std::string& path, std::string_view bytes);
 bool FileExists(const std::string& path);
 // The names in a directory, sorted, without "." and "..".
 std::vector<std::string> ListDirectory(const std::string& path);
+// The files anywhere below a directory, as paths relative to it ("usr/bin/kesdol"), sorted;
+// directories themselves are not listed.
+std::vector<std::string> ListFilesBelow(const std::string& path);
 
 }  // namespace kesdol::testing
 

@@ -1,0 +1,56 @@
+// The manual pages read cleanly: groff formats them without a single warning, and each has the
+// sections a sysop looks for, in the usual order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/kesdol_process.h"
+#include "testing/scratch_dir.h"
+
+namespace kesdol {
+namespace {
+
+using testing::ProcessResult;
+using testing::RunBinary;
+using testing::ScratchDir;
+
+struct ManualPage {
+  std::string file;
+  std::vector<std::string> sections;
+};
+
+class ManualPageTest : public ::testing::TestWithParam<ManualPage> {};
+
+TEST_P(ManualPageTest, FormatsWithoutWarningsWithItsSectionsInOrder) {
+  const ManualPage& page = GetParam();
+  ScratchDir scratch;
+  // -ww: every warning; -P-cbou: plain text, so the headings can be found as they read.
+  const ProcessResult formatted = RunBinary(
+      KESDOL_GROFF,
+      {"-man", "-Tutf8", "-ww", "-P-cbou", std::string(KESDOL_SOURCE_DIR) + "/docs/" + page.file},
+      scratch.path());
+  EXPECT_EQ(formatted.exit_status, 0);
+  EXPECT_EQ(formatted.errors, "");
+  std::size_t at = 0;
+  for (const std::string& section : page.sections) {
+    const std::size_t found = formatted.output.find("\n" + section + "\n", at);
+    ASSERT_NE(found, std::string::npos) << section << " missing, or out of order, in " << page.file;
+    at = found + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ManualPageTest,
+    ::testing::Values(ManualPage{"kesdol.1",
+                                 {"NAME", "SYNOPSIS", "DESCRIPTION", "CONFIGURATION", "FILES",
+                                  "CONSOLE", "EXIT STATUS", "NOTES", "EXAMPLES", "SEE ALSO"}},
+                      ManualPage{"kesdol-view.1",
+                                 {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
+                                  "EXAMPLES", "SEE ALSO"}}),
+    [](const ::testing::TestParamInfo<ManualPage>& info) {
+      return info.index == 0 ? std::string("Kesdol") : std::string("KesdolView");
+    });
+
+}  // namespace
+}  // namespace kesdol
