@@ -5,6 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+bash .ci/install-packages
 cmake --preset release >/dev/null
 cmake --build --preset release --target kesdol kesdol-view
 
