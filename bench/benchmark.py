@@ -14,6 +14,7 @@ import math
 import os
 import pty
 import re
+import resource
 import shutil
 import statistics
 import struct
@@ -118,6 +119,11 @@ def run(argv, cwd, mode):
     return run_on_pipe(argv, cwd) if mode == "pipe" else run_on_pty(argv, cwd)
 
 
+def children_cpu_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def strace_calls(summary):
     """The number of system calls in the total line of strace -c."""
     for line in summary.splitlines():
@@ -139,15 +145,18 @@ def measure(name, argv, board, arguments, keep):
     summary and callgrind profile of each mode are kept as NAME-MODE.strace and .callgrind."""
     figures = {"completed": True}
     for mode in MODES:
-        times, sizes = [], []
+        times, cpu_times, sizes = [], [], []
         for _ in range(arguments.runs):
             directory = board.scratch()
+            cpu_before = children_cpu_seconds()  # every earlier child has been waited for
             elapsed, output = run(argv, directory, mode)
+            cpu_times.append(children_cpu_seconds() - cpu_before)
             figures["completed"] &= board.run_completed(directory)
             times.append(elapsed)
             sizes.append(len(output))
             shutil.rmtree(directory)
         figures[f"wall_{mode}_ms"] = statistics.median(times) * 1000
+        figures[f"cpu_{mode}_ms"] = statistics.median(cpu_times) * 1000
         figures[f"output_{mode}_bytes"] = statistics.median(sizes)
 
         calls, instructions = [], []
@@ -192,6 +201,8 @@ def reference_run(kesdol, board):
 COLUMNS = [
     ("wall, pipe (ms)", "wall_pipe_ms", "{:.1f}"),
     ("wall, pty (ms)", "wall_pty_ms", "{:.1f}"),
+    ("CPU, pipe (ms)", "cpu_pipe_ms", "{:.1f}"),
+    ("CPU, pty (ms)", "cpu_pty_ms", "{:.1f}"),
     ("bytes to terminal", "output_pty_bytes", "{:,.0f}"),
     ("syscalls, pipe", "syscalls_pipe", "{:,.0f}"),
     ("syscalls, pty", "syscalls_pty", "{:,.0f}"),
@@ -217,23 +228,23 @@ def print_growth(results):
     """How kesdol's cost above the floor grows with the users: the exponent k in cost ~ users^k
     between each pair of neighbouring sizes (1 linear, 2 quadratic)."""
     print()
-    print("| users | instructions above floor | per user | wall above floor, pipe (ms) "
-          "| exponent of instructions | exponent of wall time |")
+    print("| users | instructions above floor | per user | CPU above floor, pipe (ms) "
+          "| exponent of instructions | exponent of CPU time |")
     print("|---:|---:|---:|---:|---:|---:|")
     previous = None
     for result in results:
         users = result["users"]
-        extra_instructions = result["kesdol"]["instructions_pipe"] - result["floor"]["instructions_pipe"]
-        extra_ms = result["kesdol"]["wall_pipe_ms"] - result["floor"]["wall_pipe_ms"]
+        extra = (result["kesdol"]["instructions_pipe"] - result["floor"]["instructions_pipe"],
+                 result["kesdol"]["cpu_pipe_ms"] - result["floor"]["cpu_pipe_ms"])
         exponents = ["", ""]
-        if previous and extra_instructions > 0 and previous[1] > 0:
-            scale = math.log(users / previous[0])
-            exponents[0] = f"{math.log(extra_instructions / previous[1]) / scale:.2f}"
-            if extra_ms > 0 and previous[2] > 0:
-                exponents[1] = f"{math.log(extra_ms / previous[2]) / scale:.2f}"
-        print(f"| {users} | {extra_instructions:,.0f} | {extra_instructions / users:,.0f} | "
-              f"{extra_ms:.1f} | {exponents[0]} | {exponents[1]} |")
-        previous = (users, extra_instructions, extra_ms)
+        if previous:
+            for k in range(2):
+                if extra[k] > 0 and previous[1][k] > 0:
+                    exponent = math.log(extra[k] / previous[1][k]) / math.log(users / previous[0])
+                    exponents[k] = f"{exponent:.2f}"
+        print(f"| {users} | {extra[0]:,.0f} | {extra[0] / users:,.0f} | {extra[1]:.1f} | "
+              f"{exponents[0]} | {exponents[1]} |")
+        previous = (users, extra)
 
 
 def source_revision():
