@@ -249,8 +249,10 @@ def print_growth(results):
 
 def source_revision():
     """The commit the build was made from, marked when the work tree had changes beyond it."""
+    top = Path(__file__).resolve().parent.parent
+
     def git(*arguments):
-        return subprocess.run(["git", "-C", str(Path(__file__).resolve().parent.parent), *arguments],
+        return subprocess.run(["git", "-C", str(top), *arguments],
                               capture_output=True, text=True).stdout.strip()
     revision = git("rev-parse", "--short", "HEAD") or "unknown"
     return revision + (" with uncommitted changes" if git("status", "--porcelain", "--", "src") else "")
