@@ -36,7 +36,7 @@ MODES = ("pipe", "pty")
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", type=Path, required=True,
-                        help="the release build holding kesdol, kesdol_floor and kesdol_bench_board")
+                        help="the release build with kesdol, kesdol_floor and kesdol_bench_board")
     parser.add_argument("--sizes", type=int, nargs="+", default=[100, 500, 1000, LARGEST_USERS],
                         help="users per board; the largest gets its partial record")
     parser.add_argument("--runs", type=int, default=11, help="timed runs per figure")
@@ -93,7 +93,8 @@ def run_on_pty(argv, cwd):
     """Runs with a pseudo-terminal of 80 x 25 as its controlling terminal and standard input,
     output and error, in the terminal's usual modes; gives (seconds, bytes the terminal got)."""
     master, slave = pty.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", TERMINAL_ROWS, TERMINAL_COLUMNS, 0, 0))
+    window = struct.pack("HHHH", TERMINAL_ROWS, TERMINAL_COLUMNS, 0, 0)
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, window)
     environment = dict(os.environ, TERM="xterm", LINES=str(TERMINAL_ROWS),
                        COLUMNS=str(TERMINAL_COLUMNS))
     start = time.perf_counter()
@@ -220,7 +221,8 @@ def print_table(results):
             cells = [fmt.format(figures[key]) for _, key, fmt in COLUMNS]
             completed = "yes" if figures["completed"] else "no"
             print(f"| {result['users']} | {name} | {completed} | " + " | ".join(cells) + " |")
-        ratios = [f"{kesdol[key] / floor[key]:.2f}x" if floor[key] else "-" for _, key, _ in COLUMNS]
+        ratios = [f"{kesdol[key] / floor[key]:.2f}x" if floor[key] else "-"
+                  for _, key, _ in COLUMNS]
         print(f"| {result['users']} | kesdol / floor | | " + " | ".join(ratios) + " |")
 
 
@@ -255,7 +257,8 @@ def source_revision():
         return subprocess.run(["git", "-C", str(top), *arguments],
                               capture_output=True, text=True).stdout.strip()
     revision = git("rev-parse", "--short", "HEAD") or "unknown"
-    return revision + (" with uncommitted changes" if git("status", "--porcelain", "--", "src") else "")
+    changed = git("status", "--porcelain", "--", "src")
+    return revision + (" with uncommitted changes" if changed else "")
 
 
 def main():
