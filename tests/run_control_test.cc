@@ -252,7 +252,7 @@ void ExpectErrorScreen(const TerminalResult& result) {
 TEST(TerminalRunTest, AKeyPressedDuringThePauseEndsItAndStaysUnread) {
   ScratchDir scratch;  // no kesdol.cfg
   TerminalOptions options;
-  options.keys = {{milliseconds(1000), "k"}};
+  options.keys = {{milliseconds(1000), "k", "program."}};
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_GE(result.elapsed, milliseconds(1000));
@@ -285,7 +285,7 @@ TEST(TerminalRunTest, CtrlCEndsTheRunByItsSignalAndDeletesNothing) {
   ASSERT_EQ(::mkfifo("kesdol.cfg", 0600), 0);
   const int configuration = ::open("kesdol.cfg", O_RDWR);
   TerminalOptions options;
-  options.keys = {{milliseconds(500), "\x03"}};
+  options.keys = {{milliseconds(300), "\x03", std::string(kDonationMessage2.text)}};
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
   ::close(configuration);
   EXPECT_EQ(result.exit_status, 128 + SIGINT);
@@ -301,7 +301,7 @@ TEST(TerminalRunTest, CtrlCEndsTheRunByItsSignalAndDeletesNothing) {
 TEST(TerminalRunTest, CtrlCDuringThePauseRestoresTheTerminalsMode) {
   ScratchDir scratch;
   TerminalOptions options;
-  options.keys = {{milliseconds(500), "\x03"}};
+  options.keys = {{milliseconds(500), "\x03", "program."}};
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 128 + SIGINT);
   EXPECT_LT(result.elapsed, milliseconds(2500));
