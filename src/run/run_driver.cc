@@ -49,9 +49,10 @@ void ShowNameSource(Console& console, const Configuration& configuration) {
 }
 
 // The run's phases in order; each hands the next its work files and tables.
-void RunSequence(Console& console) {
+void RunSequence(Console& console, RunLock& lock) {
   console.Clear();
   ShowBanner(console);
+  lock.Take();
   const Configuration configuration = ReadConfiguration();
   ShowNameSource(console, configuration);
   UserTables tables;
@@ -90,8 +91,10 @@ void ShowErrorExit(Console& console, const std::string& reason) {
 int RunProgram() {
   Console console(STDOUT_FILENO);
   HandleInterrupts(console.IsTerminal());
+  // Held to the very end, through the error exit too.
+  RunLock lock;
   try {
-    RunSequence(console);
+    RunSequence(console, lock);
   } catch (const RunError& error) {
     ShowErrorExit(console, error.what());
     return 1;
