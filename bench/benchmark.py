@@ -271,6 +271,7 @@ def main():
     floor = build / "bench" / "kesdol_floor"
     generator = build / "bench" / "kesdol_bench_board"
     results_directory = (arguments.results or build / "bench-results").resolve()
+    revision = source_revision()  # before the runs, which take a while: what was just built
 
     results = []
     for users in sorted(arguments.sizes):
@@ -288,7 +289,7 @@ def main():
         })
 
     (results_directory / "results.json").write_text(json.dumps(results, indent=2) + "\n")
-    print(f"kesdol from {source_revision()}; medians of {arguments.runs} timed runs and "
+    print(f"kesdol from {revision}; medians of {arguments.runs} timed runs and "
           f"{arguments.tool_runs} runs under each tool\n")
     print_table(results)
     print_growth(results)
