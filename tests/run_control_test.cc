@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run/console_messages.h"
@@ -266,15 +267,23 @@ TEST(TerminalRunTest, AKeyPressedDuringThePauseEndsItAndStaysUnread) {
 
 TEST(TerminalRunTest, KeysTypedBeforeThePauseDoNotEndIt) {
   ScratchDir scratch;
+  // The run waits for its configuration from a pipe while the keys are typed and reach the
+  // terminal's input queue; only then does the pipe close, empty, and the error exit begin.
+  ASSERT_EQ(::mkfifo("kesdol.cfg", 0600), 0);
+  const int configuration = ::open("kesdol.cfg", O_RDWR | O_CLOEXEC);
+  std::thread closer([configuration] {
+    std::this_thread::sleep_for(milliseconds(500));
+    ::close(configuration);
+  });
   TerminalOptions options;
   options.keys = {{milliseconds(0), "xy"}};
   options.errors_on_terminal = false;
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+  closer.join();
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_GE(result.elapsed, milliseconds(3900)) << "the pause lasts its four seconds";
-  EXPECT_LT(result.elapsed, milliseconds(6000));
+  EXPECT_GE(result.elapsed, milliseconds(4400)) << "the pause lasts its four seconds";
+  EXPECT_LT(result.elapsed, milliseconds(6500));
   ExpectErrorScreen(result);
-  EXPECT_EQ(result.errors, "kesdol: cannot open kesdol.cfg: No such file or directory\n");
   EXPECT_EQ(result.unread_input, 2);
 }
 

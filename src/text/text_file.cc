@@ -26,6 +26,11 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kEndOfFileMark = 0x1A;
 // OpenAppend looks for an end-of-file mark only among a file's last bytes, as DOS did.
 constexpr std::size_t kAppendSearchBytes = 128;
+// The bytes that a line, an unquoted and a quoted field each decide on one at a time; every other
+// byte is taken as it is, in runs.
+constexpr std::string_view kLineStops("\r\n\0", 3);
+constexpr std::string_view kUnquotedStops(",\r\n\0", 4);
+constexpr std::string_view kQuotedStops("\"\0", 2);
 
 // The temporary file of the replacement being written, for RemovePendingReplacement. Kept in a
 // fixed buffer so that a signal handler can read it without allocating.
@@ -112,14 +117,28 @@ int InputFile::Peek() {
 
 bool InputFile::AtEnd() { return Peek() < 0; }
 
+std::size_t InputFile::TakeBytesUntil(std::string_view stops, Text& text, const char* what) {
+  const char* const begin = buffer_.data() + position_;
+  const char* const end = buffer_.data() + filled_;
+  const char* const stop = std::find_if(begin, end, [stops](char byte) {
+    return byte == kEndOfFileMark || stops.find(byte) != std::string_view::npos;
+  });
+  const auto taken = static_cast<std::size_t>(stop - begin);
+  if (text.size() + taken > kMaxTextLength) CheckTextLength(text.size() + taken, what + path_);
+  text.append(begin, taken);
+  position_ += taken;
+  return taken;
+}
+
 Text InputFile::ReadField() {
   while (Peek() == ' ') Advance();
   if (Peek() < 0) throw RunError("cannot read a field past the end of " + path_);
   Text field;
   if (Peek() == '"') {
     Advance();
-    for (int byte; (byte = Peek()) >= 0 && byte != '"'; Advance()) {
-      if (byte != '\0') AppendChecked(field, byte, "a field of ", path_);
+    for (int byte; (byte = Peek()) >= 0 && byte != '"';) {
+      if (TakeBytesUntil(kQuotedStops, field, "a field of ") > 0) continue;
+      Advance();  // a NUL, which is dropped
     }
     if (Peek() == '"') {
       Advance();
@@ -137,6 +156,10 @@ Text InputFile::ReadField() {
   // a CR of a proper CR LF ends the field.
   bool after_line_feed = false;
   for (int byte; (byte = Peek()) >= 0;) {
+    if (TakeBytesUntil(kUnquotedStops, field, "a field of ") > 0) {
+      after_line_feed = false;
+      continue;
+    }
     Advance();
     if (byte == ',') break;
     if (byte == '\r' && !after_line_feed) {
@@ -163,6 +186,10 @@ Text InputFile::ReadLine() {
   Text line;
   bool after_line_feed = false;
   for (int byte; (byte = Peek()) >= 0;) {
+    if (TakeBytesUntil(kLineStops, line, "a line of ") > 0) {
+      after_line_feed = false;
+      continue;
+    }
     Advance();
     if (byte == '\r' && !after_line_feed) {
       if (Peek() == '\n') Advance();
@@ -315,6 +342,14 @@ OutputFile OpenReplace(std::string_view path) {
   }
   if (::fchmod(descriptor, mode) != 0) ThrowSystemError("cannot create", path);
   return file;
+}
+
+bool IsSameFile(std::string_view a, std::string_view b) {
+  struct stat first;
+  struct stat second;
+  return ::stat(std::string(a).c_str(), &first) == 0 &&
+         ::stat(std::string(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 void DeleteFile(std::string_view pattern) {

@@ -42,6 +42,10 @@ class InputFile {
   // The next byte of the content, or -1 once the content has ended.
   int Peek();
   void Advance() { ++position_; }
+  // Appends to `text` the bytes from the read position on up to the first byte of `stops` or
+  // 0x1A, or the end of what is buffered, and returns how many it took. `what` names the text
+  // for the length limit's reason.
+  std::size_t TakeBytesUntil(std::string_view stops, Text& text, const char* what);
 
   int descriptor_;
   std::string path_;
@@ -105,6 +109,9 @@ OutputFile OpenReplace(std::string_view path);
 // Deletes every file that matches `pattern`, which may hold the wildcards * and ?. No match, or
 // a match that cannot be deleted, is a RunError.
 void DeleteFile(std::string_view pattern);
+
+// Whether both paths exist and are one file, under any name or through a link.
+bool IsSameFile(std::string_view a, std::string_view b);
 
 // Removes the temporary file of a replacement still being written. Safe in a signal handler, so
 // that an interrupted run leaves no temporary file behind.
