@@ -1,5 +1,7 @@
 #include "text/text.h"
 
+#include <algorithm>
+
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -9,16 +11,6 @@ void CheckTextLength(std::size_t length, std::string_view what) {
     throw RunError(std::string(what) + " is longer than " + std::to_string(kMaxTextLength) +
                    " bytes");
   }
-}
-
-Text JoinText(std::initializer_list<std::string_view> parts) {
-  std::size_t length = 0;
-  for (const std::string_view part : parts) length += part.size();
-  CheckTextLength(length, "a joined text");
-  Text joined;
-  joined.reserve(length);
-  for (const std::string_view part : parts) joined.append(part);
-  return joined;
 }
 
 std::strong_ordering CompareText(std::string_view a, std::string_view b) {
@@ -66,6 +58,18 @@ Text CharText(int code) {
     throw RunError("CharText of " + std::to_string(code) + ", which is not a byte value");
   }
   return Text(1, static_cast<char>(code));
+}
+
+Text MaskControlBytes(std::string_view text) {
+  Text masked(text);
+  std::replace_if(
+      masked.begin(), masked.end(),
+      [](char byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        return code < 0x20 || code == 0x7F;
+      },
+      '?');
+  return masked;
 }
 
 }  // namespace kesdol

@@ -6,7 +6,6 @@
 
 #include <compare>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,9 +18,6 @@ inline constexpr std::size_t kMaxTextLength = 32767;
 
 // Throws RunError naming `what` when a text of `length` bytes would exceed kMaxTextLength.
 void CheckTextLength(std::size_t length, std::string_view what);
-
-// The texts joined end to end; a joined text longer than kMaxTextLength is a RunError.
-Text JoinText(std::initializer_list<std::string_view> parts);
 
 // Compares byte by byte as unsigned values; on a common prefix the shorter text is less.
 std::strong_ordering CompareText(std::string_view a, std::string_view b);
@@ -41,6 +37,10 @@ int FindText(std::string_view text, std::string_view pattern);
 
 // The one-byte text of byte value `code`; a value outside 0 to 255 is a RunError.
 Text CharText(int code);
+
+// The text with each control byte (below 0x20, and 0x7F) shown as "?"; bytes from 0x80 on are
+// code-page-437 letters and stay.
+Text MaskControlBytes(std::string_view text);
 
 }  // namespace kesdol
 

@@ -13,7 +13,6 @@ namespace kesdol {
 namespace {
 
 using namespace std::string_literals;
-using ::testing::HasSubstr;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
@@ -125,20 +124,6 @@ TEST(CharTextTest, MakesOneByteTexts) {
   EXPECT_THAT([] { CharText(256); },
               ThrowsMessage<RunError>(StrEq("CharText of 256, which is not a byte value")));
   EXPECT_THROW(CharText(-1), RunError);
-}
-
-TEST(JoinTextTest, JoinsUpToTheLengthLimit) {
-  EXPECT_EQ(JoinText({"a\0"s, "", "b", "\xff"}), "a\0b\xff"s);
-  EXPECT_EQ(JoinText({}), "");
-
-  const std::string half(kMaxTextLength / 2, 'x');
-  EXPECT_EQ(JoinText({half, half, "y"}).size(), kMaxTextLength);
-  EXPECT_THAT(
-      [&] {
-        JoinText({half, half, "yz"});
-      },
-      ThrowsMessage<RunError>(HasSubstr("longer than 32767 bytes")));
-  EXPECT_THROW(JoinText({std::string(kMaxTextLength + 1, 'x')}), RunError);
 }
 
 }  // namespace
