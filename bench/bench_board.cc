@@ -184,7 +184,7 @@ std::string WorkFileSizes(const std::vector<TestUser>& users) {
       kesdol::FixedText<5> value_slot;
       value_slot.Assign(count);
       const kesdol::Text list_line =
-          kesdol::JoinText({" ", NameSlot(user).View(), " ", value_slot.View()});
+          " " + kesdol::Text(NameSlot(user).View()) + " " + kesdol::Text(value_slot.View());
       list_files[c] += list_line.size() + kLineEnd;
       ranked_files[c] += kesdol::TrimRight(list_line).size() + kLineEnd;
     }
