@@ -1,6 +1,5 @@
 #include "extract/extraction_pass.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -25,18 +24,10 @@ Text DisplayName(const UserTextField& field, const char* kind, int number,
     throw RunError(path + " is damaged: the " + kind + " of record " + std::to_string(number) +
                    " does not end within its " + std::to_string(field.size()) + " bytes");
   }
-  Text name = LeftText(bytes, end - 1);
   // Control bytes come only from a damaged or hostile record. Passed on, a CR or LF would break
   // the work files' lines, a 0x1A end them early and an ESC reach every caller's terminal through
-  // the ANSI bulletin. Bytes from 0x80 on are code-page-437 letters and stay.
-  std::replace_if(
-      name.begin(), name.end(),
-      [](char byte) {
-        const auto code = static_cast<unsigned char>(byte);
-        return code < 0x20 || code == 0x7F;
-      },
-      '?');
-  return name;
+  // the ANSI bulletin.
+  return MaskControlBytes(LeftText(bytes, end - 1));
 }
 
 // The percentage shown for record `number` of `records`: 100 at the last one.

@@ -24,6 +24,7 @@
 #include "screens/mono_screen.h"
 #include "screens/screen_paths.h"
 #include "text/run_error.h"
+#include "text/text.h"
 
 namespace kesdol {
 
@@ -55,6 +56,7 @@ void RunSequence(Console& console, RunLock& lock) {
   lock.Take();
   const Configuration configuration = ReadConfiguration();
   ShowNameSource(console, configuration);
+  CheckUserFilePath(configuration.user_file_path);
   UserTables tables;
   UserFile user_file = OpenUserFile(configuration.user_file_path, tables);
   ExtractionPass(configuration, user_file, tables, console);
@@ -80,7 +82,9 @@ void ShowErrorExit(Console& console, const std::string& reason) {
   console.ShowAt(kExitingMessage);
   console.Finish();
   if (!(console.IsTerminal() && ::isatty(STDERR_FILENO) == 1)) {
-    std::fprintf(stderr, "kesdol: %s\n", reason.c_str());
+    // The reason may quote a path from kesdol.cfg, whose control bytes would break the line or
+    // reach the sysop's terminal.
+    std::fprintf(stderr, "kesdol: %s\n", MaskControlBytes(reason).c_str());
   }
   // A sysop at the terminal gets a moment to read the error screen; a key ends it early.
   if (console.IsTerminal()) PauseForKey(std::chrono::seconds(4));

@@ -2,6 +2,7 @@
 
 #include "extract/column_files.h"
 #include "rank/category_files.h"
+#include "text/run_error.h"
 #include "text/text_file.h"
 
 namespace kesdol {
@@ -18,6 +19,15 @@ std::array<const char*, 13> WorkFiles() {
 
 void DeleteWorkFiles() {
   for (const char* file : WorkFiles()) DeleteFile(file);
+}
+
+void CheckUserFilePath(const Text& user_file_path) {
+  for (const char* work_file : WorkFiles()) {
+    if (IsSameFile(user_file_path, work_file)) {
+      throw RunError("cannot read the user file " + user_file_path + ": it is the work file " +
+                     work_file + ", which the run rewrites and deletes");
+    }
+  }
 }
 
 }  // namespace kesdol

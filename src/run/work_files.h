@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "text/text.h"
+
 namespace kesdol {
 
 // The thirteen work files of a run in the current directory, in the order they are deleted: the
@@ -12,6 +14,11 @@ std::array<const char*, 13> WorkFiles();
 // Deletes the thirteen work files in their order. A file that is missing or cannot be deleted is
 // a RunError that stops the deletions, leaving it and the files after it in place.
 void DeleteWorkFiles();
+
+// Refuses a user file that is one of the work files, under any name or through a link: the run
+// would remove, rewrite and at last delete the board's users. A RunError, raised before the run
+// touches any file.
+void CheckUserFilePath(const Text& user_file_path);
 
 }  // namespace kesdol
 

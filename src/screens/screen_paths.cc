@@ -1,34 +1,25 @@
 #include "screens/screen_paths.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "text/run_error.h"
+#include "text/text_file.h"
 
 namespace kesdol {
 
 namespace {
 
-// Whether both paths exist and are one file.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first;
-  struct stat second;
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 void CheckScreenPath(const std::string& path, const char* screen,
                      const Configuration& configuration, std::span<const char* const> work_files) {
   const std::string refusal = std::string("cannot write the ") + screen + " screen to " + path;
-  if (SameFile(path, configuration.user_file_path)) {
+  if (IsSameFile(path, configuration.user_file_path)) {
     throw RunError(refusal + ": it is the board's user file " + configuration.user_file_path);
   }
-  if (SameFile(path, kConfigurationFile)) {
+  if (IsSameFile(path, kConfigurationFile)) {
     throw RunError(refusal + ": it is " + kConfigurationFile);
   }
   for (const char* work_file : work_files) {
-    if (SameFile(path, work_file)) {
+    if (IsSameFile(path, work_file)) {
       throw RunError(refusal + ": it is the work file " + work_file +
                      ", which the run deletes at its end");
     }
