@@ -44,15 +44,27 @@ ProcessResult RunKesdol(const std::string& directory, const RunOptions& options)
   return RunBinary(KesdolBinary(), {}, directory, options);
 }
 
-ProcessResult RunBinary(const std::string& binary, const std::vector<std::string>& arguments,
-                        const std::string& directory, const RunOptions& options) {
+namespace {
+
+struct Child {
+  pid_t pid = -1;
+  int output_pipe = -1;
+  int error_pipe = -1;
+};
+
+Child StartBinary(const std::string& binary, const std::vector<std::string>& arguments,
+                  const std::string& directory, const RunOptions& options) {
   std::vector<char*> argv{const_cast<char*>(binary.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   int output_pipe[2];
   int error_pipe[2];
-  ProcessResult result;
-  if (::pipe2(output_pipe, O_CLOEXEC) != 0 || ::pipe2(error_pipe, O_CLOEXEC) != 0) return result;
+  if (::pipe2(output_pipe, O_CLOEXEC) != 0) return {};
+  if (::pipe2(error_pipe, O_CLOEXEC) != 0) {
+    ::close(output_pipe[0]);
+    ::close(output_pipe[1]);
+    return {};
+  }
   const pid_t child = ::fork();
   if (child == 0) {
     const int input = ::open("/dev/null", O_RDONLY);
@@ -70,10 +82,42 @@ ProcessResult RunBinary(const std::string& binary, const std::vector<std::string
   }
   ::close(output_pipe[1]);
   ::close(error_pipe[1]);
-  Drain(output_pipe[0], error_pipe[0], result);
+  return {child, output_pipe[0], error_pipe[0]};
+}
+
+ProcessResult FinishChild(const Child& child) {
+  ProcessResult result;
+  if (child.pid < 0) return result;
+  Drain(child.output_pipe, child.error_pipe, result);
   int status = 0;
-  ::waitpid(child, &status, 0);
+  ::waitpid(child.pid, &status, 0);
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace
+
+ProcessResult RunBinary(const std::string& binary, const std::vector<std::string>& arguments,
+                        const std::string& directory, const RunOptions& options) {
+  return FinishChild(StartBinary(binary, arguments, directory, options));
+}
+
+BackgroundKesdol::BackgroundKesdol(const std::string& directory, const RunOptions& options) {
+  const Child child = StartBinary(KesdolBinary(), {}, directory, options);
+  pid_ = child.pid;
+  output_pipe_ = child.output_pipe;
+  error_pipe_ = child.error_pipe;
+}
+
+BackgroundKesdol::~BackgroundKesdol() {
+  if (pid_ < 0) return;
+  ::kill(pid_, SIGKILL);
+  Wait();
+}
+
+ProcessResult BackgroundKesdol::Wait() {
+  const ProcessResult result = FinishChild({pid_, output_pipe_, error_pipe_});
+  pid_ = -1;
   return result;
 }
 

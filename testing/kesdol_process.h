@@ -2,6 +2,7 @@
 #define KESDOL_TESTING_KESDOL_PROCESS_H_
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
@@ -33,6 +34,24 @@ ProcessResult RunKesdol(const std::string& directory, const RunOptions& options 
 // Runs `binary` with `arguments` (its name not among them) in the same way.
 ProcessResult RunBinary(const std::string& binary, const std::vector<std::string>& arguments,
                         const std::string& directory, const RunOptions& options = {});
+
+// A run of kesdol started as RunKesdol starts it, going on while the test does other things; Wait
+// collects its result. A run not waited for is killed when the object goes.
+class BackgroundKesdol {
+ public:
+  explicit BackgroundKesdol(const std::string& directory, const RunOptions& options = {});
+  ~BackgroundKesdol();
+  BackgroundKesdol(const BackgroundKesdol&) = delete;
+  BackgroundKesdol& operator=(const BackgroundKesdol&) = delete;
+
+  pid_t pid() const { return pid_; }
+  ProcessResult Wait();
+
+ private:
+  pid_t pid_ = -1;
+  int output_pipe_ = -1;
+  int error_pipe_ = -1;
+};
 
 }  // namespace kesdol::testing
 

@@ -66,4 +66,19 @@ std::vector<std::string> ListFilesBelow(const std::string& path) {
   return files;
 }
 
+std::map<std::string, std::string> DirectoryContents(const std::string& path) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+    const std::string name = entry.path().lexically_relative(path).string();
+    if (entry.is_directory()) {
+      contents[name] = "<directory>";
+    } else if (entry.is_regular_file()) {
+      contents[name] = ReadBytes(entry.path().string());
+    } else {
+      contents[name] = "<other>";
+    }
+  }
+  return contents;
+}
+
 }  // namespace kesdol::testing

@@ -1,6 +1,7 @@
 #ifndef KESDOL_TESTING_SCRATCH_DIR_H_
 #define KESDOL_TESTING_SCRATCH_DIR_H_
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ void WriteBytes(const std::string& path, std::string_view bytes);
 bool FileExists(const std::string& path);
 // The names in a directory, sorted, without "." and "..".
 std::vector<std::string> ListDirectory(const std::string& path);
+// Everything under a directory by relative path: a regular file's bytes, "<directory>" for a
+// directory and "<other>" for anything else (a FIFO is never opened), to show that a run left
+// every byte as it was.
+std::map<std::string, std::string> DirectoryContents(const std::string& path);
 // The files anywhere below a directory, as paths relative to it ("usr/bin/kesdol"), sorted;
 // directories themselves are not listed.
 std::vector<std::string> ListFilesBelow(const std::string& path);
