@@ -22,15 +22,20 @@ namespace kesdol {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kEndOfFileMark = 0x1A;
 // OpenAppend looks for an end-of-file mark only among a file's last bytes, as DOS did.
 constexpr std::size_t kAppendSearchBytes = 128;
-// The bytes that a line, an unquoted and a quoted field each decide on one at a time; every other
-// byte is taken as it is, in runs.
-constexpr std::string_view kLineStops("\r\n\0", 3);
-constexpr std::string_view kUnquotedStops(",\r\n\0", 4);
-constexpr std::string_view kQuotedStops("\"\0", 2);
+// The bytes that a line, an unquoted and a quoted field each decide on one at a time (the
+// end-of-file mark among them); every other byte is taken as it is, in runs.
+constexpr StopBytes MakeStopBytes(std::string_view stops) {
+  StopBytes table{};
+  for (const char byte : stops) table[static_cast<unsigned char>(byte)] = true;
+  table[static_cast<unsigned char>(kEndOfFileMark)] = true;
+  return table;
+}
+constexpr StopBytes kLineStops = MakeStopBytes(std::string_view("\r\n\0", 3));
+constexpr StopBytes kUnquotedStops = MakeStopBytes(std::string_view(",\r\n\0", 4));
+constexpr StopBytes kQuotedStops = MakeStopBytes(std::string_view("\"\0", 2));
 
 // The temporary file of the replacement being written, for RemovePendingReplacement. Kept in a
 // fixed buffer so that a signal handler can read it without allocating.
@@ -101,10 +106,11 @@ void InputFile::CloseFile() {
 int InputFile::Peek() {
   if (ended_) return -1;
   if (position_ == filled_) {
-    buffer_.resize(kBufferSize);
+    // Only the bytes read are ever looked at, so the buffer is not cleared first.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     ssize_t got;
     do {
-      got = ::read(descriptor_, buffer_.data(), buffer_.size());
+      got = ::read(descriptor_, buffer_.get(), kBufferSize);
     } while (got < 0 && errno == EINTR);
     if (got < 0) ThrowSystemError("cannot read", path_);
     position_ = 0;
@@ -117,12 +123,11 @@ int InputFile::Peek() {
 
 bool InputFile::AtEnd() { return Peek() < 0; }
 
-std::size_t InputFile::TakeBytesUntil(std::string_view stops, Text& text, const char* what) {
-  const char* const begin = buffer_.data() + position_;
-  const char* const end = buffer_.data() + filled_;
-  const char* const stop = std::find_if(begin, end, [stops](char byte) {
-    return byte == kEndOfFileMark || stops.find(byte) != std::string_view::npos;
-  });
+std::size_t InputFile::TakeBytesUntil(const StopBytes& stops, Text& text, const char* what) {
+  const char* const begin = buffer_.get() + position_;
+  const char* const end = buffer_.get() + filled_;
+  const char* const stop = std::find_if(
+      begin, end, [&stops](char byte) { return stops[static_cast<unsigned char>(byte)]; });
   const auto taken = static_cast<std::size_t>(stop - begin);
   if (text.size() + taken > kMaxTextLength) CheckTextLength(text.size() + taken, what + path_);
   text.append(begin, taken);
@@ -213,13 +218,17 @@ InputFile OpenRead(std::string_view path, Sharing /*sharing: see its definition*
 }
 
 OutputFile::OutputFile(int descriptor, std::string path, std::string temporary_path)
-    : descriptor_(descriptor), path_(std::move(path)), temporary_path_(std::move(temporary_path)) {}
+    : descriptor_(descriptor),
+      path_(std::move(path)),
+      temporary_path_(std::move(temporary_path)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       path_(std::move(other.path_)),
       temporary_path_(std::move(other.temporary_path_)),
-      buffer_(std::move(other.buffer_)) {}
+      buffer_(std::move(other.buffer_)),
+      buffered_(std::exchange(other.buffered_, 0)) {}
 
 OutputFile::~OutputFile() {
   if (descriptor_ < 0) return;
@@ -230,18 +239,17 @@ OutputFile::~OutputFile() {
   }
   // Only a run already ending through its error exit leaves a file open (every phase closes its
   // files with CloseFile), so a failure here would not be the one to report.
-  WriteAll(descriptor_, buffer_);
+  WriteAll(descriptor_, std::string_view(buffer_.get(), buffered_));
   ::close(descriptor_);
 }
 
-void OutputFile::WriteText(std::string_view text) {
-  buffer_.append(text);
-  if (buffer_.size() >= kBufferSize) Flush();
-}
-
-void OutputFile::WriteLine(std::string_view text) {
-  WriteText(text);
-  WriteText("\r\n");
+void OutputFile::WriteFillingBuffer(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t part = std::min(text.size(), kBufferSize - buffered_);
+    Append(text.substr(0, part));
+    text.remove_prefix(part);
+    if (buffered_ == kBufferSize) Flush();
+  }
 }
 
 void OutputFile::WriteDataLine(std::string_view text) {
@@ -253,8 +261,8 @@ void OutputFile::WriteDataLine(std::string_view text) {
 void OutputFile::WriteDataLine(std::int32_t number) { WriteLine(BareNumberText(number)); }
 
 void OutputFile::Flush() {
-  std::string pending;
-  pending.swap(buffer_);  // a failed write is not retried by the destructor
+  // Emptied first: a failed write is not retried by the destructor.
+  const std::string_view pending(buffer_.get(), std::exchange(buffered_, 0));
   // A replacement's reason names its target: the temporary file means nothing to the sysop.
   if (!WriteAll(descriptor_, pending)) ThrowSystemError("cannot write", path_);
 }

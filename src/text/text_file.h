@@ -5,10 +5,12 @@
 // its first byte 0x1A or its physical end, and files written get no end mark. Every failure is a
 // RunError naming the file.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "text/text.h"
 
@@ -18,6 +20,9 @@ namespace kesdol {
 // locks, so every opening already lets others read and write the file and both values open it
 // the same way; the flag records at each call site which files the board may share with us.
 enum class Sharing { kShared, kNotShared };
+
+// For each byte value, whether a reading of text decides on that byte alone.
+using StopBytes = std::array<bool, 256>;
 
 // A text file opened with OpenRead, read sequentially from its first byte.
 class InputFile {
@@ -39,17 +44,19 @@ class InputFile {
   friend InputFile OpenRead(std::string_view path, Sharing sharing);
   InputFile(int descriptor, std::string path);
 
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
   // The next byte of the content, or -1 once the content has ended.
   int Peek();
   void Advance() { ++position_; }
-  // Appends to `text` the bytes from the read position on up to the first byte of `stops` or
-  // 0x1A, or the end of what is buffered, and returns how many it took. `what` names the text
+  // Appends to `text` the bytes from the read position on up to the first byte marked in
+  // `stops`, or the end of what is buffered, and returns how many it took. `what` names the text
   // for the length limit's reason.
-  std::size_t TakeBytesUntil(std::string_view stops, Text& text, const char* what);
+  std::size_t TakeBytesUntil(const StopBytes& stops, Text& text, const char* what);
 
   int descriptor_;
   std::string path_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // allocated at the first read
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
@@ -64,10 +71,20 @@ class OutputFile {
   // replacement not yet closed is abandoned, so its target keeps what it had.
   ~OutputFile();
 
-  // Writes the bytes exactly as they are, nothing before or after them.
-  void WriteText(std::string_view text);
+  // Writes the bytes exactly as they are, nothing before or after them. Inline, because the work
+  // files are written a few bytes at a time, tens of thousands of times a run.
+  void WriteText(std::string_view text) {
+    if (text.size() < kBufferSize - buffered_) {
+      Append(text);
+    } else {
+      WriteFillingBuffer(text);
+    }
+  }
   // Writes the text and then CR LF.
-  void WriteLine(std::string_view text);
+  void WriteLine(std::string_view text) {
+    WriteText(text);
+    WriteText("\r\n");
+  }
   // Writes the text between double quotes, nothing escaped, then CR LF.
   void WriteDataLine(std::string_view text);
   // Writes the number's BareNumberText, then CR LF.
@@ -82,13 +99,24 @@ class OutputFile {
   friend OutputFile OpenReplace(std::string_view path);
   OutputFile(int descriptor, std::string path, std::string temporary_path);
 
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  // Adds bytes that fit in the buffer.
+  void Append(std::string_view text) {
+    std::copy(text.begin(), text.end(), buffer_.get() + buffered_);
+    buffered_ += text.size();
+  }
+  // Writes a text that fills the buffer: the buffer is written each time it is full.
+  void WriteFillingBuffer(std::string_view text);
+  // Writes the buffered bytes.
   void Flush();
 
   int descriptor_;
   std::string path_;
   // Set while a replacement is written: the file that takes path_'s place when it is closed.
   std::string temporary_path_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // kBufferSize bytes, of which the first buffered_ are due
+  std::size_t buffered_ = 0;
 };
 
 // Opens an existing file for reading; a missing or unreadable file is a RunError.
