@@ -615,8 +615,17 @@ TEST(RunErrorReasonTest, NoMoreFilesCanBeOpened) {
   ScratchDir scratch;
   WriteBytes("a.txt", "x");
   const std::string reason = ReasonInChild([] {
-    const rlimit no_more_files{0, 0};
-    ::setrlimit(RLIMIT_NOFILE, &no_more_files);
+    // The limit is lifted again as the RunError leaves: UndefinedBehaviorSanitizer checks the
+    // error's type through a pipe of its own when it is caught.
+    struct NoMoreFiles {
+      rlimit before{};
+      NoMoreFiles() {
+        ::getrlimit(RLIMIT_NOFILE, &before);
+        const rlimit none{0, before.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &none);
+      }
+      ~NoMoreFiles() { ::setrlimit(RLIMIT_NOFILE, &before); }
+    } no_more_files;
     OpenRead("a.txt", Sharing::kNotShared);
   });
   EXPECT_EQ(reason, "cannot open a.txt: Too many open files");
