@@ -316,8 +316,16 @@ void CheckOutcome(const RunOutcome& outcome, const Snapshot& before, const Snaps
     Require(outcome.output == std::string(12, '\n') + std::string(18, ' ') +
                                   "ERROR: Exiting the Kestrelwandorlix program.\n",
             "a failed run ends on the error screen");
-    if (configuration) {
+    // A bulletin path naming one of the board's or the run's own files is refused, and what
+    // that file holds is checked as such.
+    auto own_file = [&](const std::string& path) {
+      return IsWorkFile(path) || path == kConfigurationFile ||
+             path == Normal(configuration->user_file_path);
+    };
+    if (configuration && !own_file(mono)) {
       Require(bulletin_sound(mono, true), "the MONO bulletin is the earlier one or complete");
+    }
+    if (configuration && !own_file(ansi)) {
       Require(bulletin_sound(ansi, false), "the ANSI bulletin is the earlier one or complete");
     }
     return;
