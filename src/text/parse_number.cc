@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "text/run_error.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::size_t kExaminedBytes = 255;
 constexpr std::size_t kSignificantDigits = 18;
+// Every whole number of this many digits is below 2^53, so a double holds it exactly.
+constexpr std::size_t kExactDigits = 15;
 // Far beyond any exponent a double can reach, small enough that adding digits cannot overflow.
 constexpr long kExponentCap = 100000;
 
@@ -134,6 +137,25 @@ Number ReadDecimal(NumberReader& reader) {
   return Number{DecimalValue(negative, digits, exponent), whole};
 }
 
+// The value of a plain whole number: an optional sign, at most kExactDigits digits, and nothing
+// after them but ignored bytes; nothing for any other text. It exists because nearly every number
+// a run reads is of this form, and it gives the value that strtod would, without copying digits.
+std::optional<double> PlainWholeNumber(std::string_view examined) {
+  const bool signed_number = !examined.empty() && (examined[0] == '-' || examined[0] == '+');
+  const char* const digits = examined.data() + (signed_number ? 1 : 0);
+  const char* const end = examined.data() + examined.size();
+  const char* const digits_end = std::find_if_not(digits, end, IsDigit);
+  if (digits_end == digits || static_cast<std::size_t>(digits_end - digits) > kExactDigits ||
+      !std::all_of(digits_end, end, IsIgnoredInDecimal)) {
+    return std::nullopt;
+  }
+  std::int64_t value = 0;
+  for (const char* digit = digits; digit != digits_end; ++digit) {
+    value = value * 10 + (*digit - '0');
+  }
+  return static_cast<double>(examined[0] == '-' ? -value : value);
+}
+
 // The text as a reason shows it, on one line: the bytes a number ignores become blanks.
 std::string Shown(std::string_view text) {
   std::string shown(text);
@@ -168,6 +190,7 @@ double ParseNumber(std::string_view text) {
   if (start == std::string_view::npos) return 0.0;
   std::string_view examined = text.substr(start, kExaminedBytes);
   examined = examined.substr(0, examined.find('\0'));
+  if (const std::optional<double> plain = PlainWholeNumber(examined)) return *plain;
 
   NumberReader reader(examined);
   Number number;

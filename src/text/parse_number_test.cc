@@ -3,9 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "text/run_error.h"
 
@@ -121,6 +126,41 @@ TEST(ParseNumberTest, KeepsEighteenSignificantDigits) {
   // Leading zeros are not significant.
   EXPECT_EQ(ParseNumber("0001152921504606847109"), two_to_the_60);
   EXPECT_EQ(ParseNumber("0.0001152921504606847109E22"), two_to_the_60);
+}
+
+// Plain whole numbers (the work files' counts) and near misses: a blank, a point or a sign among
+// the digits, a sign alone. Each must read as strtod reads its bytes without the blanks, and as
+// the same text with a '#' mark after it, which changes no value, bit for bit.
+TEST(ParseNumberTest, PlainWholeNumbersReadAsEveryOtherDecimal) {
+  std::mt19937 random(437);
+  const auto pick = [&random](std::string_view from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  const auto count = [&random](int most) {
+    return std::uniform_int_distribution<int>(0, most)(random);
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(count(2), ' ');
+    if (count(2) > 0) text += pick("+-");
+    text += std::string(count(3), '0');
+    for (int digits = count(17); digits > 0; --digits) text += pick("0123456789");
+    if (round % 10 == 0) text += pick(" .-");
+    if (round % 20 == 0) text += pick("123");
+    for (int blanks = count(3); blanks > 0; --blanks) text += pick(" \t\r\n");
+
+    std::string unblanked = text;
+    std::erase_if(unblanked, [](char byte) {
+      return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+    });
+    const double value = ParseNumber(text);
+    EXPECT_EQ(value, std::strtod(unblanked.c_str(), nullptr)) << '"' << text << '"';
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
+              std::bit_cast<std::uint64_t>(ParseNumber(text + "#")))
+        << '"' << text << '"';
+  }
+  // The largest value of fifteen digits, and one of sixteen beyond 2^53 that a double rounds.
+  EXPECT_EQ(ParseNumber("999999999999999"), 999999999999999.0);
+  EXPECT_EQ(ParseNumber("-9007199254740993 "), -9007199254740992.0);
 }
 
 TEST(ParseNumberTest, WholeTypeMarksCheckTheNumber) {
