@@ -2,6 +2,8 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "rank/category_files.h"
 #include "rank/selection_sort.h"
@@ -15,6 +17,9 @@
 namespace kesdol {
 
 namespace {
+
+// A list line's value is the number in its last bytes: the count slot.
+constexpr std::size_t kValueBytes = 5;
 
 // Loads the list file's lines into entries 1, 2, ... of the rank tables and returns how many
 // there are. Counting them in the same reading saves reading the file twice. The board may have
@@ -30,10 +35,14 @@ std::size_t LoadLines(const char* list_file, UserTables& tables) {
                      std::to_string(tables.rank_lines.size() - 1) +
                      " lines there is room for (a CR byte in a column file's count splits a line)");
     }
-    const Text line = file.ReadLine();
-    tables.rank_values[line_count] =
-        RoundToInteger(ParseNumber(RightText(line, 5)), IntegerWidth::k32);
-    tables.rank_lines[line_count] = TrimRight(line);
+    // The value is read where it stands and the line trimmed where it is, so that a line costs
+    // no string but its own.
+    Text line = file.ReadLine();
+    const std::size_t value_start = line.size() > kValueBytes ? line.size() - kValueBytes : 0;
+    const std::string_view value = std::string_view(line).substr(value_start);
+    tables.rank_values[line_count] = RoundToInteger(ParseNumber(value), IntegerWidth::k32);
+    line.erase(line.find_last_not_of(' ') + 1);  // the trailing blanks, as TrimRight takes them
+    tables.rank_lines[line_count] = std::move(line);
   }
   file.CloseFile();
   return line_count;
