@@ -22,6 +22,9 @@ namespace {
 constexpr char kEndOfFileMark = 0x1A;
 // Repeated content is read across this many bytes, past the edge of the reader's 64 KiB buffer.
 constexpr std::size_t kRepeatedSize = 70 * 1024;
+// Shorter content would make tens of thousands of texts of each input, and slow the fuzzing
+// down more than the edge's other places are worth.
+constexpr std::size_t kShortestRepeated = 48;
 
 enum class Operation { kAtEnd, kReadField, kReadLine };
 
@@ -102,8 +105,8 @@ std::vector<Text> ReadToEnd(Operation operation, std::size_t content_size) {
 // repetition starts every copy afresh. A CR right after an LF does not end a line.
 bool EndsWithLineEnd(const std::string& content) {
   const std::size_t size = content.size();
-  return size >= 2 && content.compare(size - 2, 2, "\r\n") == 0 &&
-         (size == 2 || content[size - 3] != '\n') && content.find(kEndOfFileMark) == Text::npos;
+  return size >= kShortestRepeated && content.compare(size - 2, 2, "\r\n") == 0 &&
+         content[size - 3] != '\n' && content.find(kEndOfFileMark) == Text::npos;
 }
 
 void CheckRepeated(const std::string& content) {

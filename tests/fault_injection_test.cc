@@ -1,9 +1,10 @@
 // Whole runs against damaged data, files in the way and failing writes. Whatever the fault, a run
 // ends through the error exit with status 1 and one reason line, the user file keeps its bytes,
 // the bulletins of the run before stay whole (or the new ones are complete), and nothing is left
-// but the work files that the error exit keeps. The faults hold for root, as CI runs: none of
-// them rests on permission bits.
+// but the work files that the error exit keeps; nor does any fault hold a run forever. The faults
+// hold for root, as CI runs: none of them rests on permission bits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -149,6 +150,13 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
              MakeFullDirectory("kesdol.cfg");
            },
        .reason = "cannot read kesdol.cfg: Is a directory"},
+      {.title = "kesdol.cfg is a FIFO that nobody writes",
+       .arrange =
+           [] {
+             std::filesystem::remove("kesdol.cfg");
+             ::mkfifo("kesdol.cfg", 0644);
+           },
+       .reason = "kesdol.cfg ends after 0 of its 10 settings"},
       {.title = "nine settings",
        .arrange = [] { WriteBytes("kesdol.cfg", NineSettings()); },
        .reason = "kesdol.cfg ends after 9 of its 10 settings"},
@@ -205,6 +213,10 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
        .arrange = [] { MakeFullDirectory("ksdmsor.dat"); },
        .reason = "cannot create ksdmsor.dat: Is a directory",
        .work_files_left = all_but_last},
+      {.title = "a FIFO that nobody reads in a list file's place",
+       .arrange = [] { ::mkfifo("ksdcout.dat", 0644); },
+       .reason = "cannot create ksdcout.dat: No such device or address",
+       .work_files_left = kColumnFiles},
       {.title = "control bytes in a path, in the reason",
        .configure =
            [](ConfigurationFile& c) { c.mono_screen_path = "\"new\x1b[2J\nnight/topusers.bbs\""; },

@@ -27,7 +27,9 @@ RunLock::~RunLock() {
 }
 
 void RunLock::Take() {
-  descriptor_ = ::open(kConfigurationFile, O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, as the reading opens it: settings fed through a FIFO of that name
+  // are read as they come, but a FIFO that nobody writes must not hold the run forever.
+  descriptor_ = ::open(kConfigurationFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor_ < 0) ThrowSystemError("cannot open", kConfigurationFile);
   if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
   if (errno == EWOULDBLOCK) {

@@ -79,8 +79,12 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 
 int OpenDescriptor(std::string_view path, int flags, const char* what) {
   const std::string name(path);
-  const int descriptor = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  // Opened without waiting, so that a FIFO in a file's place with nobody at its other end cannot
+  // hold the run forever (writing it fails, reading it finds the end); reads and writes of what
+  // is opened then wait as usual.
+  const int descriptor = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (descriptor < 0) ThrowSystemError(what, name);
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   return descriptor;
 }
 
