@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text/number_text.h"
@@ -22,6 +23,14 @@ void Console::Clear() {
 void Console::ShowAt(const ConsoleMessage& message) {
   screen_.SetColour(message.colour);
   screen_.MoveTo(message.row, message.column);
+  // The extraction pass shows the same messages again with every record. One that is on its
+  // row already, in its colour, would change no cell: writing it would only move the cursor to
+  // the start of the next row (no scrolling, above the last row), and show nothing new.
+  if (message.row < ScreenModel::kRows && IsOnScreen(message)) {
+    screen_.MoveTo(message.row + 1, 1);
+    ShowChangesWhenDue();
+    return;
+  }
   WriteLine(message.text);
 }
 
@@ -51,6 +60,16 @@ void Console::Finish() {
   } else {
     Write(screen_.PlainText());
   }
+}
+
+bool Console::IsOnScreen(const ConsoleMessage& message) const {
+  if (message.text.size() > static_cast<std::size_t>(ScreenModel::kColumns - message.column + 1)) {
+    return false;  // it would start on the next row
+  }
+  int column = message.column;
+  return std::all_of(message.text.begin(), message.text.end(), [&](char character) {
+    return screen_.At(message.row, column++) == Cell{character, message.colour};
+  });
 }
 
 void Console::ShowChanges() {

@@ -46,6 +46,8 @@ class Console {
   // ten updates a second are all a reader can follow, and far fewer writes.
   static constexpr std::chrono::milliseconds kNumberInterval{100};
 
+  // Whether the message's text stands at its row and column in its colour, all on that row.
+  bool IsOnScreen(const ConsoleMessage& message) const;
   void ShowChanges();
   // Shows at once what a text changed since the screen's revision `before`; if it changed
   // nothing, shows an earlier figure that is due.

@@ -100,6 +100,57 @@ TEST(ConsoleTest, OnATerminalAMessageIsShownAtOnce) {
   EXPECT_EQ(shown.cursor_column(), 1);
 }
 
+// Showing a message draws it with the screen model's own operations, also when it is already on
+// the screen: cells, cursor, colour and revision come out as those operations leave them.
+TEST(ConsoleTest, AMessageShownAgainLeavesTheScreenAsDrawingItWould) {
+  struct Case {
+    ConsoleMessage first;
+    ConsoleMessage second;
+  };
+  const Case cases[] = {
+      {kSearchMessage, kSearchMessage},
+      {{13, 33, 11, "Callers'"}, {13, 33, 12, "Callers'"}},                   // another colour
+      {{13, 33, 11, "Callers' Data"}, {13, 33, 11, "Callers' Data Search"}},  // a longer text
+      {{13, 33, 11, "Callers' Data Search"}, {13, 33, 11, "Callers' Data"}},  // a shorter one
+      {{25, 3, 14, "last row"}, {25, 3, 14, "last row"}},  // each scrolls the screen
+      {{24, 3, 14, "next to last"}, {24, 3, 14, "next to last"}},
+      {{13, 70, 11, "longer than the row"}, {13, 70, 11, "longer than the row"}},
+      {{13, 67, 11, "up to column 80"}, {13, 67, 11, "up to column 80"}},
+      {{5, 9, 10, ""}, {5, 9, 10, ""}},
+      {{25, 3, 7, ""}, {25, 3, 7, ""}},        // nothing to write, and still the screen scrolls
+      {{25, 3, 7, "   "}, {25, 3, 7, "   "}},  // blanks as a cleared row holds them
+  };
+  for (const Case& c : cases) {
+    Channel pipe = Channel::Pipe();
+    Console console(pipe.write_end());
+    ScreenModel drawn;
+    console.Clear();
+    drawn.Clear();
+    for (const ConsoleMessage& message : {c.first, c.second, c.second}) {
+      console.ShowAt(message);
+      drawn.SetColour(message.colour);
+      drawn.MoveTo(message.row, message.column);
+      drawn.WriteLine(message.text);
+    }
+    console.WriteText("after");
+    drawn.WriteText("after");
+
+    const ScreenModel& screen = console.screen();
+    const std::string shown =
+        std::string(c.second.text) + " at row " + std::to_string(c.second.row);
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+      for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+        ASSERT_EQ(screen.At(row, column), drawn.At(row, column))
+            << shown << ": row " << row << ", column " << column;
+      }
+    }
+    EXPECT_EQ(screen.cursor_row(), drawn.cursor_row()) << shown;
+    EXPECT_EQ(screen.cursor_column(), drawn.cursor_column()) << shown;
+    EXPECT_EQ(screen.colour(), drawn.colour()) << shown;
+    EXPECT_EQ(screen.revision(), drawn.revision()) << shown;
+  }
+}
+
 // The extraction pass over a large board: per record two texts that never change and a
 // progress figure that changes about a hundred times.
 TEST(ConsoleTest, ALargeBoardsProgressSendsLittleToTheTerminal) {
