@@ -1,6 +1,10 @@
 # kesdol_add_test(NAME SOURCES... LIBRARIES...): one GoogleTest executable, each case a CTest test.
-# Every test may run the kesdol binary, so the binary is built first and its path handed in.
+# Every test may run the kesdol binary, so the binary is built first and its path handed in. A
+# build without tests (BUILD_TESTING off, as in the release preset) leaves them out.
 function(kesdol_add_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBRARIES")
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kesdol_testing GTest::gtest_main)

@@ -51,10 +51,11 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
         break;
       case ':':
         ThrowUsageError("--png needs a prefix for the names of its files");
-      default:
+      default: {
         // optopt names an unknown short option; an unknown long one is the argument just read.
-        ThrowUsageError("unknown option " + (optopt != 0 ? "-" + std::string(1, char(optopt))
-                                                         : std::string(argv[optind - 1])));
+        std::string option = optopt != 0 ? std::string{'-', char(optopt)} : argv[optind - 1];
+        ThrowUsageError("unknown option " + option);
+      }
     }
   }
   // getopt_long has moved the options before the files.
