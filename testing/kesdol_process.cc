@@ -70,6 +70,11 @@ Child StartBinary(const std::string& binary, const std::vector<std::string>& arg
     const int input = ::open("/dev/null", O_RDONLY);
     ::dup2(input, STDIN_FILENO);
     ::dup2(output_pipe[1], STDOUT_FILENO);
+    int unread[2];
+    if (options.output_unread && ::pipe(unread) == 0) {
+      ::close(unread[0]);
+      ::dup2(unread[1], STDOUT_FILENO);
+    }
     ::dup2(error_pipe[1], STDERR_FILENO);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     if (options.file_size_limit) {

@@ -25,6 +25,8 @@ struct RunOptions {
   // A file size limit for the process, with SIGXFSZ ignored, so that a write beyond it fails
   // the way a full disk does.
   std::optional<rlim_t> file_size_limit;
+  // Standard output a pipe that nobody reads any more, as when a log pipe is closed early.
+  bool output_unread = false;
 };
 
 // Runs kesdol in `directory` with standard input from /dev/null and standard output and error

@@ -226,6 +226,28 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
   for (const Fault& fault : faults) ExpectFault(fault);
 }
 
+// A log pipe closed before the run ends takes the console's final screen away, and nothing else.
+TEST(FaultInjectionTest, AClosedOutputPipeChangesNoOutcome) {
+  ScratchDir scratch;
+  ConfigurationFile{}.WriteTo(scratch.path());
+  Board().WriteTo(scratch / "users.dat");
+  RunOptions unread;
+  unread.output_unread = true;
+
+  const testing::ProcessResult success = RunKesdol(scratch.path(), unread);
+  EXPECT_EQ(success.exit_status, 0);
+  EXPECT_EQ(success.errors, "");
+  EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"), BoardBulletins().mono);
+  EXPECT_EQ(ReadBytes(scratch / "topusers.ans"), BoardBulletins().ansi);
+
+  Board(3).WriteTo(scratch / "users.dat");
+  const testing::ProcessResult failure = RunKesdol(scratch.path(), unread);
+  EXPECT_EQ(failure.exit_status, 1);
+  EXPECT_EQ(
+      failure.errors,
+      "kesdol: users.dat is damaged: the name of record 3 does not end within its 31 bytes\n");
+}
+
 TEST(FaultInjectionTest, TheLargestBoardThatCanBeTabledGivesFullBulletins) {
   ScratchDir scratch;
   const ConfigurationFile configuration;
