@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "rank/category_files.h"
 #include "rank/selection_sort.h"
@@ -35,14 +34,14 @@ std::size_t LoadLines(const char* list_file, UserTables& tables) {
                      std::to_string(tables.rank_lines.size() - 1) +
                      " lines there is room for (a CR byte in a column file's count splits a line)");
     }
-    // The value is read where it stands and the line trimmed where it is, so that a line costs
-    // no string but its own.
-    Text line = file.ReadLine();
+    // The line is read into the storage of the previous category's line, its value read where
+    // it stands and the line trimmed in place: a line costs no new string.
+    Text& line = tables.rank_lines[line_count];
+    file.ReadLine(line);
     const std::size_t value_start = line.size() > kValueBytes ? line.size() - kValueBytes : 0;
     const std::string_view value = std::string_view(line).substr(value_start);
     tables.rank_values[line_count] = RoundToInteger(ParseNumber(value), IntegerWidth::k32);
     line.erase(line.find_last_not_of(' ') + 1);  // the trailing blanks, as TrimRight takes them
-    tables.rank_lines[line_count] = std::move(line);
   }
   file.CloseFile();
   return line_count;

@@ -21,8 +21,10 @@ std::string_view NameOfLine(std::string_view line) {
 
 void ReadBackNames(UserTables& tables) {
   InputFile file = OpenRead(kNameColumnFile, Sharing::kNotShared);
+  Text line;  // one storage for every line, as each goes straight into its slot
   for (std::size_t user = 1; user <= tables.record_count && !file.AtEnd(); ++user) {
-    tables.slot_table[user].name_slot.Assign(NameOfLine(file.ReadLine()));
+    file.ReadLine(line);
+    tables.slot_table[user].name_slot.Assign(NameOfLine(line));
   }
   file.CloseFile();
 }

@@ -64,6 +64,19 @@ void AppendChecked(Text& text, int byte, const char* what, const std::string& pa
   text.push_back(static_cast<char>(byte));
 }
 
+// What an unquoted field's bytes stand for: the bytes without the blanks and TABs before them and
+// the blanks after them or, when they begin with a double quote, the bytes from there to the next.
+Text UnquotedFieldValue(std::string_view field) {
+  const std::size_t start = field.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return Text();
+  std::string_view rest = field.substr(start);
+  if (rest.front() == '"') {
+    rest.remove_prefix(1);
+    return Text(rest.substr(0, rest.find('"')));
+  }
+  return TrimRight(rest);
+}
+
 // Writes every byte, or returns false with errno telling why not.
 bool WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -127,14 +140,26 @@ int InputFile::Peek() {
 
 bool InputFile::AtEnd() { return Peek() < 0; }
 
-std::size_t InputFile::TakeBytesUntil(const StopBytes& stops, Text& text, const char* what) {
+std::string_view InputFile::BytesUntil(const StopBytes& stops) const {
   const char* const begin = buffer_.get() + position_;
   const char* const end = buffer_.get() + filled_;
   const char* const stop = std::find_if(
       begin, end, [&stops](char byte) { return stops[static_cast<unsigned char>(byte)]; });
-  const auto taken = static_cast<std::size_t>(stop - begin);
+  return std::string_view(begin, static_cast<std::size_t>(stop - begin));
+}
+
+std::size_t InputFile::EndingAfter(std::size_t taken) const {
+  const std::size_t stop = position_ + taken;
+  if (stop + 1 >= filled_) return 0;  // the byte after it is not read yet
+  if (buffer_[stop] == '\r') return buffer_[stop + 1] == '\n' ? 2 : 1;
+  return buffer_[stop] == ',' ? 1 : 0;
+}
+
+std::size_t InputFile::TakeBytesUntil(const StopBytes& stops, Text& text, const char* what) {
+  const std::string_view bytes = BytesUntil(stops);
+  const std::size_t taken = bytes.size();
   if (text.size() + taken > kMaxTextLength) CheckTextLength(text.size() + taken, what + path_);
-  text.append(begin, taken);
+  text.append(bytes);
   position_ += taken;
   return taken;
 }
@@ -161,6 +186,14 @@ Text InputFile::ReadField() {
     }
     return field;
   }
+  // Most fields lie whole in the buffer and end at a comma or a CR: they are taken in one piece,
+  // as the loop below would take them.
+  const std::string_view bytes = BytesUntil(kUnquotedStops);
+  const std::size_t ending = EndingAfter(bytes.size());
+  if (ending > 0 && bytes.size() <= kMaxTextLength) {
+    position_ += bytes.size() + ending;
+    return UnquotedFieldValue(bytes);
+  }
   // Unquoted: NUL and LF bytes are dropped, and so is a CR right after an LF, so only a comma or
   // a CR of a proper CR LF ends the field.
   bool after_line_feed = false;
@@ -180,19 +213,26 @@ Text InputFile::ReadField() {
       AppendChecked(field, byte, "a field of ", path_);
     }
   }
-  const std::size_t start = field.find_first_not_of(" \t");
-  if (start == Text::npos) return Text();
-  std::string_view rest = std::string_view(field).substr(start);
-  if (rest.front() == '"') {
-    rest.remove_prefix(1);
-    return Text(rest.substr(0, rest.find('"')));
-  }
-  return TrimRight(rest);
+  return UnquotedFieldValue(field);
 }
 
 Text InputFile::ReadLine() {
-  if (Peek() < 0) throw RunError("cannot read a line past the end of " + path_);
   Text line;
+  ReadLine(line);
+  return line;
+}
+
+void InputFile::ReadLine(Text& line) {
+  if (Peek() < 0) throw RunError("cannot read a line past the end of " + path_);
+  // Most lines lie whole in the buffer and end in CR LF: they are taken in one piece, as the
+  // loop below would take them.
+  const std::string_view bytes = BytesUntil(kLineStops);
+  if (EndingAfter(bytes.size()) == 2 && bytes.size() <= kMaxTextLength) {
+    line.assign(bytes);
+    position_ += bytes.size() + 2;
+    return;
+  }
+  line.clear();
   bool after_line_feed = false;
   for (int byte; (byte = Peek()) >= 0;) {
     if (TakeBytesUntil(kLineStops, line, "a line of ") > 0) {
@@ -207,7 +247,6 @@ Text InputFile::ReadLine() {
     after_line_feed = byte == '\n';
     if (byte != '\0') AppendChecked(line, byte, "a line of ", path_);
   }
-  return line;
 }
 
 InputFile OpenRead(std::string_view path, Sharing /*sharing: see its definition*/) {

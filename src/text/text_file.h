@@ -37,6 +37,9 @@ class InputFile {
   Text ReadField();
   // The next line up to its CR (an LF alone does not end it); a RunError at the end of the content.
   Text ReadLine();
+  // The same into `line`, whose storage is used again: a reading of many lines into the same
+  // places then allocates little.
+  void ReadLine(Text& line);
   // Closes the file; a file already closed is left alone.
   void CloseFile();
 
@@ -49,6 +52,11 @@ class InputFile {
   // The next byte of the content, or -1 once the content has ended.
   int Peek();
   void Advance() { ++position_; }
+  // The buffered bytes from the read position on up to the first byte marked in `stops`.
+  std::string_view BytesUntil(const StopBytes& stops) const;
+  // How many bytes end a text whose `taken` bytes from the read position are followed by a CR
+  // LF (2), a CR or a comma (1), all of them buffered; 0 for any other byte, or one not yet read.
+  std::size_t EndingAfter(std::size_t taken) const;
   // Appends to `text` the bytes from the read position on up to the first byte marked in
   // `stops`, or the end of what is buffered, and returns how many it took. `what` names the text
   // for the length limit's reason.

@@ -52,6 +52,18 @@ std::vector<Text> ReadAllLines(const std::string& bytes) {
   return lines;
 }
 
+// The same, each line read into one text that held a longer one before.
+std::vector<Text> ReadAllLinesIntoOneText(const std::string& bytes) {
+  InputFile file = OpenBytes(bytes);
+  std::vector<Text> lines;
+  Text line(40, '-');
+  while (!file.AtEnd()) {
+    file.ReadLine(line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 // The bytes a file holds after `write` has written it from a fresh OpenWrite and it is closed.
 std::string BytesWritten(const std::function<void(OutputFile&)>& write) {
   OutputFile file = OpenWrite("out.txt", Sharing::kNotShared);
@@ -255,6 +267,7 @@ TEST(ReadLineTest, SplitsBytesIntoLines) {
   for (const LineCase& c : cases) {
     ScratchDir scratch;
     EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;
+    EXPECT_EQ(ReadAllLinesIntoOneText(c.bytes), c.lines) << c.bytes;
   }
 }
 
