@@ -28,9 +28,12 @@ for name in $targets; do
   findings=$root/build/fuzz/findings/$name
   mkdir -p "$work" "$findings"
   echo "fuzzing $name for ${seconds}s"
+  options=()
+  if [ -f "$root/fuzz/$name.dict" ]; then options+=(-dict="$root/fuzz/$name.dict"); fi
   # The targets work in a scratch directory of their own, so every path given is absolute.
   "$root/build/fuzz/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=20 \
-    -print_final_stats=1 -artifact_prefix="$findings/" "$@" "$work" "$root/fuzz/corpus/$name" \
+    -print_final_stats=1 -artifact_prefix="$findings/" "${options[@]}" "$@" "$work" \
+    "$root/fuzz/corpus/$name" \
     2>"$findings/last-run.log" || {
     tail -n 60 "$findings/last-run.log" >&2
     echo "fuzz/run.sh: $name has a finding in $findings" >&2
