@@ -44,7 +44,7 @@ const std::string kErrorScreen =
 const std::string kEarlierMono = "the MONO bulletin of last night\r\n";
 const std::string kEarlierAnsi = "the ANSI bulletin of last night\r\n";
 
-// The board: five users, the third and the last with a name that fills its field when damaged.
+// The board: five users. A damaged record's name fills its whole field, with no NUL to end it.
 UserFileBuilder Board(std::optional<int> damaged_record = std::nullopt) {
   UserFileBuilder users;
   for (int i = 1; i <= 5; ++i) {
