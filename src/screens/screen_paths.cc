@@ -1,6 +1,8 @@
 #include "screens/screen_paths.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "text/run_error.h"
 #include "text/text_file.h"
@@ -9,19 +11,18 @@ namespace kesdol {
 
 namespace {
 
-void CheckScreenPath(const std::string& path, const char* screen,
-                     const Configuration& configuration, std::span<const char* const> work_files) {
-  const std::string refusal = std::string("cannot write the ") + screen + " screen to " + path;
-  if (IsSameFile(path, configuration.user_file_path)) {
-    throw RunError(refusal + ": it is the board's user file " + configuration.user_file_path);
-  }
-  if (IsSameFile(path, kConfigurationFile)) {
-    throw RunError(refusal + ": it is " + kConfigurationFile);
-  }
-  for (const char* work_file : work_files) {
-    if (IsSameFile(path, work_file)) {
-      throw RunError(refusal + ": it is the work file " + work_file +
-                     ", which the run deletes at its end");
+// A file that no screen may be written over, and why.
+struct KeptFile {
+  std::optional<FileIdentity> identity;
+  std::string reason;
+};
+
+void CheckScreenPath(const std::string& path, const FileIdentity& identity, const char* screen,
+                     const std::vector<KeptFile>& kept_files) {
+  for (const KeptFile& kept : kept_files) {
+    if (kept.identity == identity) {
+      throw RunError(std::string("cannot write the ") + screen + " screen to " + path + ": " +
+                     kept.reason);
     }
   }
 }
@@ -29,8 +30,22 @@ void CheckScreenPath(const std::string& path, const char* screen,
 }  // namespace
 
 void CheckScreenPaths(const Configuration& configuration, std::span<const char* const> work_files) {
-  CheckScreenPath(configuration.mono_screen_path, "MONO", configuration, work_files);
-  CheckScreenPath(configuration.ansi_screen_path, "ANSI", configuration, work_files);
+  // Every path is looked up once, however many others it is compared with; a screen not yet
+  // written is none of the kept files, and the kept files need no look-up when both are new.
+  const std::optional<FileIdentity> mono = IdentifyFile(configuration.mono_screen_path);
+  const std::optional<FileIdentity> ansi = IdentifyFile(configuration.ansi_screen_path);
+  if (!mono && !ansi) return;
+  std::vector<KeptFile> kept_files = {
+      {IdentifyFile(configuration.user_file_path),
+       "it is the board's user file " + configuration.user_file_path},
+      {IdentifyFile(kConfigurationFile), std::string("it is ") + kConfigurationFile},
+  };
+  for (const char* work_file : work_files) {
+    kept_files.push_back({IdentifyFile(work_file), std::string("it is the work file ") + work_file +
+                                                       ", which the run deletes at its end"});
+  }
+  if (mono) CheckScreenPath(configuration.mono_screen_path, *mono, "MONO", kept_files);
+  if (ansi) CheckScreenPath(configuration.ansi_screen_path, *ansi, "ANSI", kept_files);
 }
 
 }  // namespace kesdol

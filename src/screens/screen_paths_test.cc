@@ -30,6 +30,7 @@ TEST(CheckScreenPathsTest, RefusesFilesTheBoardOrTheRunKeeps) {
       {"topusers.bbs", "topusers.ans", false},
       {"topusers.txt", "topusers.txt", false},      // one file for both screens
       {"new/topusers.bbs", "topusers.ans", false},  // a missing directory fails later, on writing
+      {"fresh.bbs", "fresh.ans", false},            // neither written yet
       {"users.dat", "topusers.ans", true},
       {"topusers.bbs", "./data/../users.dat", true},  // the user file under another name
       {"linked.bbs", "topusers.ans", true},           // a link to the user file
@@ -69,6 +70,13 @@ TEST(CheckScreenPathsTest, ReasonNamesTheScreenAndTheFile) {
       [&] { CheckScreenPaths(configuration, kWorkFiles); },
       ThrowsMessage<RunError>(StrEq(
           "cannot write the ANSI screen to USERS.DAT: it is the board's user file USERS.DAT")));
+  // With both refused, the MONO screen is named.
+  WriteBytes("ksdmsor.dat", "x");
+  configuration.mono_screen_path = "ksdmsor.dat";
+  EXPECT_THAT(
+      [&] { CheckScreenPaths(configuration, kWorkFiles); },
+      ThrowsMessage<RunError>(StrEq("cannot write the MONO screen to ksdmsor.dat: it is the "
+                                    "work file ksdmsor.dat, which the run deletes at its end")));
 }
 
 }  // namespace

@@ -395,12 +395,15 @@ OutputFile OpenReplace(std::string_view path) {
   return file;
 }
 
+std::optional<FileIdentity> IdentifyFile(std::string_view path) {
+  struct stat status;
+  if (::stat(std::string(path).c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
 bool IsSameFile(std::string_view a, std::string_view b) {
-  struct stat first;
-  struct stat second;
-  return ::stat(std::string(a).c_str(), &first) == 0 &&
-         ::stat(std::string(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  const std::optional<FileIdentity> first = IdentifyFile(a);
+  return first && first == IdentifyFile(b);
 }
 
 void DeleteFile(std::string_view pattern) {
