@@ -21,23 +21,13 @@ void Console::Clear() {
 }
 
 void Console::ShowAt(const ConsoleMessage& message) {
-  screen_.SetColour(message.colour);
-  screen_.MoveTo(message.row, message.column);
-  // The extraction pass shows the same messages again with every record. One that is on its
-  // row already, in its colour, would change no cell: writing it would only move the cursor to
-  // the start of the next row (no scrolling, above the last row), and show nothing new.
-  if (message.row < ScreenModel::kRows && IsOnScreen(message)) {
-    screen_.MoveTo(message.row + 1, 1);
-    ShowChangesWhenDue();
-    return;
-  }
-  WriteLine(message.text);
+  const unsigned long before = screen_.revision();
+  DrawLineAt(message, message.text);
+  ShowTextChanges(before);
 }
 
 void Console::ShowAt(const ConsoleMessage& message, std::int32_t number) {
-  screen_.SetColour(message.colour);
-  screen_.MoveTo(message.row, message.column);
-  screen_.WriteLine(NumberText(number));
+  DrawLineAt(message, NumberText(number));
   ShowChangesWhenDue();
 }
 
@@ -62,13 +52,26 @@ void Console::Finish() {
   }
 }
 
-bool Console::IsOnScreen(const ConsoleMessage& message) const {
-  if (message.text.size() > static_cast<std::size_t>(ScreenModel::kColumns - message.column + 1)) {
+void Console::DrawLineAt(const ConsoleMessage& place, std::string_view text) {
+  screen_.SetColour(place.colour);
+  screen_.MoveTo(place.row, place.column);
+  // The extraction pass shows the same messages again with every record. A text that is on its
+  // row already, in its colour, would change no cell: writing it would only move the cursor to
+  // the start of the next row (no scrolling, above the last row).
+  if (place.row < ScreenModel::kRows && IsOnScreen(place, text)) {
+    screen_.MoveTo(place.row + 1, 1);
+  } else {
+    screen_.WriteLine(text);
+  }
+}
+
+bool Console::IsOnScreen(const ConsoleMessage& place, std::string_view text) const {
+  if (text.size() > static_cast<std::size_t>(ScreenModel::kColumns - place.column + 1)) {
     return false;  // it would start on the next row
   }
-  int column = message.column;
-  return std::all_of(message.text.begin(), message.text.end(), [&](char character) {
-    return screen_.At(message.row, column++) == Cell{character, message.colour};
+  int column = place.column;
+  return std::all_of(text.begin(), text.end(), [&](char character) {
+    return screen_.At(place.row, column++) == Cell{character, place.colour};
   });
 }
 

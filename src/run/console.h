@@ -46,8 +46,11 @@ class Console {
   // ten updates a second are all a reader can follow, and far fewer writes.
   static constexpr std::chrono::milliseconds kNumberInterval{100};
 
-  // Whether the message's text stands at its row and column in its colour, all on that row.
-  bool IsOnScreen(const ConsoleMessage& message) const;
+  // Sets the colour of `place`, moves to its row and column, and writes `text` on the screen
+  // model with WriteLine.
+  void DrawLineAt(const ConsoleMessage& place, std::string_view text);
+  // Whether `text` stands at the row and column of `place` in its colour, all on that row.
+  bool IsOnScreen(const ConsoleMessage& place, std::string_view text) const;
   void ShowChanges();
   // Shows at once what a text changed since the screen's revision `before`; if it changed
   // nothing, shows an earlier figure that is due.

@@ -11,6 +11,7 @@
 
 #include "run/console_messages.h"
 #include "testing/virtual_terminal.h"
+#include "text/number_text.h"
 
 namespace kesdol {
 namespace {
@@ -148,6 +149,33 @@ TEST(ConsoleTest, AMessageShownAgainLeavesTheScreenAsDrawingItWould) {
     EXPECT_EQ(screen.cursor_column(), drawn.cursor_column()) << shown;
     EXPECT_EQ(screen.colour(), drawn.colour()) << shown;
     EXPECT_EQ(screen.revision(), drawn.revision()) << shown;
+  }
+}
+
+// The same for a progress figure shown again and again, as its text changes length and back.
+TEST(ConsoleTest, AFigureShownAgainLeavesTheScreenAsDrawingItWould) {
+  Channel pipe = Channel::Pipe();
+  Console console(pipe.write_end());
+  ScreenModel drawn;
+  console.Clear();
+  drawn.Clear();
+  for (const std::int32_t figure : {5, 5, 50, 50, 5, 100, 100, -7}) {
+    console.ShowAt(kProgressFigure, figure);
+    drawn.SetColour(kProgressFigure.colour);
+    drawn.MoveTo(kProgressFigure.row, kProgressFigure.column);
+    drawn.WriteLine(NumberText(figure));
+    console.WriteText("x");
+    drawn.WriteText("x");
+    const ScreenModel& screen = console.screen();
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      for (const int row : {kProgressFigure.row, kProgressFigure.row + 1}) {
+        ASSERT_EQ(screen.At(row, column), drawn.At(row, column))
+            << figure << ": row " << row << ", column " << column;
+      }
+    }
+    EXPECT_EQ(screen.cursor_row(), drawn.cursor_row()) << figure;
+    EXPECT_EQ(screen.cursor_column(), drawn.cursor_column()) << figure;
+    EXPECT_EQ(screen.revision(), drawn.revision()) << figure;
   }
 }
 

@@ -67,9 +67,10 @@ void AppendChecked(Text& text, int byte, const char* what, const std::string& pa
 // What an unquoted field's bytes stand for: the bytes without the blanks and TABs before them and
 // the blanks after them or, when they begin with a double quote, the bytes from there to the next.
 Text UnquotedFieldValue(std::string_view field) {
-  const std::size_t start = field.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return Text();
-  std::string_view rest = field.substr(start);
+  const auto start = std::find_if_not(field.begin(), field.end(),
+                                      [](char byte) { return byte == ' ' || byte == '\t'; });
+  if (start == field.end()) return Text();
+  std::string_view rest(start, field.end());
   if (rest.front() == '"') {
     rest.remove_prefix(1);
     return Text(rest.substr(0, rest.find('"')));
