@@ -26,6 +26,9 @@ bool IsIgnoredInDecimal(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
 }
 
+// The bytes skipped before the examined bytes of a number.
+bool IsLeadingBlank(char byte) { return byte == ' ' || byte == '\t' || byte == '\n'; }
+
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
 int DigitValue(char byte, int base) {
@@ -137,23 +140,24 @@ Number ReadDecimal(NumberReader& reader) {
   return Number{DecimalValue(negative, digits, exponent), whole};
 }
 
-// The value of a plain whole number: an optional sign, at most kExactDigits digits, and nothing
-// after them but ignored bytes; nothing for any other text. It exists because nearly every number
-// a run reads is of this form, and it gives the value that strtod would, without copying digits.
-std::optional<double> PlainWholeNumber(std::string_view examined) {
-  const bool signed_number = !examined.empty() && (examined[0] == '-' || examined[0] == '+');
-  const char* const digits = examined.data() + (signed_number ? 1 : 0);
-  const char* const end = examined.data() + examined.size();
-  const char* const digits_end = std::find_if_not(digits, end, IsDigit);
-  if (digits_end == digits || static_cast<std::size_t>(digits_end - digits) > kExactDigits ||
+// The value of a plain whole number: after the leading blanks an optional sign, at most
+// kExactDigits digits and nothing but ignored bytes, all within the examined bytes; nothing for
+// any other text. It exists because nearly every number a run reads is of this form, and it gives
+// the value that strtod would, without copying the digits or looking for a NUL.
+std::optional<double> PlainWholeNumber(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  const char* at = std::find_if_not(text.data(), end, IsLeadingBlank);
+  if (static_cast<std::size_t>(end - at) > kExaminedBytes) return std::nullopt;
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  const char* const digits_end = std::find_if_not(at, end, IsDigit);
+  if (digits_end == at || static_cast<std::size_t>(digits_end - at) > kExactDigits ||
       !std::all_of(digits_end, end, IsIgnoredInDecimal)) {
     return std::nullopt;
   }
   std::int64_t value = 0;
-  for (const char* digit = digits; digit != digits_end; ++digit) {
-    value = value * 10 + (*digit - '0');
-  }
-  return static_cast<double>(examined[0] == '-' ? -value : value);
+  for (; at != digits_end; ++at) value = value * 10 + (*at - '0');
+  return static_cast<double>(negative ? -value : value);
 }
 
 // The text as a reason shows it, on one line: the bytes a number ignores become blanks.
@@ -186,11 +190,11 @@ void CheckTypeMark(NumberReader& reader, const Number& number, std::string_view 
 }  // namespace
 
 double ParseNumber(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t\n");
-  if (start == std::string_view::npos) return 0.0;
-  std::string_view examined = text.substr(start, kExaminedBytes);
+  if (const std::optional<double> plain = PlainWholeNumber(text)) return *plain;
+  const auto start = std::find_if_not(text.begin(), text.end(), IsLeadingBlank);
+  if (start == text.end()) return 0.0;
+  std::string_view examined = text.substr(start - text.begin(), kExaminedBytes);
   examined = examined.substr(0, examined.find('\0'));
-  if (const std::optional<double> plain = PlainWholeNumber(examined)) return *plain;
 
   NumberReader reader(examined);
   Number number;

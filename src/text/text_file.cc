@@ -166,10 +166,11 @@ std::size_t InputFile::TakeBytesUntil(const StopBytes& stops, Text& text, const 
 }
 
 Text InputFile::ReadField() {
-  while (Peek() == ' ') Advance();
-  if (Peek() < 0) throw RunError("cannot read a field past the end of " + path_);
+  int first;
+  while ((first = Peek()) == ' ') Advance();
+  if (first < 0) throw RunError("cannot read a field past the end of " + path_);
   Text field;
-  if (Peek() == '"') {
+  if (first == '"') {
     Advance();
     for (int byte; (byte = Peek()) >= 0 && byte != '"';) {
       if (TakeBytesUntil(kQuotedStops, field, "a field of ") > 0) continue;
