@@ -69,9 +69,9 @@ bool Console::IsOnScreen(const ConsoleMessage& place, std::string_view text) con
   if (text.size() > static_cast<std::size_t>(ScreenModel::kColumns - place.column + 1)) {
     return false;  // it would start on the next row
   }
-  int column = place.column;
+  const Cell* cell = &screen_.At(place.row, place.column);  // a row's cells lie side by side
   return std::all_of(text.begin(), text.end(), [&](char character) {
-    return screen_.At(place.row, column++) == Cell{character, place.colour};
+    return *cell++ == Cell{character, place.colour};
   });
 }
 
