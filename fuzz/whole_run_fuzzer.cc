@@ -262,8 +262,7 @@ bool IsWorkFile(const std::string& path) {
 }
 
 void CheckOutcome(const RunOutcome& outcome, const Snapshot& before, const Snapshot& after,
-                  const std::optional<Configuration>& configuration, std::string_view users,
-                  bool must_succeed) {
+                  const std::optional<Configuration>& configuration, bool must_succeed) {
   Require(outcome.status == 0 || outcome.status == 1, "a run exits with 0 or 1");
   if (must_succeed && outcome.status != 0) {
     std::fprintf(stderr, "refused a sound board: %s", outcome.errors.c_str());
@@ -345,11 +344,13 @@ void CheckOutcome(const RunOutcome& outcome, const Snapshot& before, const Snaps
     Require(MonoRows(after.at(mono), board_name) == ansi_rows,
             "the MONO bulletin is complete and lists the users the ANSI one does");
   }
-  const std::optional<std::size_t> listed = ListedUsers(*configuration, users);
-  if (listed && Normal(configuration->user_file_path) != mono &&
-      Normal(configuration->user_file_path) != ansi) {
-    Require(*ansi_rows == std::min(*listed, kTopRanks), "the bulletins list the eligible users");
-  }
+  // The user file as the run found it: the input's user bytes, or "kesdol.cfg" when the
+  // settings name that as the user file.
+  const std::string user_file = Normal(configuration->user_file_path);
+  Require(before.contains(user_file), "a successful run had a user file");
+  const std::optional<std::size_t> listed = ListedUsers(*configuration, before.at(user_file));
+  Require(listed && *ansi_rows == std::min(*listed, kTopRanks),
+          "the bulletins list the eligible users");
 }
 
 }  // namespace
@@ -397,7 +398,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::close(probe);
   }
   const Snapshot after = TakeSnapshot();
-  CheckOutcome(outcome, before, after, configuration, users, must_succeed);
+  CheckOutcome(outcome, before, after, configuration, must_succeed);
   fs::current_path(directory.path());
   return 0;
 }
