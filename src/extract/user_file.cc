@@ -76,8 +76,8 @@ UserRecord DecodeUserRecord(std::string_view bytes) {
   return record;
 }
 
-UserFile::UserFile(int descriptor, std::string path, int record_limit)
-    : descriptor_(descriptor), path_(std::move(path)), record_limit_(record_limit) {}
+UserFile::UserFile(int descriptor, std::string path)
+    : descriptor_(descriptor), path_(std::move(path)) {}
 
 UserFile::UserFile(UserFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
@@ -130,7 +130,7 @@ UserFile OpenUserFile(const Text& path, UserTables& tables) {
   // from stalling the run before it is refused below.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) ThrowSystemError("cannot open", path);
-  UserFile file(descriptor, path, 0);
+  UserFile file(descriptor, path);
   struct stat status;
   if (::fstat(descriptor, &status) != 0) ThrowSystemError("cannot read", path);
   if (S_ISDIR(status.st_mode)) {

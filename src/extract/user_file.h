@@ -52,14 +52,14 @@ class UserFile {
 
  private:
   friend UserFile OpenUserFile(const Text& path, UserTables& tables);
-  UserFile(int descriptor, std::string path, int record_limit);
+  UserFile(int descriptor, std::string path);
 
   // Reads the records from `number` on into the window, as many as the file still holds.
   void FillWindow(int number);
 
   int descriptor_;
   std::string path_;
-  int record_limit_;
+  int record_limit_ = 0;  // set by OpenUserFile once the length is known
   std::vector<char> window_;
   int window_first_ = 0;  // the number of the window's first record
   int window_records_ = 0;
