@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "extract/user_file.h"
 #include "fuzz/fuzz_support.h"
 #include "run/configuration.h"
 #include "run/run_driver.h"
@@ -49,7 +50,6 @@ constexpr std::uint8_t kStaleWorkFiles = 2;       // work files a failed run lef
 constexpr std::uint8_t kMakeDirectories = 4;      // the directories of the three paths exist
 constexpr std::uint8_t kDirectoryAsWorkFile = 8;  // a directory, not empty, named as a ranked file
 
-constexpr std::size_t kRecordSize = 256;
 constexpr std::size_t kCapacityLimit = 598912;  // the first user file length that cannot be tabled
 constexpr std::size_t kTopRanks = 12;
 
@@ -94,10 +94,10 @@ bool IsPlainName(const Text& path, std::size_t longest) {
 // The number of users the lists hold for a user file of these bytes, or nullopt when a record's
 // chosen name field has no NUL.
 std::optional<std::size_t> ListedUsers(const Configuration& configuration, std::string_view users) {
-  const std::size_t records = users.size() / kRecordSize;
+  const std::size_t records = users.size() / kUserRecordSize;
   std::size_t listed = 0;
   for (std::size_t i = 0; i < records; ++i) {
-    const std::string_view record = users.substr(i * kRecordSize, kRecordSize);
+    const std::string_view record = users.substr(i * kUserRecordSize, kUserRecordSize);
     Text name;
     if (UsesRealNames(configuration) || UsesAliases(configuration)) {
       const std::string_view field = record.substr(UsesRealNames(configuration) ? 0 : 200, 31);
@@ -110,10 +110,7 @@ std::optional<std::size_t> ListedUsers(const Configuration& configuration, std::
       continue;
     }
     // The name slot holds 28 bytes, control bytes shown as "?", and is compared trimmed.
-    name = TrimRight(name.substr(0, 28));
-    for (char& byte : name) {
-      if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
-    }
+    name = MaskControlBytes(TrimRight(name.substr(0, 28)));
     const auto& excluded = configuration.excluded_names;
     if (std::find(excluded.begin(), excluded.end(), name) == excluded.end()) ++listed;
   }
@@ -252,7 +249,7 @@ bool MustSucceed(std::uint8_t flags, const Configuration& configuration, std::st
   const Text& ansi = configuration.ansi_screen_path;
   return !(flags & kDirectoryAsWorkFile) && IsPlainName(user_file, 255) && IsPlainName(mono, 240) &&
          IsPlainName(ansi, 240) && user_file != mono && user_file != ansi &&
-         users.size() >= kRecordSize && users.size() < kCapacityLimit &&
+         users.size() >= kUserRecordSize && users.size() < kCapacityLimit &&
          ListedUsers(configuration, users).has_value();
 }
 
