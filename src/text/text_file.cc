@@ -58,6 +58,16 @@ void RemoveReplacement(const std::string& temporary_path) {
   ClearPendingReplacement();
 }
 
+// Throws the reason for a failed system call on `path` once a replacement being written, if
+// any, is abandoned; the removal may change errno, so it is kept for the reason.
+[[noreturn]] void ThrowAbandoningReplacement(const char* what, const std::string& path,
+                                             const std::string& temporary_path) {
+  const int error = errno;
+  RemoveReplacement(temporary_path);
+  errno = error;
+  ThrowSystemError(what, path);
+}
+
 // Adds one byte read for a line or field (`what`) of the file at `path`.
 void AppendChecked(Text& text, int byte, const char* what, const std::string& path) {
   if (text.size() == kMaxTextLength) CheckTextLength(text.size() + 1, what + path);
@@ -319,17 +329,11 @@ void OutputFile::CloseFile() {
   if (!temporary_path_.empty() && ::fsync(descriptor_) != 0)
     ThrowSystemError("cannot write", path_);
   if (::close(std::exchange(descriptor_, -1)) != 0) {
-    const int error = errno;
-    RemoveReplacement(temporary_path_);
-    errno = error;
-    ThrowSystemError("cannot write", path_);
+    ThrowAbandoningReplacement("cannot write", path_, temporary_path_);
   }
   if (temporary_path_.empty()) return;
   if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
-    const int error = errno;
-    RemoveReplacement(temporary_path_);
-    errno = error;
-    ThrowSystemError("cannot replace", path_);
+    ThrowAbandoningReplacement("cannot replace", path_, temporary_path_);
   }
   ClearPendingReplacement();
 }
