@@ -11,7 +11,6 @@
 
 #include "extract/category.h"
 #include "rank/top_table.h"
-#include "text/fixed_text.h"
 
 namespace kesdol {
 
