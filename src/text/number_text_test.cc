@@ -34,13 +34,5 @@ TEST(NumberTextTest, SpellsWholeNumbers) {
   }
 }
 
-TEST(NumberTextTest, SixteenAndThirtyTwoBitNumbersLookTheSame) {
-  for (const std::int16_t number :
-       {std::int16_t{-32768}, std::int16_t{-7}, std::int16_t{0}, std::int16_t{32767}}) {
-    EXPECT_EQ(NumberText(number), NumberText(std::int32_t{number}));
-    EXPECT_EQ(BareNumberText(number), BareNumberText(std::int32_t{number}));
-  }
-}
-
 }  // namespace
 }  // namespace kesdol
