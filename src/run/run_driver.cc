@@ -20,6 +20,7 @@
 #include "run/console_messages.h"
 #include "run/interrupt.h"
 #include "run/key_pause.h"
+#include "run/run_lock.h"
 #include "run/work_files.h"
 #include "screens/ansi_screen.h"
 #include "screens/mono_screen.h"
