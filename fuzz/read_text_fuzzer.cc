@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -109,6 +110,15 @@ bool EndsWithLineEnd(const std::string& content) {
          content[size - 3] != '\n' && content.find(kEndOfFileMark) == Text::npos;
 }
 
+// Requires the texts of the repeated content to be those of one copy, `copies` times over.
+void RequireRepeated(const std::vector<Text>& once, const std::vector<Text>& repeated,
+                     std::size_t copies, std::string_view property) {
+  Require(repeated.size() == once.size() * copies, property);
+  for (std::size_t i = 0; i < repeated.size(); ++i) {
+    Require(repeated[i] == once[i % once.size()], property);
+  }
+}
+
 void CheckRepeated(const std::string& content) {
   const std::size_t copies = kRepeatedSize / content.size() + 1;
   std::string repeated;
@@ -122,19 +132,11 @@ void CheckRepeated(const std::string& content) {
       fields_repeat ? ReadToEnd(Operation::kReadField, content.size()) : std::vector<Text>();
 
   WriteFileBytes(kFile, repeated);
-  const std::vector<Text> repeated_lines = ReadToEnd(Operation::kReadLine, repeated.size());
-  Require(repeated_lines.size() == lines.size() * copies, "repeated content gives repeated lines");
-  for (std::size_t i = 0; i < repeated_lines.size(); ++i) {
-    Require(repeated_lines[i] == lines[i % lines.size()], "repeated content gives repeated lines");
-  }
+  RequireRepeated(lines, ReadToEnd(Operation::kReadLine, repeated.size()), copies,
+                  "repeated content gives repeated lines");
   if (!fields_repeat) return;
-  const std::vector<Text> repeated_fields = ReadToEnd(Operation::kReadField, repeated.size());
-  Require(repeated_fields.size() == fields.size() * copies,
-          "repeated content gives repeated fields");
-  for (std::size_t i = 0; i < repeated_fields.size(); ++i) {
-    Require(repeated_fields[i] == fields[i % fields.size()],
-            "repeated content gives repeated fields");
-  }
+  RequireRepeated(fields, ReadToEnd(Operation::kReadField, repeated.size()), copies,
+                  "repeated content gives repeated fields");
 }
 
 }  // namespace
