@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "text/round_to_integer.h"
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -170,18 +171,10 @@ std::string Shown(std::string_view text) {
 void CheckTypeMark(NumberReader& reader, const Number& number, std::string_view text) {
   if (reader.Done()) return;
   const char mark = reader.Peek();
-  long double low = 0;
-  long double high = 0;
-  if (mark == '%') {
-    low = std::numeric_limits<std::int16_t>::min();
-    high = std::numeric_limits<std::int16_t>::max();
-  } else if (mark == '&') {
-    low = std::numeric_limits<std::int32_t>::min();
-    high = std::numeric_limits<std::int32_t>::max();
-  } else {
-    return;  // '!', '#' and every other byte change nothing
-  }
-  if (!number.whole || number.value < low || number.value > high) {
+  // '!', '#' and every other byte change nothing.
+  if (mark != '%' && mark != '&') return;
+  const IntegerWidth width = mark == '%' ? IntegerWidth::k16 : IntegerWidth::k32;
+  if (!number.whole || !FitsInteger(number.value, width)) {
     throw RunError("the number \"" + Shown(text) + "\" does not fit its type mark '" +
                    std::string(1, mark) + "'");
   }

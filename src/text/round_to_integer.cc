@@ -9,14 +9,18 @@
 
 namespace kesdol {
 
-std::int32_t RoundToInteger(long double value, IntegerWidth width) {
+bool FitsInteger(long double value, IntegerWidth width) {
   const long double low = width == IntegerWidth::k16 ? std::numeric_limits<std::int16_t>::min()
                                                      : std::numeric_limits<std::int32_t>::min();
   const long double high = width == IntegerWidth::k16 ? std::numeric_limits<std::int16_t>::max()
                                                       : std::numeric_limits<std::int32_t>::max();
-  // The default rounding mode rounds halfway cases to even; NaN fails both comparisons.
+  return value >= low && value <= high;  // NaN fails both comparisons
+}
+
+std::int32_t RoundToInteger(long double value, IntegerWidth width) {
+  // The default rounding mode rounds halfway cases to even.
   const long double rounded = std::nearbyint(value);
-  if (!(rounded >= low && rounded <= high)) {
+  if (!FitsInteger(rounded, width)) {
     std::ostringstream reason;
     reason << "the value " << std::setprecision(std::numeric_limits<long double>::digits10) << value
            << " does not fit a " << (width == IntegerWidth::k16 ? 16 : 32) << "-bit whole number";
