@@ -53,14 +53,12 @@ std::vector<std::string> Pages(const std::string& bulletin) {
   return {bulletin.substr(0, cut), bulletin.substr(cut)};
 }
 
-std::string Cp437Row(const std::string& bytes) { return Utf8FromCp437(bytes); }
-
 // Rows 2 to 17 of a page: the rules, the heading on red, one row per ranked user at row rank + 4
 // in blue and white by rank, the closing rule, and nothing in the rows of the ranks not there.
 void ExpectBlock(const VirtualTerminal& terminal, std::string_view heading, int ranked,
                  const std::vector<std::string>& rows) {
   for (const int row : {2, 4, 17}) {
-    EXPECT_EQ(terminal.RowText(row), Cp437Row(std::string(kBoxRule))) << "row " << row;
+    EXPECT_EQ(terminal.RowText(row), Utf8FromCp437(kBoxRule)) << "row " << row;
     EXPECT_EQ(terminal.Foreground(row, 1), kWhite) << "row " << row;
     EXPECT_EQ(terminal.Foreground(row, 76), kWhite) << "row " << row;
   }
@@ -76,7 +74,7 @@ void ExpectBlock(const VirtualTerminal& terminal, std::string_view heading, int 
       EXPECT_EQ(terminal.RowText(row), "") << "rank " << rank;
       continue;
     }
-    EXPECT_EQ(terminal.TextAt(row, 1, 75), " " + Cp437Row(rows[rank - 1])) << "rank " << rank;
+    EXPECT_EQ(terminal.TextAt(row, 1, 75), " " + Utf8FromCp437(rows[rank - 1])) << "rank " << rank;
     const int colour = rank % 2 == 1 ? kBrightBlue : kBrightWhite;
     for (const int column : {2, 40, 75}) {
       EXPECT_EQ(terminal.Foreground(row, column), colour) << "rank " << rank;
@@ -91,14 +89,14 @@ TEST(AnsiBulletinTerminalTest, PagesShowAsTheBoardLaysThemOut) {
     ScratchDir scratch;
     const ConfigurationFile configuration;
     configuration.WriteTo(scratch.path());
-    UserFileBuilder users;
     // One user more than ranked on a full board, who falls past rank 12.
-    for (const TestUser& user : Users(ranked == 12 ? 13 : ranked)) users.Add(user);
+    const int count = ranked == 12 ? 13 : ranked;
+    UserFileBuilder users;
+    for (const TestUser& user : Users(count)) users.Add(user);
     users.WriteTo(scratch / "users.dat");
     ASSERT_EQ(RunKesdol(scratch.path()).exit_status, 0);
     const std::vector<std::string> pages = Pages(ReadBytes(scratch / "topusers.ans"));
 
-    const int count = ranked == 12 ? 13 : ranked;
     std::vector<std::string> calls_rows;
     std::vector<std::string> uploads_rows;
     for (int rank = 1; rank <= ranked; ++rank) {
