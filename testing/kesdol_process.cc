@@ -14,6 +14,18 @@ std::string KesdolBinary() { return KESDOL_BINARY; }
 
 std::string KesdolViewBinary() { return KESDOL_VIEW_BINARY; }
 
+std::vector<char*> ExecArguments(const std::string& binary,
+                                 const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int ExitStatus(int wait_status) {
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
 namespace {
 
 // Reads both pipes to their ends at once, so that neither can fill up and stall the child.
@@ -54,9 +66,7 @@ struct Child {
 
 Child StartBinary(const std::string& binary, const std::vector<std::string>& arguments,
                   const std::string& directory, const RunOptions& options) {
-  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = ExecArguments(binary, arguments);
   int output_pipe[2];
   int error_pipe[2];
   if (::pipe2(output_pipe, O_CLOEXEC) != 0) return {};
@@ -96,7 +106,7 @@ ProcessResult FinishChild(const Child& child) {
   Drain(child.output_pipe, child.error_pipe, result);
   int status = 0;
   ::waitpid(child.pid, &status, 0);
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exit_status = ExitStatus(status);
   return result;
 }
 

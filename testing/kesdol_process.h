@@ -29,6 +29,15 @@ struct RunOptions {
   bool output_unread = false;
 };
 
+// The arguments of execv for `binary`: its path, then `arguments`, then the null pointer ending
+// them. The pointers are into the strings, which must outlive them.
+std::vector<char*> ExecArguments(const std::string& binary,
+                                 const std::vector<std::string>& arguments);
+
+// A process's status as a result reports it from what waitpid gave: the exit code, or 128 + the
+// signal that ended it.
+int ExitStatus(int wait_status);
+
 // Runs kesdol in `directory` with standard input from /dev/null and standard output and error
 // captured (so not a terminal), and waits for it.
 ProcessResult RunKesdol(const std::string& directory, const RunOptions& options = {});

@@ -40,9 +40,7 @@ TerminalResult RunKesdolOnTerminal(const std::string& directory, const TerminalO
 
 TerminalResult RunOnTerminal(const std::string& binary, const std::vector<std::string>& arguments,
                              const std::string& directory, const TerminalOptions& options) {
-  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = ExecArguments(binary, arguments);
   TerminalResult result;
   int master = -1;
   int slave = -1;
@@ -106,7 +104,7 @@ TerminalResult RunOnTerminal(const std::string& binary, const std::vector<std::s
   }
   if (error_pipe[0] >= 0) ::close(error_pipe[0]);
 
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exit_status = ExitStatus(status);
   ::tcgetattr(slave, &result.final_mode);
   ::ioctl(slave, FIONREAD, &result.unread_input);
   ::close(slave);
