@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,10 @@ std::string Lines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-std::string Trimmed(const std::string& line) { return TrimRight(line); }
+// A line of a ranked file: the user's list line without its trailing blanks.
+std::string RankedFileLine(const std::string& name, std::int32_t count) {
+  return TrimRight(RankedLine(name, count));
+}
 
 // The calls count is stored in 16 bits, so 40000 comes back as -25536 and is cut to five bytes.
 // The double quote inside Bob's name is written as it is into the name column file; every user
@@ -79,19 +83,16 @@ TEST(RankingRunTest, LeavesTheListAndRankedFilesOfASmallBoard) {
   const std::string ann = "Ann Lee", bob = "Bob \"Ace\" Lee", cy = "Cy", dee = "Dee";
   EXPECT_EQ(ReadBytes("ksduout.dat"), Lines({RankedLine(ann, 3), RankedLine(bob, 30),
                                              RankedLine(cy, 12345), RankedLine(dee, 0)}));
-  EXPECT_EQ(ReadBytes("ksdusor.dat"),
-            Lines({Trimmed(RankedLine(cy, 12345)), Trimmed(RankedLine(bob, 30)),
-                   Trimmed(RankedLine(ann, 3)), Trimmed(RankedLine(dee, 0))}));
+  EXPECT_EQ(ReadBytes("ksdusor.dat"), Lines({RankedFileLine(cy, 12345), RankedFileLine(bob, 30),
+                                             RankedFileLine(ann, 3), RankedFileLine(dee, 0)}));
   EXPECT_EQ(ReadBytes("ksddout.dat"),
             Lines({RankedLine(ann, 0), RankedLine(bob, 5), RankedLine(cy, 5), RankedLine(dee, 9)}));
-  EXPECT_EQ(ReadBytes("ksddsor.dat"),
-            Lines({Trimmed(RankedLine(dee, 9)), Trimmed(RankedLine(bob, 5)),
-                   Trimmed(RankedLine(cy, 5)), Trimmed(RankedLine(ann, 0))}));
+  EXPECT_EQ(ReadBytes("ksddsor.dat"), Lines({RankedFileLine(dee, 9), RankedFileLine(bob, 5),
+                                             RankedFileLine(cy, 5), RankedFileLine(ann, 0)}));
   EXPECT_EQ(ReadBytes("ksdmout.dat"), Lines({RankedLine(ann, 40), RankedLine(bob, 40),
                                              RankedLine(cy, 2), RankedLine(dee, 1)}));
-  EXPECT_EQ(ReadBytes("ksdmsor.dat"),
-            Lines({Trimmed(RankedLine(ann, 40)), Trimmed(RankedLine(bob, 40)),
-                   Trimmed(RankedLine(cy, 2)), Trimmed(RankedLine(dee, 1))}));
+  EXPECT_EQ(ReadBytes("ksdmsor.dat"), Lines({RankedFileLine(ann, 40), RankedFileLine(bob, 40),
+                                             RankedFileLine(cy, 2), RankedFileLine(dee, 1)}));
 }
 
 // The excluded names come from the configuration file exactly as written there: another letter
@@ -111,9 +112,8 @@ TEST(RankingRunTest, LeavesOutTheConfiguredNames) {
 
   EXPECT_EQ(ReadBytes("ksdcout.dat"),
             Lines({RankedLine("sysop", 1), RankedLine("Guest", 4), RankedLine("Ann", 3)}));
-  EXPECT_EQ(ReadBytes("ksdcsor.dat"),
-            Lines({Trimmed(RankedLine("Guest", 4)), Trimmed(RankedLine("Ann", 3)),
-                   Trimmed(RankedLine("sysop", 1))}));
+  EXPECT_EQ(ReadBytes("ksdcsor.dat"), Lines({RankedFileLine("Guest", 4), RankedFileLine("Ann", 3),
+                                             RankedFileLine("sysop", 1)}));
 }
 
 }  // namespace
