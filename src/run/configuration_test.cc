@@ -1,5 +1,6 @@
 #include "run/configuration.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -13,6 +14,8 @@ namespace kesdol {
 namespace {
 
 using testing::ScratchDir;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 using testing::WriteBytes;
 
 // The ten settings in the order they are read.
@@ -97,23 +100,15 @@ TEST(ReadConfigurationTest, ReadsTenFieldsAsTheyStand) {
 
 TEST(ReadConfigurationTest, AMissingFileIsAnErrorNamingIt) {
   ScratchDir scratch;
-  try {
-    ReadConfiguration();
-    FAIL() << "no RunError";
-  } catch (const RunError& error) {
-    EXPECT_STREQ(error.what(), "cannot open kesdol.cfg: No such file or directory");
-  }
+  EXPECT_THAT([] { ReadConfiguration(); },
+              ThrowsMessage<RunError>(StrEq("cannot open kesdol.cfg: No such file or directory")));
 }
 
 TEST(ReadConfigurationTest, AShortFileIsAnErrorSayingHowManySettingsItHolds) {
   ScratchDir scratch;
   WriteBytes("kesdol.cfg", Lines({"Board", "A", "B", "C", "D", "users.dat", "top.bbs"}));
-  try {
-    ReadConfiguration();
-    FAIL() << "no RunError";
-  } catch (const RunError& error) {
-    EXPECT_STREQ(error.what(), "kesdol.cfg ends after 7 of its 10 settings");
-  }
+  EXPECT_THAT([] { ReadConfiguration(); },
+              ThrowsMessage<RunError>(StrEq("kesdol.cfg ends after 7 of its 10 settings")));
 }
 
 struct ChoiceCase {
