@@ -5,12 +5,8 @@ include(GNUInstallDirs)
 # run cpack in the build it belongs to without rebuilding that build under the running tests.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-install(TARGETS kesdol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/kesdol.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-if(TARGET kesdol-view)
-  install(TARGETS kesdol-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES docs/kesdol-view.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+install(TARGETS kesdol kesdol-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES docs/kesdol.1 docs/kesdol-view.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The sysop's starting point: a working configuration with its pitfalls written after the tenth
 # value, where kesdol never reads.
 install(FILES docs/kesdol.cfg.example
