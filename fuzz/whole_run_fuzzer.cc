@@ -80,6 +80,11 @@ bool StaysInside(const Text& path) {
 
 std::string Normal(const Text& path) { return fs::path(path).lexically_normal().string(); }
 
+bool IsWorkFile(const std::string& path) {
+  const auto work_files = WorkFiles();
+  return std::find(work_files.begin(), work_files.end(), path) != work_files.end();
+}
+
 // A file name alone, that the system accepts and that no other file of the run has; the
 // bulletins' temporary files add eight bytes to their names.
 bool IsPlainName(const Text& path, std::size_t longest) {
@@ -87,8 +92,7 @@ bool IsPlainName(const Text& path, std::size_t longest) {
       path.find('/') != Text::npos || path == kConfigurationFile) {
     return false;
   }
-  const auto work_files = WorkFiles();
-  return std::find(work_files.begin(), work_files.end(), path) == work_files.end();
+  return !IsWorkFile(path);
 }
 
 // The number of users the lists hold for a user file of these bytes, or nullopt when a record's
@@ -251,11 +255,6 @@ bool MustSucceed(std::uint8_t flags, const Configuration& configuration, std::st
          IsPlainName(ansi, 240) && user_file != mono && user_file != ansi &&
          users.size() >= kUserRecordSize && users.size() < kCapacityLimit &&
          ListedUsers(configuration, users).has_value();
-}
-
-bool IsWorkFile(const std::string& path) {
-  const auto work_files = WorkFiles();
-  return std::find(work_files.begin(), work_files.end(), path) != work_files.end();
 }
 
 void CheckOutcome(const RunOutcome& outcome, const Snapshot& before, const Snapshot& after,
