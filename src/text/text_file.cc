@@ -175,6 +175,28 @@ std::size_t InputFile::TakeBytesUntil(const StopBytes& stops, Text& text, const 
   return taken;
 }
 
+void InputFile::TakeUntilEnding(const StopBytes& stops, LineBreaks line_breaks, Text& text,
+                                const char* what) {
+  bool after_line_feed = false;
+  for (int byte; (byte = Peek()) >= 0;) {
+    if (TakeBytesUntil(stops, text, what) > 0) {
+      after_line_feed = false;
+      continue;
+    }
+    Advance();
+    if (byte == ',') break;  // only where `stops` marks it
+    if (byte == '\r' && !after_line_feed) {
+      if (Peek() == '\n') Advance();
+      break;
+    }
+    after_line_feed = byte == '\n';
+    const bool line_break = byte == '\n' || byte == '\r';
+    if (byte != '\0' && (line_breaks == LineBreaks::kKept || !line_break)) {
+      AppendChecked(text, byte, what, path_);
+    }
+  }
+}
+
 Text InputFile::ReadField() {
   int first;
   while ((first = Peek()) == ' ') Advance();
@@ -199,32 +221,15 @@ Text InputFile::ReadField() {
     return field;
   }
   // Most fields lie whole in the buffer and end at a comma or a CR: they are taken in one piece,
-  // as the loop below would take them.
+  // as TakeUntilEnding would take them.
   const std::string_view bytes = BytesUntil(kUnquotedStops);
   const std::size_t ending = EndingAfter(bytes.size());
   if (ending > 0 && bytes.size() <= kMaxTextLength) {
     position_ += bytes.size() + ending;
     return UnquotedFieldValue(bytes);
   }
-  // Unquoted: NUL and LF bytes are dropped, and so is a CR right after an LF, so only a comma or
-  // a CR of a proper CR LF ends the field.
-  bool after_line_feed = false;
-  for (int byte; (byte = Peek()) >= 0;) {
-    if (TakeBytesUntil(kUnquotedStops, field, "a field of ") > 0) {
-      after_line_feed = false;
-      continue;
-    }
-    Advance();
-    if (byte == ',') break;
-    if (byte == '\r' && !after_line_feed) {
-      if (Peek() == '\n') Advance();
-      break;
-    }
-    after_line_feed = byte == '\n';
-    if (byte != '\0' && byte != '\n' && byte != '\r') {
-      AppendChecked(field, byte, "a field of ", path_);
-    }
-  }
+  // Unquoted: its LF bytes are dropped, and so is a CR right after an LF.
+  TakeUntilEnding(kUnquotedStops, LineBreaks::kDropped, field, "a field of ");
   return UnquotedFieldValue(field);
 }
 
@@ -236,8 +241,8 @@ Text InputFile::ReadLine() {
 
 void InputFile::ReadLine(Text& line) {
   if (Peek() < 0) throw RunError("cannot read a line past the end of " + path_);
-  // Most lines lie whole in the buffer and end in CR LF: they are taken in one piece, as the
-  // loop below would take them.
+  // Most lines lie whole in the buffer and end in CR LF: they are taken in one piece, as
+  // TakeUntilEnding would take them.
   const std::string_view bytes = BytesUntil(kLineStops);
   if (EndingAfter(bytes.size()) == 2 && bytes.size() <= kMaxTextLength) {
     line.assign(bytes);
@@ -245,20 +250,7 @@ void InputFile::ReadLine(Text& line) {
     return;
   }
   line.clear();
-  bool after_line_feed = false;
-  for (int byte; (byte = Peek()) >= 0;) {
-    if (TakeBytesUntil(kLineStops, line, "a line of ") > 0) {
-      after_line_feed = false;
-      continue;
-    }
-    Advance();
-    if (byte == '\r' && !after_line_feed) {
-      if (Peek() == '\n') Advance();
-      break;
-    }
-    after_line_feed = byte == '\n';
-    if (byte != '\0') AppendChecked(line, byte, "a line of ", path_);
-  }
+  TakeUntilEnding(kLineStops, LineBreaks::kKept, line, "a line of ");
 }
 
 InputFile OpenRead(std::string_view path, Sharing /*sharing: see its definition*/) {

@@ -64,6 +64,13 @@ class InputFile {
   // `stops`, or the end of what is buffered, and returns how many it took. `what` names the text
   // for the length limit's reason.
   std::size_t TakeBytesUntil(const StopBytes& stops, Text& text, const char* what);
+  // Whether the LF bytes of a text, and a CR right after an LF, are kept or dropped.
+  enum class LineBreaks { kKept, kDropped };
+  // Appends to `text` the bytes up to the end of a line or field and takes that end: the CR of
+  // a proper CR LF (a CR right after an LF does not end it) with its LF, or a comma where
+  // `stops` marks one. NUL bytes are dropped.
+  void TakeUntilEnding(const StopBytes& stops, LineBreaks line_breaks, Text& text,
+                       const char* what);
 
   int descriptor_;
   std::string path_;
