@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace kesdol::testing {
 
 std::string KesdolBinary() { return KESDOL_BINARY; }
@@ -49,14 +47,6 @@ void Drain(int output_pipe, int error_pipe, ProcessResult& result) {
     }
   }
 }
-
-}  // namespace
-
-ProcessResult RunKesdol(const std::string& directory, const RunOptions& options) {
-  return RunBinary(KesdolBinary(), {}, directory, options);
-}
-
-namespace {
 
 struct Child {
   pid_t pid = -1;
@@ -111,6 +101,10 @@ ProcessResult FinishChild(const Child& child) {
 }
 
 }  // namespace
+
+ProcessResult RunKesdol(const std::string& directory, const RunOptions& options) {
+  return RunBinary(KesdolBinary(), {}, directory, options);
+}
 
 ProcessResult RunBinary(const std::string& binary, const std::vector<std::string>& arguments,
                         const std::string& directory, const RunOptions& options) {
