@@ -27,7 +27,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "extract/user_file.h"
 #include "fuzz/fuzz_support.h"

@@ -3,7 +3,6 @@
 // temporary file behind. Nor is a bulletin ever written over the board's own files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -5,7 +5,6 @@
 // hold for root, as CI runs: none of them rests on permission bits.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
