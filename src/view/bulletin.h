@@ -7,11 +7,6 @@
 
 namespace kesdol {
 
-// The board's display macros, which kesdol writes into its bulletins as literal text and the board
-// replaces when it shows them.
-inline constexpr std::string_view kPauseMacro = "@PAUSE@";
-inline constexpr std::string_view kClearScreenMacro = "@CLS@";
-
 // The two bulletins kesdol writes: MONO, plain code-page-437 text for callers without colour, and
 // ANSI, whose ECMA-48 sequences place and colour every line.
 enum class BulletinKind { kMono, kAnsi };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screens/screen_constants.h"
 #include "view/display_bytes.h"
 
 namespace kesdol {
@@ -10,7 +11,7 @@ std::vector<DisplayPiece> SplitAtMacros(std::string_view content) {
   std::vector<DisplayPiece> pieces;
   while (!content.empty()) {
     const std::size_t pause = content.find(kPauseMacro);
-    const std::size_t clear = content.find(kClearScreenMacro);
+    const std::size_t clear = content.find(kClearMacro);
     const std::size_t macro = std::min(pause, clear);
     if (macro > 0) pieces.push_back({DisplayPiece::Kind::kText, content.substr(0, macro)});
     if (macro == std::string_view::npos) break;
@@ -19,7 +20,7 @@ std::vector<DisplayPiece> SplitAtMacros(std::string_view content) {
       content.remove_prefix(pause + kPauseMacro.size());
     } else {
       pieces.push_back({DisplayPiece::Kind::kClearScreen, {}});
-      content.remove_prefix(clear + kClearScreenMacro.size());
+      content.remove_prefix(clear + kClearMacro.size());
     }
   }
   return pieces;
