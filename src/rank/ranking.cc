@@ -18,7 +18,7 @@ namespace kesdol {
 namespace {
 
 // A list line's value is the number in its last bytes: the count slot.
-constexpr std::size_t kValueBytes = 5;
+constexpr int kValueBytes = 5;
 
 // Loads the list file's lines into entries 1, 2, ... of the rank tables and returns how many
 // there are. Counting them in the same reading saves reading the file twice. The board may have
@@ -38,9 +38,8 @@ std::size_t LoadLines(const char* list_file, UserTables& tables) {
     // it stands and the line trimmed in place: a line costs no new string.
     Text& line = tables.rank_lines[line_count];
     file.ReadLine(line);
-    const std::size_t value_start = line.size() > kValueBytes ? line.size() - kValueBytes : 0;
-    const std::string_view value = std::string_view(line).substr(value_start);
-    tables.rank_values[line_count] = RoundToInteger(ParseNumber(value), IntegerWidth::k32);
+    tables.rank_values[line_count] =
+        RoundToInteger(ParseNumber(RightText(line, kValueBytes)), IntegerWidth::k32);
     line.erase(line.find_last_not_of(' ') + 1);  // the trailing blanks, as TrimRight takes them
   }
   file.CloseFile();

@@ -38,13 +38,13 @@ std::size_t CheckedCount(int count, const char* operation) {
 
 }  // namespace
 
-Text LeftText(std::string_view text, int count) {
-  return Text(text.substr(0, CheckedCount(count, "LeftText")));
+std::string_view LeftText(std::string_view text, int count) {
+  return text.substr(0, CheckedCount(count, "LeftText"));
 }
 
-Text RightText(std::string_view text, int count) {
+std::string_view RightText(std::string_view text, int count) {
   const std::size_t n = CheckedCount(count, "RightText");
-  return Text(n >= text.size() ? text : text.substr(text.size() - n));
+  return n >= text.size() ? text : text.substr(text.size() - n);
 }
 
 int FindText(std::string_view text, std::string_view pattern) {

@@ -25,11 +25,13 @@ std::strong_ordering CompareText(std::string_view a, std::string_view b);
 // The text without its trailing blanks; TAB, NUL and every other byte stop the removal.
 Text TrimRight(std::string_view text);
 
-// The first `count` bytes of `text` (all of it when shorter); a negative count is a RunError.
-Text LeftText(std::string_view text, int count);
+// The first `count` bytes of `text` (all of it when shorter), as a view into `text`; a negative
+// count is a RunError.
+std::string_view LeftText(std::string_view text, int count);
 
-// The last `count` bytes of `text` (all of it when shorter); a negative count is a RunError.
-Text RightText(std::string_view text, int count);
+// The last `count` bytes of `text` (all of it when shorter), as a view into `text`; a negative
+// count is a RunError.
+std::string_view RightText(std::string_view text, int count);
 
 // The position, counted from 1, of the first occurrence of `pattern` in `text`, or 0. An empty
 // text gives 0; an empty pattern in a non-empty text gives 1.
