@@ -3,9 +3,11 @@
 // file.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,13 +37,6 @@ void WriteConfiguration(const std::string& user_file_path) {
 std::array<std::string, 5> ColumnBytes() {
   std::array<std::string, 5> bytes;
   for (std::size_t i = 0; i < kColumnFiles.size(); ++i) bytes[i] = ReadBytes(kColumnFiles[i]);
-  return bytes;
-}
-
-// `count` copies of `line`, each ending with CR LF.
-std::string Lines(const std::string& line, int count) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += line + "\r\n";
   return bytes;
 }
 
@@ -118,62 +113,82 @@ TEST(ExtractionRunTest, ADamagedRecordFailsTheRunWithTheLinesOfTheRecordsBeforeI
   EXPECT_EQ(ReadBytes("users.dat"), board.bytes());
 }
 
-// A disk that fills up during the pass: each column file holds what appending each record's
-// lines one by one, file by file, would have left, up to the first append that fails.
-TEST(ExtractionRunTest, AFullDiskLeavesTheColumnFilesAsTheAppendsWouldHave) {
-  struct FullDiskCase {
+// A small file system of its own, mounted over `directory` while the object lives, so that a
+// run there meets a real full disk: every file shares the room. Mounting needs the superuser;
+// where it is refused, mounted() is false and the test says so and skips.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& directory, const char* size) : directory_(directory) {
+    std::filesystem::create_directory(directory);
+    mounted_ =
+        ::mount("tmpfs", directory.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(directory_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string directory_;
+  bool mounted_ = false;
+};
+
+// A disk that fills up during the pass fails the run with the reason, and each column file holds
+// the bytes written to it before the failure: a beginning of the file a run with room writes,
+// never bytes of its own. The board's own files stay as they were.
+TEST(ExtractionRunTest, AFullDiskFailsThePassAndKeepsWhatWasWritten) {
+  ScratchDir scratch;
+  const UserFileBuilder board = Board(2000);
+  board.WriteTo("users.dat");
+  // What the column files hold when there is room: a run that fails only at its MONO bulletin,
+  // which a directory stands in the way of, keeps them.
+  std::filesystem::create_directories("roomy/mono.bbs");
+  std::filesystem::current_path("roomy");
+  WriteConfiguration("../users.dat");
+  ASSERT_EQ(RunKesdol(".").exit_status, 1);
+  const std::array<std::string, 5> whole = ColumnBytes();
+  std::filesystem::current_path(scratch.path());
+
+  struct Case {
     const char* what;
-    std::int32_t messages;  // every user's count of messages, to make that file's lines long
-    std::array<std::string, 5> files;
     std::string reason;
   };
-  // Six users named User01 to User06, each name line 10 bytes long; 45 bytes fit in a file.
-  const std::string names = "\"User01\"\r\n\"User02\"\r\n\"User03\"\r\n\"User04\"\r\n";
-  const FullDiskCase cases[] = {
-      {"the name file fills first, in the middle of record 5's line",
-       7,
-       {names + "\"User", Lines("1", 4), Lines("0", 4), Lines("3", 4), Lines("7", 4)},
-       "kesdol: cannot write ksdname.dat: File too large\n"},
-      {"the messages file fills at an earlier record than the name file",
-       1000000000,
-       {names, Lines("1", 4), Lines("0", 4), Lines("3", 4), Lines("1000000000", 3) + "100000000"},
-       "kesdol: cannot write ksdmess.dat: File too large\n"},
-      {"both fill at record 5, the name file's append coming first",
-       123456789,
-       {names + "\"User", Lines("1", 4), Lines("0", 4), Lines("3", 4), Lines("123456789", 4)},
-       "kesdol: cannot write ksdname.dat: File too large\n"},
+  const Case cases[] = {
+      {"a file size limit", "File too large"},
+      {"a file system that fills up", "No space left on device"},
   };
-  for (const FullDiskCase& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDir scratch;
-    WriteConfiguration("users.dat");
-    UserFileBuilder board;
-    for (int i = 1; i <= 6; ++i) {
-      board.Add({.name = "User0" + std::to_string(i),
-                 .calls = 1,
-                 .uploads = 0,
-                 .downloads = 3,
-                 .messages = c.messages});
+    const bool limited = c.reason == "File too large";
+    // Room for kesdol.cfg and some 20 KB of work files: the name file alone needs 28 KB.
+    std::filesystem::create_directory(scratch / "limited");
+    SmallFileSystem disk(scratch / "full", "24k");
+    if (!limited && !disk.mounted()) {
+      GTEST_SKIP() << "a small file system cannot be mounted here (the test needs root)";
     }
-    board.WriteTo("users.dat");
-    const testing::ProcessResult result =
-        RunKesdol(scratch.path(), RunOptions{.file_size_limit = 45});
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.errors, c.reason);
-    EXPECT_EQ(ColumnBytes(), c.files);
-  }
-}
+    std::filesystem::current_path(limited ? scratch / "limited" : scratch / "full");
+    WriteConfiguration("../users.dat");
+    const std::string configuration = ReadBytes("kesdol.cfg");
+    RunOptions options;
+    if (limited) options.file_size_limit = 20000;
 
-TEST(ExtractionRunTest, ADiskFullAtTheFirstLineCreatesNoOtherColumnFile) {
-  ScratchDir scratch;
-  WriteConfiguration("users.dat");
-  UserFileBuilder().Add({.name = "User01"}).WriteTo("users.dat");
-  const testing::ProcessResult result = RunKesdol(scratch.path(), RunOptions{.file_size_limit = 5});
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.errors, "kesdol: cannot write ksdname.dat: File too large\n");
-  EXPECT_EQ(ListDirectory(scratch.path()),
-            (std::vector<std::string>{"kesdol.cfg", "ksdname.dat", "users.dat"}));
-  EXPECT_EQ(ReadBytes("ksdname.dat"), "\"User");
+    const testing::ProcessResult result = RunKesdol(".", options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_TRUE(result.errors.starts_with("kesdol: cannot write ksd") &&
+                result.errors.ends_with(".dat: " + c.reason + "\n"))
+        << result.errors;
+    const std::array<std::string, 5> left = ColumnBytes();
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      EXPECT_EQ(left[i], whole[i].substr(0, left[i].size())) << kColumnFiles[i];
+    }
+    EXPECT_LT(left[0].size(), whole[0].size());
+    EXPECT_EQ(ReadBytes("kesdol.cfg"), configuration);
+    EXPECT_EQ(ReadBytes("../users.dat"), board.bytes());
+    std::filesystem::current_path(scratch.path());
+  }
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ TEST(RunLockTest, ASecondRunIsRefusedWhileTheFirstGoesOn) {
   const testing::ProcessResult second = RunKesdol(scratch.path());
   EXPECT_EQ(second.exit_status, 1);
   EXPECT_EQ(second.errors,
-            "kesdol: another run is using kesdol.cfg and the work files of this directory; try "
-            "again when it has finished\n");
+            "kesdol: another run is using the work files of this directory; try again when it has "
+            "finished\n");
   EXPECT_NE(second.output.find("ERROR:"), std::string::npos);
   EXPECT_EQ(DirectoryContents(scratch.path()), before);
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "extract/column_writer.h"
+#include "extract/column_files.h"
 #include "run/console_messages.h"
 #include "text/round_to_integer.h"
 #include "text/run_error.h"
 #include "text/text.h"
+#include "text/text_file.h"
 
 namespace kesdol {
 
@@ -39,32 +40,42 @@ std::int32_t ProgressFigure(int number, int records) {
 
 void ExtractionPass(const Configuration& configuration, UserFile& user_file, UserTables& tables,
                     Console& console) {
-  RemoveColumnFiles();
-  // The lines go out at the end of the pass, one write per file, instead of five
-  // open-append-close cycles per user; ColumnWriter makes the files come out as those appends
-  // would leave them, also when the pass ends early through a RunError or a write fails.
-  ColumnWriter columns;
   const int records = static_cast<int>(std::floor(tables.record_count));
-  for (int i = 1; i <= records; ++i) {
-    const UserRecord record = user_file.ReadUserRecord(i);
-    if (UsesRealNames(configuration)) {
-      tables.display_names[i] = DisplayName(record.name, "name", i, user_file.path());
+  // Every run starts with fresh column files, so that a failed run's lines never pair names with
+  // other users' counts; without a record none is made. After a failure each holds the lines
+  // written to it before, which its buffer writes out as the pass unwinds.
+  if (records == 0) {
+    RemoveWorkFile(kNameColumnFile);
+    for (const Category category : kCategories) RemoveWorkFile(ColumnFile(category));
+  } else {
+    OutputFile names = CreateWorkFile(kNameColumnFile);
+    OutputFile calls = CreateWorkFile(ColumnFile(Category::kCalls));
+    OutputFile uploads = CreateWorkFile(ColumnFile(Category::kUploads));
+    OutputFile downloads = CreateWorkFile(ColumnFile(Category::kDownloads));
+    OutputFile messages = CreateWorkFile(ColumnFile(Category::kMessages));
+    for (int i = 1; i <= records; ++i) {
+      const UserRecord record = user_file.ReadUserRecord(i);
+      if (UsesRealNames(configuration)) {
+        tables.display_names[i] = DisplayName(record.name, "name", i, user_file.path());
+      }
+      if (UsesAliases(configuration)) {
+        tables.display_names[i] = DisplayName(record.alias, "alias", i, user_file.path());
+      }
+      tables.call_counts[i] = record.calls;
+      tables.upload_counts[i] = record.uploads;
+      tables.download_counts[i] = record.downloads;
+      tables.message_counts[i] = record.messages;
+      names.WriteDataLine(tables.display_names[i]);
+      console.ShowAt(kSearchMessage);
+      calls.WriteDataLine(tables.call_counts[i]);
+      console.ShowAt(kCompleteMessage);
+      console.ShowAt(kProgressFigure, ProgressFigure(i, records));
+      uploads.WriteDataLine(tables.upload_counts[i]);
+      downloads.WriteDataLine(tables.download_counts[i]);
+      messages.WriteDataLine(tables.message_counts[i]);
     }
-    if (UsesAliases(configuration)) {
-      tables.display_names[i] = DisplayName(record.alias, "alias", i, user_file.path());
-    }
-    tables.call_counts[i] = record.calls;
-    tables.upload_counts[i] = record.uploads;
-    tables.download_counts[i] = record.downloads;
-    tables.message_counts[i] = record.messages;
-    columns.AddRecord(tables.display_names[i],
-                      {tables.call_counts[i], tables.upload_counts[i], tables.download_counts[i],
-                       tables.message_counts[i]});
-    console.ShowAt(kSearchMessage);
-    console.ShowAt(kCompleteMessage);
-    console.ShowAt(kProgressFigure, ProgressFigure(i, records));
+    for (OutputFile* file : {&names, &calls, &uploads, &downloads, &messages}) file->CloseFile();
   }
-  columns.WriteFiles();
   user_file.CloseUserFile();
 }
 

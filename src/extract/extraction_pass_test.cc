@@ -154,11 +154,11 @@ TEST(ExtractionPassTest, ANameWithoutItsNulStopsThePassAtThatRecord) {
   EXPECT_EQ(ColumnBytes(), expected);
 }
 
-TEST(ExtractionPassTest, ADamagedFirstRecordCreatesNoColumnFile) {
+TEST(ExtractionPassTest, ADamagedFirstRecordLeavesEmptyColumnFiles) {
   ScratchDir scratch;
   Pass pass;
   EXPECT_THROW(pass.Run(UserFileBuilder().Add({.name = std::string(40, 'x')}), "R"), RunError);
-  EXPECT_EQ(ListDirectory(scratch.path()), std::vector<std::string>{"users.bbs"});
+  EXPECT_EQ(ColumnBytes(), (std::array<std::string, 5>{}));
 }
 
 // A failed run stopped in the middle of a record, so its column files differ in length; appended

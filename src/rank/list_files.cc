@@ -49,7 +49,7 @@ void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) 
 void WriteListFiles(UserTables& tables, const Configuration& configuration, Console& console) {
   const std::vector<std::size_t> participants = Participants(tables, configuration);
   for (const Category category : kCategories) {
-    OutputFile file = OpenWrite(ListFile(category), Sharing::kNotShared);
+    OutputFile file = CreateWorkFile(ListFile(category));
     for (const std::size_t user : participants) {
       WriteListLine(file, tables.slot_table[user], category);
     }

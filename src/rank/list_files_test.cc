@@ -238,7 +238,7 @@ TEST(WriteListFilesTest, ListsTheWholeUsersIntoNewFiles) {
   }
 }
 
-TEST(WriteListFilesTest, AListFileThatCannotBeCreatedIsAnError) {
+TEST(WriteListFilesTest, ADirectoryInAListFilesPlaceIsAnError) {
   for (const Category category : kCategories) {
     ScratchDir scratch;
     ASSERT_EQ(::mkdir(ListFile(category), 0755), 0);
@@ -249,7 +249,7 @@ TEST(WriteListFilesTest, AListFileThatCannotBeCreatedIsAnError) {
       ADD_FAILURE() << "no error for " << ListFile(category);
     } catch (const RunError& error) {
       EXPECT_EQ(error.what(),
-                "cannot create " + std::string(ListFile(category)) + ": Is a directory");
+                "cannot remove " + std::string(ListFile(category)) + ": Is a directory");
     }
     EXPECT_EQ(RowText(console, 16), "");
   }

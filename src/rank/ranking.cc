@@ -21,10 +21,9 @@ namespace {
 constexpr int kValueBytes = 5;
 
 // Loads the list file's lines into entries 1, 2, ... of the rank tables and returns how many
-// there are. Counting them in the same reading saves reading the file twice. The board may have
-// the file open meanwhile, so it is opened shared.
+// there are. Counting them in the same reading saves reading the file twice.
 std::size_t LoadLines(const char* list_file, UserTables& tables) {
-  InputFile file = OpenRead(list_file, Sharing::kShared);
+  InputFile file = OpenWorkFile(list_file);
   std::size_t line_count = 0;
   while (!file.AtEnd()) {
     // A CR byte inside a count, which a damaged column file can carry into a list line, splits
@@ -47,14 +46,14 @@ std::size_t LoadLines(const char* list_file, UserTables& tables) {
 }
 
 void WriteRankedFile(Category category, std::span<const Text> ranked_lines) {
-  OutputFile file = OpenWrite(RankedFile(category), Sharing::kShared);
+  OutputFile file = CreateWorkFile(RankedFile(category));
   for (const Text& line : ranked_lines) file.WriteLine(line);
   file.CloseFile();
 }
 
 // Entries without a ranked line keep their NUL bytes.
 void ReadTopTable(Category category, TopTable& top_table) {
-  InputFile file = OpenRead(RankedFile(category), Sharing::kNotShared);
+  InputFile file = OpenWorkFile(RankedFile(category));
   for (std::size_t rank = 1; rank < top_table.size() && !file.AtEnd(); ++rank) {
     top_table[rank].Assign(file.ReadLine());
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -277,12 +278,18 @@ struct FailureCase {
 TEST(RankCategoryTest, FilesThatCannotBeReadOrWrittenAreErrors) {
   const FailureCase cases[] = {
       {"a missing list file", [] {}, "cannot open ksdcout.dat: No such file or directory"},
-      {"a ranked file that cannot be created",
+      {"a list file that is a symbolic link to another file's lines",
+       [] {
+         WriteBytes("elsewhere.txt", Lines({RankedLine("A", "1")}));
+         ::symlink("elsewhere.txt", "ksdcout.dat");
+       },
+       "cannot open ksdcout.dat: Too many levels of symbolic links"},
+      {"a directory in the ranked file's place",
        [] {
          WriteBytes("ksdcout.dat", Lines({RankedLine("A", "1")}));
          ::mkdir("ksdcsor.dat", 0755);
        },
-       "cannot create ksdcsor.dat: Is a directory"},
+       "cannot remove ksdcsor.dat: Is a directory"},
   };
   for (const FailureCase& c : cases) {
     ScratchDir scratch;

@@ -20,7 +20,7 @@ std::string_view NameOfLine(std::string_view line) {
 }
 
 void ReadBackNames(UserTables& tables) {
-  InputFile file = OpenRead(kNameColumnFile, Sharing::kNotShared);
+  InputFile file = OpenWorkFile(kNameColumnFile);
   Text line;  // one storage for every line, as each goes straight into its slot
   for (std::size_t user = 1; user <= tables.record_count && !file.AtEnd(); ++user) {
     file.ReadLine(line);
@@ -30,7 +30,7 @@ void ReadBackNames(UserTables& tables) {
 }
 
 void ReadBackCounts(UserTables& tables, Category category) {
-  InputFile file = OpenRead(ColumnFile(category), Sharing::kNotShared);
+  InputFile file = OpenWorkFile(ColumnFile(category));
   for (std::size_t user = 1; user <= tables.record_count && !file.AtEnd(); ++user) {
     tables.slot_table[user].value_slot(category).Assign(file.ReadField());
   }

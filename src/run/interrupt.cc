@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "run/key_pause.h"
-#include "text/text_file.h"
+#include "text/replacement.h"
 
 namespace kesdol {
 
@@ -25,7 +25,7 @@ extern "C" void EndBySignal(int number) {
     [[maybe_unused]] const ssize_t ignored =
         ::write(STDOUT_FILENO, kAttributesReset, sizeof kAttributesReset - 1);
   }
-  RemovePendingReplacement();
+  Replacement::RemoveAllPending();
   // The signal stays blocked until the handler returns; then its default action ends us.
   ::signal(number, SIG_DFL);
   ::raise(number);

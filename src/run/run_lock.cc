@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
-#include "run/configuration.h"
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -17,16 +15,14 @@ RunLock::~RunLock() {
 }
 
 void RunLock::Take() {
-  // Opened without waiting, as the reading opens it: settings fed through a FIFO of that name
-  // are read as they come, but a FIFO that nobody writes must not hold the run forever.
-  descriptor_ = ::open(kConfigurationFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor_ < 0) ThrowSystemError("cannot open", kConfigurationFile);
+  descriptor_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor_ < 0) ThrowSystemError("cannot open", "the current directory");
   if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
   if (errno == EWOULDBLOCK) {
-    throw RunError(std::string("another run is using ") + kConfigurationFile +
-                   " and the work files of this directory; try again when it has finished");
+    throw RunError(
+        "another run is using the work files of this directory; try again when it has finished");
   }
-  ThrowSystemError("cannot lock", kConfigurationFile);
+  ThrowSystemError("cannot lock", "the current directory");
 }
 
 }  // namespace kesdol

@@ -3,10 +3,12 @@
 
 namespace kesdol {
 
-// The run's hold on its directory: an advisory lock (flock) on "kesdol.cfg". The work files have
-// fixed names in the current directory, so a second run beside the first would mix its lines
-// into the first's. The system drops the lock when the process ends, however it ends, so a
-// crashed run holds none, and no lock file is made.
+// The run's hold on its directory: an advisory lock (flock) on the current directory itself. The
+// work files have fixed names there, so a second run beside the first would mix its lines into
+// the first's. The lock belongs to the directory, not to "kesdol.cfg", so that an editor saving
+// the configuration under a new inode cannot let a second run in, and two boards that share one
+// configuration through a link do not hold each other up. The system drops the lock when the
+// process ends, however it ends, so a crashed run holds none, and no lock file is made.
 class RunLock {
  public:
   RunLock() = default;
@@ -14,7 +16,7 @@ class RunLock {
   RunLock& operator=(const RunLock&) = delete;
   ~RunLock();
 
-  // Opens "kesdol.cfg" and locks it without waiting; a file another run holds is a RunError.
+  // Locks the current directory without waiting; one that another run holds is a RunError.
   void Take();
 
  private:

@@ -3,12 +3,10 @@
 #include <fcntl.h>
 #include <glob.h>
 #include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -36,43 +34,6 @@ constexpr StopBytes MakeStopBytes(std::string_view stops) {
 constexpr StopBytes kLineStops = MakeStopBytes(std::string_view("\r\n\0", 3));
 constexpr StopBytes kUnquotedStops = MakeStopBytes(std::string_view(",\r\n\0", 4));
 constexpr StopBytes kQuotedStops = MakeStopBytes(std::string_view("\"\0", 2));
-
-// The temporary file of the replacement being written, for RemovePendingReplacement. Kept in a
-// fixed buffer so that a signal handler can read it without allocating.
-char pending_replacement[PATH_MAX];
-volatile sig_atomic_t pending_replacement_set = 0;
-
-void SetPendingReplacement(const std::string& path) {
-  pending_replacement_set = 0;
-  std::snprintf(pending_replacement, sizeof pending_replacement, "%s", path.c_str());
-  std::atomic_signal_fence(std::memory_order_release);  // the name is whole before it is used
-  pending_replacement_set = 1;
-}
-
-void ClearPendingReplacement() { pending_replacement_set = 0; }
-
-// Abandons a replacement: its temporary file goes, and the target keeps what it had.
-void RemoveReplacement(const std::string& temporary_path) {
-  if (temporary_path.empty()) return;
-  ::unlink(temporary_path.c_str());
-  ClearPendingReplacement();
-}
-
-// Throws the reason for a failed system call on `path` once a replacement being written, if
-// any, is abandoned; the removal may change errno, so it is kept for the reason.
-[[noreturn]] void ThrowAbandoningReplacement(const char* what, const std::string& path,
-                                             const std::string& temporary_path) {
-  const int error = errno;
-  RemoveReplacement(temporary_path);
-  errno = error;
-  ThrowSystemError(what, path);
-}
-
-// Adds one byte read for a line or field (`what`) of the file at `path`.
-void AppendChecked(Text& text, int byte, const char* what, const std::string& path) {
-  if (text.size() == kMaxTextLength) CheckTextLength(text.size() + 1, what + path);
-  text.push_back(static_cast<char>(byte));
-}
 
 // What an unquoted field's bytes stand for: the bytes without the blanks and TABs before them and
 // the blanks after them or, when they begin with a double quote, the bytes from there to the next.
@@ -123,7 +84,8 @@ InputFile::InputFile(InputFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       position_(other.position_),
       filled_(other.filled_),
-      ended_(other.ended_) {}
+      ended_(other.ended_),
+      dropped_(other.dropped_) {}
 
 InputFile::~InputFile() { CloseFile(); }
 
@@ -169,10 +131,20 @@ std::size_t InputFile::EndingAfter(std::size_t taken) const {
 std::size_t InputFile::TakeBytesUntil(const StopBytes& stops, Text& text, const char* what) {
   const std::string_view bytes = BytesUntil(stops);
   const std::size_t taken = bytes.size();
-  if (text.size() + taken > kMaxTextLength) CheckTextLength(text.size() + taken, what + path_);
+  CheckLength(text.size() + taken, what);
   text.append(bytes);
   position_ += taken;
   return taken;
+}
+
+void InputFile::Drop(const Text& text, const char* what) {
+  Advance();
+  ++dropped_;
+  CheckLength(text.size(), what);
+}
+
+void InputFile::CheckLength(std::size_t kept, const char* what) const {
+  if (dropped_ + kept > kMaxTextLength) CheckTextLength(dropped_ + kept, what + path_);
 }
 
 void InputFile::TakeUntilEnding(const StopBytes& stops, LineBreaks line_breaks, Text& text,
@@ -183,34 +155,40 @@ void InputFile::TakeUntilEnding(const StopBytes& stops, LineBreaks line_breaks, 
       after_line_feed = false;
       continue;
     }
-    Advance();
-    if (byte == ',') break;  // only where `stops` marks it
-    if (byte == '\r' && !after_line_feed) {
-      if (Peek() == '\n') Advance();
+    if (byte == ',' || (byte == '\r' && !after_line_feed)) {
+      Advance();
+      // A CR takes a directly following LF with it; a comma ends only where `stops` marks it.
+      if (byte == '\r' && Peek() == '\n') Advance();
       break;
     }
     after_line_feed = byte == '\n';
     const bool line_break = byte == '\n' || byte == '\r';
-    if (byte != '\0' && (line_breaks == LineBreaks::kKept || !line_break)) {
-      AppendChecked(text, byte, what, path_);
+    if (byte == '\0' || (line_breaks == LineBreaks::kDropped && line_break)) {
+      Drop(text, what);
+      continue;
     }
+    Advance();
+    CheckLength(text.size() + 1, what);
+    text.push_back(static_cast<char>(byte));
   }
 }
 
 Text InputFile::ReadField() {
-  int first;
-  while ((first = Peek()) == ' ') Advance();
-  if (first < 0) throw RunError("cannot read a field past the end of " + path_);
+  constexpr const char* kWhat = "a field of ";
   Text field;
+  dropped_ = 0;
+  int first;
+  while ((first = Peek()) == ' ') Drop(field, kWhat);
+  if (first < 0) throw RunError("cannot read a field past the end of " + path_);
   if (first == '"') {
     Advance();
     for (int byte; (byte = Peek()) >= 0 && byte != '"';) {
-      if (TakeBytesUntil(kQuotedStops, field, "a field of ") > 0) continue;
-      Advance();  // a NUL, which is dropped
+      if (TakeBytesUntil(kQuotedStops, field, kWhat) > 0) continue;
+      Drop(field, kWhat);  // a NUL
     }
     if (Peek() == '"') {
       Advance();
-      while (Peek() == ' ') Advance();
+      while (Peek() == ' ') Drop(field, kWhat);
       if (Peek() == ',') {
         Advance();
       } else if (Peek() == '\r') {
@@ -224,12 +202,12 @@ Text InputFile::ReadField() {
   // as TakeUntilEnding would take them.
   const std::string_view bytes = BytesUntil(kUnquotedStops);
   const std::size_t ending = EndingAfter(bytes.size());
-  if (ending > 0 && bytes.size() <= kMaxTextLength) {
+  if (ending > 0 && dropped_ + bytes.size() <= kMaxTextLength) {
     position_ += bytes.size() + ending;
     return UnquotedFieldValue(bytes);
   }
   // Unquoted: its LF bytes are dropped, and so is a CR right after an LF.
-  TakeUntilEnding(kUnquotedStops, LineBreaks::kDropped, field, "a field of ");
+  TakeUntilEnding(kUnquotedStops, LineBreaks::kDropped, field, kWhat);
   return UnquotedFieldValue(field);
 }
 
@@ -241,6 +219,7 @@ Text InputFile::ReadLine() {
 
 void InputFile::ReadLine(Text& line) {
   if (Peek() < 0) throw RunError("cannot read a line past the end of " + path_);
+  dropped_ = 0;
   // Most lines lie whole in the buffer and end in CR LF: they are taken in one piece, as
   // TakeUntilEnding would take them.
   const std::string_view bytes = BytesUntil(kLineStops);
@@ -264,29 +243,29 @@ InputFile OpenRead(std::string_view path, Sharing /*sharing: see its definition*
   return InputFile(descriptor, std::string(path));
 }
 
-OutputFile::OutputFile(int descriptor, std::string path, std::string temporary_path)
+OutputFile::OutputFile(int descriptor, std::string path)
     : descriptor_(descriptor),
       path_(std::move(path)),
-      temporary_path_(std::move(temporary_path)),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+
+OutputFile::OutputFile(std::unique_ptr<Replacement> replacement)
+    : OutputFile(replacement->descriptor(), replacement->target()) {
+  replacement_ = std::move(replacement);
+}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       path_(std::move(other.path_)),
-      temporary_path_(std::move(other.temporary_path_)),
+      replacement_(std::move(other.replacement_)),
       buffer_(std::move(other.buffer_)),
       buffered_(std::exchange(other.buffered_, 0)) {}
 
 OutputFile::~OutputFile() {
   if (descriptor_ < 0) return;
-  if (!temporary_path_.empty()) {
-    ::close(descriptor_);
-    RemoveReplacement(temporary_path_);
-    return;
-  }
-  // Only a run already ending through its error exit leaves a file open (every phase closes its
-  // files with CloseFile), so a failure here would not be the one to report.
-  WriteAll(descriptor_, std::string_view(buffer_.get(), buffered_));
+  // A replacement not closed is abandoned: replacement_ removes its temporary file. Any other
+  // file is left open only by a run already ending through its error exit (every phase closes
+  // its files with CloseFile), so a failure here would not be the one to report.
+  if (!replacement_) WriteAll(descriptor_, std::string_view(buffer_.get(), buffered_));
   ::close(descriptor_);
 }
 
@@ -318,27 +297,37 @@ void OutputFile::CloseFile() {
   if (descriptor_ < 0) return;
   Flush();
   // A replacement must be on the disk before it takes the old file's place.
-  if (!temporary_path_.empty() && ::fsync(descriptor_) != 0)
-    ThrowSystemError("cannot write", path_);
-  if (::close(std::exchange(descriptor_, -1)) != 0) {
-    ThrowAbandoningReplacement("cannot write", path_, temporary_path_);
-  }
-  if (temporary_path_.empty()) return;
-  if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
-    ThrowAbandoningReplacement("cannot replace", path_, temporary_path_);
-  }
-  ClearPendingReplacement();
+  if (replacement_ && ::fsync(descriptor_) != 0) ThrowSystemError("cannot write", path_);
+  if (::close(std::exchange(descriptor_, -1)) != 0) ThrowSystemError("cannot write", path_);
+  // Should the commit fail, the replacement goes with the exception and takes its temporary file.
+  if (replacement_) std::exchange(replacement_, nullptr)->Commit();
 }
 
 OutputFile OpenWrite(std::string_view path, Sharing /*sharing: see its definition*/) {
   return OutputFile(OpenDescriptor(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot create"),
-                    std::string(path), "");
+                    std::string(path));
+}
+
+void RemoveWorkFile(std::string_view path) {
+  const std::string name(path);
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) ThrowSystemError("cannot remove", name);
+}
+
+OutputFile CreateWorkFile(std::string_view path) {
+  RemoveWorkFile(path);
+  // O_EXCL fails on whatever was put there since, a link included, rather than write through it.
+  return OutputFile(OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "cannot create"),
+                    std::string(path));
+}
+
+InputFile OpenWorkFile(std::string_view path) {
+  return InputFile(OpenDescriptor(path, O_RDONLY | O_NOFOLLOW, "cannot open"), std::string(path));
 }
 
 OutputFile OpenAppend(std::string_view path, Sharing /*sharing: see its definition*/) {
   const std::string name(path);
   const int descriptor = OpenDescriptor(path, O_RDWR | O_CREAT, "cannot open");
-  OutputFile file(descriptor, name, "");
+  OutputFile file(descriptor, name);
   struct stat status;
   if (::fstat(descriptor, &status) != 0) ThrowSystemError("cannot open", name);
   const auto size = static_cast<std::size_t>(status.st_size);
@@ -358,39 +347,16 @@ OutputFile OpenAppend(std::string_view path, Sharing /*sharing: see its definiti
 }
 
 OutputFile OpenReplace(std::string_view path) {
-  std::string target(path);
-  if (target.empty()) {
+  if (path.empty()) {
     errno = ENOENT;
     ThrowSystemError("cannot create", "(an empty path)");
   }
+  std::string target = FollowLinks(path);
   struct stat status;
-  if (::lstat(target.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    char* resolved = ::realpath(target.c_str(), nullptr);
-    if (resolved == nullptr) return OpenWrite(path, Sharing::kNotShared);  // a dangling link
-    target = resolved;
-    std::free(resolved);
+  if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    return OpenWrite(target, Sharing::kNotShared);
   }
-  const bool exists = ::stat(target.c_str(), &status) == 0;
-  if (exists && !S_ISREG(status.st_mode)) return OpenWrite(path, Sharing::kNotShared);
-  // Renaming would get past a target the sysop made read-only; refuse it as OpenWrite would.
-  if (exists && ::access(target.c_str(), W_OK) != 0) ThrowSystemError("cannot create", path);
-
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = directory + "." + base + ".XXXXXX";
-  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) ThrowSystemError("cannot create", path);
-  SetPendingReplacement(temporary);
-  OutputFile file(descriptor, target, temporary);
-  mode_t mode = status.st_mode & 07777;
-  if (!exists) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(descriptor, mode) != 0) ThrowSystemError("cannot create", path);
-  return file;
+  return OutputFile(std::make_unique<Replacement>(path, std::move(target)));
 }
 
 std::optional<FileIdentity> IdentifyFile(std::string_view path) {
@@ -431,10 +397,6 @@ void DeleteFile(std::string_view pattern) {
   }
   ::globfree(&matches);
   if (!failed.empty()) throw RunError(failed);
-}
-
-void RemovePendingReplacement() {
-  if (pending_replacement_set) ::unlink(pending_replacement);
 }
 
 }  // namespace kesdol

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/replacement.h"
 #include "text/text.h"
 
 namespace kesdol {
@@ -48,6 +49,7 @@ class InputFile {
 
  private:
   friend InputFile OpenRead(std::string_view path, Sharing sharing);
+  friend InputFile OpenWorkFile(std::string_view path);
   InputFile(int descriptor, std::string path);
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -64,6 +66,12 @@ class InputFile {
   // `stops`, or the end of what is buffered, and returns how many it took. `what` names the text
   // for the length limit's reason.
   std::size_t TakeBytesUntil(const StopBytes& stops, Text& text, const char* what);
+  // Passes over the next byte, which the text read does not keep. It still counts toward the
+  // length limit, so that endless NULs, LFs or blanks end the reading with a RunError.
+  void Drop(const Text& text, const char* what);
+  // A RunError naming `what` when the current reading, with `kept` bytes of text, has consumed
+  // more than the longest text.
+  void CheckLength(std::size_t kept, const char* what) const;
   // Whether the LF bytes of a text, and a CR right after an LF, are kept or dropped.
   enum class LineBreaks { kKept, kDropped };
   // Appends to `text` the bytes up to the end of a line or field and takes that end: the CR of
@@ -78,9 +86,11 @@ class InputFile {
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
+  std::size_t dropped_ = 0;  // the bytes the current reading has passed over without keeping
 };
 
-// A text file opened with OpenWrite, OpenAppend or OpenReplace, written through a buffer.
+// A text file opened with OpenWrite, OpenAppend, CreateWorkFile or OpenReplace, written through a
+// buffer.
 class OutputFile {
  public:
   OutputFile(OutputFile&& other) noexcept;
@@ -114,8 +124,10 @@ class OutputFile {
  private:
   friend OutputFile OpenWrite(std::string_view path, Sharing sharing);
   friend OutputFile OpenAppend(std::string_view path, Sharing sharing);
+  friend OutputFile CreateWorkFile(std::string_view path);
   friend OutputFile OpenReplace(std::string_view path);
-  OutputFile(int descriptor, std::string path, std::string temporary_path);
+  OutputFile(int descriptor, std::string path);
+  explicit OutputFile(std::unique_ptr<Replacement> replacement);
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -131,8 +143,8 @@ class OutputFile {
 
   int descriptor_;
   std::string path_;
-  // Set while a replacement is written: the file that takes path_'s place when it is closed.
-  std::string temporary_path_;
+  // Set while a replacement is written: the temporary file that takes path_'s place when closed.
+  std::unique_ptr<Replacement> replacement_;
   std::unique_ptr<char[]> buffer_;  // kBufferSize bytes, of which the first buffered_ are due
   std::size_t buffered_ = 0;
 };
@@ -144,12 +156,23 @@ OutputFile OpenWrite(std::string_view path, Sharing sharing);
 // Opens a file for writing at its end, or at the first 0x1A among its last 128 bytes, creating it
 // when missing; the bytes beyond those written stay.
 OutputFile OpenAppend(std::string_view path, Sharing sharing);
-// Writes a file atomically: the bytes go to a new temporary file in the target's own directory,
-// which is renamed in place only when CloseFile has written all of it, so a failed write leaves
-// the old file whole. An existing target keeps its permission bits (one that may not be written
-// is refused, as OpenWrite would refuse it), a symbolic link is replaced at the file it points
-// to, and a target that is not a regular file (a device, a FIFO) is written directly, as
-// OpenWrite would.
+// Creates a work file of this run in the current directory, written from its first byte: whatever
+// stands at `path` (a file, a link of either kind, a FIFO) is removed first and a new regular file
+// is made there without following any link, so that nothing outside the run is ever written
+// through a work file's name. What cannot be removed (a directory) is a RunError.
+OutputFile CreateWorkFile(std::string_view path);
+// Opens a work file of this run for reading, as OpenRead does; a symbolic link in its place is a
+// RunError, so that no other file's lines can be fed into the run under a work file's name.
+InputFile OpenWorkFile(std::string_view path);
+// Removes whatever stands at a work file's `path`; nothing there is fine, and what cannot be
+// removed (a directory) is a RunError.
+void RemoveWorkFile(std::string_view path);
+// Writes a file atomically (see Replacement): the bytes go to a temporary file beside the file
+// `path` leads to, through any symbolic links, which takes its place only when CloseFile has
+// written all of it, so a failed write leaves the old file whole. The new file keeps the old
+// one's owner, group and mode as far as the process may give them; one that may not be written
+// is refused, as OpenWrite would refuse it. A target that is not a regular file (a device, a
+// FIFO) is written directly, as OpenWrite would.
 OutputFile OpenReplace(std::string_view path);
 
 // Deletes every file that matches `pattern`, which may hold the wildcards * and ?. No match, or
@@ -169,10 +192,6 @@ std::optional<FileIdentity> IdentifyFile(std::string_view path);
 
 // Whether both paths exist and are one file, under any name or through a link.
 bool IsSameFile(std::string_view a, std::string_view b);
-
-// Removes the temporary file of a replacement still being written. Safe in a signal handler, so
-// that an interrupted run leaves no temporary file behind.
-void RemovePendingReplacement();
 
 }  // namespace kesdol
 

@@ -793,15 +793,15 @@ TEST(OpenReplaceTest, AReadOnlyTargetIsRefused) {
   EXPECT_THAT(ListDirectory("."), ElementsAre("locked.txt"));
 }
 
-TEST(OpenReplaceTest, RemovePendingReplacementRemovesOnlyTheTemporaryFile) {
+TEST(OpenReplaceTest, RemoveAllPendingRemovesOnlyTheTemporaryFiles) {
   ScratchDir scratch;
-  RemovePendingReplacement();  // none is pending: nothing happens
+  Replacement::RemoveAllPending();  // none is pending: nothing happens
   WriteBytes("bulletin.txt", "old");
   {
     OutputFile file = OpenReplace("bulletin.txt");
     file.WriteText("new");
     EXPECT_EQ(ListDirectory(".").size(), 2u);
-    RemovePendingReplacement();
+    Replacement::RemoveAllPending();
     EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt"));
   }
   EXPECT_EQ(ReadBytes("bulletin.txt"), "old");
@@ -809,13 +809,13 @@ TEST(OpenReplaceTest, RemovePendingReplacementRemovesOnlyTheTemporaryFile) {
   OutputFile file = OpenReplace("bulletin.txt");
   file.WriteText("new");
   file.CloseFile();
-  RemovePendingReplacement();
+  Replacement::RemoveAllPending();
   EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt"));
   EXPECT_EQ(ReadBytes("bulletin.txt"), "new");
 }
 
 void RemoveReplacementAndExit(int) {
-  RemovePendingReplacement();
+  Replacement::RemoveAllPending();
   ::_exit(0);
 }
 
