@@ -78,7 +78,7 @@ Child StartBinary(const std::string& binary, const std::vector<std::string>& arg
     ::dup2(error_pipe[1], STDERR_FILENO);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     if (options.file_size_limit) {
-      ::signal(SIGXFSZ, SIG_IGN);
+      ::signal(SIGXFSZ, options.file_size_signal_default ? SIG_DFL : SIG_IGN);
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }

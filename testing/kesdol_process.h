@@ -25,6 +25,9 @@ struct RunOptions {
   // A file size limit for the process, with SIGXFSZ ignored, so that a write beyond it fails
   // the way a full disk does.
   std::optional<rlim_t> file_size_limit;
+  // With the file size limit, SIGXFSZ left at its default action, which ends a process that
+  // writes beyond the limit, as a shell's "ulimit -f" leaves it.
+  bool file_size_signal_default = false;
   // Standard output a pipe that nobody reads any more, as when a log pipe is closed early.
   bool output_unread = false;
 };

@@ -28,8 +28,10 @@ namespace {
 using std::chrono::milliseconds;
 using testing::ConfigurationFile;
 using testing::ListDirectory;
+using testing::ReadBytes;
 using testing::RunKesdol;
 using testing::RunKesdolOnTerminal;
+using testing::RunOptions;
 using testing::ScratchDir;
 using testing::TerminalOptions;
 using testing::TerminalResult;
@@ -155,6 +157,34 @@ TEST(RunControlTest, AFailureEndsThroughTheErrorScreenWithItsReason) {
     EXPECT_EQ(result.output, kErrorScreen);
     EXPECT_EQ(result.errors, c.reason);
     EXPECT_EQ(ListDirectory(scratch.path()), before);
+  }
+}
+
+// A file size limit as a shell's "ulimit -f" sets it, SIGXFSZ at its default action: the write
+// of the MONO bulletin that crosses it fails the run, which is not killed by the signal.
+TEST(RunControlTest, AFileSizeLimitFailsTheRunWithItsReasonInsteadOfKillingIt) {
+  ScratchDir scratch;
+  ConfigurationFile{}.WriteTo(scratch.path());
+  // Twelve users fill both bulletins (the MONO one over 2500 bytes); no work file reaches 1500.
+  UserFileBuilder users;
+  for (int i = 1; i <= 12; ++i) users.Add({"User " + std::to_string(i), "", 100 - i, i, i, i});
+  users.WriteTo(scratch / "users.dat");
+  const std::string earlier_mono = "the MONO bulletin of an earlier run\r\n";
+  const std::string earlier_ansi = "the ANSI bulletin of an earlier run\r\n";
+  WriteBytes("topusers.bbs", earlier_mono);
+  WriteBytes("topusers.ans", earlier_ansi);
+  RunOptions options;
+  options.file_size_limit = 1500;
+  options.file_size_signal_default = true;
+
+  const testing::ProcessResult result = RunKesdol(scratch.path(), options);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.output, kErrorScreen);
+  EXPECT_EQ(result.errors, "kesdol: cannot write topusers.bbs: File too large\n");
+  EXPECT_EQ(ReadBytes("topusers.bbs"), earlier_mono);
+  EXPECT_EQ(ReadBytes("topusers.ans"), earlier_ansi);
+  for (const std::string& name : ListDirectory(scratch.path())) {
+    EXPECT_FALSE(name.starts_with('.')) << "a temporary file is left: " << name;
   }
 }
 
