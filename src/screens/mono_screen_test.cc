@@ -148,6 +148,35 @@ TEST(MonoScreenTest, FileEndsWithThePauseMacroAndNoMark) {
   EXPECT_EQ(bytes.find('\x1A'), std::string::npos);
 }
 
+// A caller's name carries no display macro into either bulletin; the board's name, the sysop's
+// own text, keeps those it holds.
+TEST(ScreenWritersTest, NamesLoseTheirMacrosAndTheBoardNameKeepsItsOwn) {
+  struct Writer {
+    const char* name;
+    std::string (*bytes)(std::string_view, const TopTables&);
+    std::string title;
+  };
+  const Writer writers[] = {
+      {"MONO", MonoScreenBytes, " @CLS@Board - Top Users Statistics!\r\n"},
+      {"ANSI", AnsiScreenBytes,
+       "\x1b[40m\x1b[2J\x1b[1C\x1b[0;1;33m@CLS@Board\x1b[1;37m - Top Users Statistics!\r\n"},
+  };
+  TopTables tables;
+  tables[Category::kCalls][1].Assign(RankedLine("@CLS@Evil", 9));
+  tables[Category::kUploads][1].Assign(RankedLine("Ann", 2));
+  tables[Category::kDownloads][1].Assign(RankedLine("@PAUSE@Mallory", 5));
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    const std::string bytes = writer.bytes("@CLS@Board", tables);
+    EXPECT_TRUE(bytes.starts_with(writer.title)) << bytes;
+    EXPECT_NE(bytes.find(RankedLine("?CLS?Evil", 9) + "    "), std::string::npos);
+    EXPECT_NE(bytes.find(RankedLine("Ann", 2) + "    " + RankedLine("?PAUSE?Mallory", 5)),
+              std::string::npos);
+    EXPECT_EQ(bytes.find("@Evil"), std::string::npos);
+    EXPECT_EQ(bytes.find("@Mallory"), std::string::npos);
+  }
+}
+
 TEST(WriteMonoScreenTest, ReplacesALongerFileWhole) {
   ScratchDir scratch;
   WriteBytes("mono.bbs", std::string(10000, 'o'));

@@ -1,5 +1,7 @@
 #include "screens/screen_constants.h"
 
+#include <algorithm>
+
 #include "text/text.h"
 #include "text/text_file.h"
 
@@ -19,6 +21,7 @@ std::string RowEntries(const ScreenBlock& block, const TopTables& top_tables, in
   std::string row(top_tables[block.left][rank].View());
   row.append(kColumnGap);
   row.append(top_tables[block.right][rank].View());
+  std::replace(row.begin(), row.end(), '@', '?');
   return row;
 }
 

@@ -56,7 +56,9 @@ bool EntryPresent(const TopTable::value_type& entry);
 // present. The right entry is never tested.
 std::vector<int> RanksShown(const ScreenBlock& block, const TopTables& top_tables);
 
-// The body of a row: the left entry of `rank`, ColumnGap and the right entry, every byte as held.
+// The body of a row: the left entry of `rank`, ColumnGap and the right entry, every byte as held
+// but "@", written as "?". The board acts on its display macros (kPauseMacro, kClearMacro and the
+// like) wherever a bulletin holds them, and a caller chooses their own name.
 std::string RowEntries(const ScreenBlock& block, const TopTables& top_tables, int rank);
 
 // Appends the pieces end to end and the CR LF that ends every line of a bulletin.

@@ -77,5 +77,27 @@ TEST(RowEntriesTest, JoinsBothEntriesWholeByTheGap) {
             RankedLine("Left", 30) + "    " + std::string(35, '\0'));
 }
 
+TEST(RowEntriesTest, WritesEveryAtSignOfANameAsAQuestionMark) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"@CLS@Evil", "?CLS?Evil"},
+      {"@PAUSE@", "?PAUSE?"},
+      {"ann@board.example", "ann?board.example"},
+      {"@", "?"},
+      {"Jos\x82 M\x81ller", "Jos\x82 M\x81ller"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopTables tables;
+    tables[Category::kCalls][1].Assign(RankedLine(c.name, 12));
+    tables[Category::kMessages][1].Assign(RankedLine(c.name, 3));
+    EXPECT_EQ(RowEntries(kCallsMessagesBlock, tables, 1),
+              RankedLine(c.shown, 12) + "    " + RankedLine(c.shown, 3));
+  }
+}
+
 }  // namespace
 }  // namespace kesdol
