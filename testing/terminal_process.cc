@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -60,6 +61,9 @@ TerminalResult RunOnTerminal(const std::string& binary, const std::vector<std::s
     ::login_tty(slave);
     if (error_pipe[1] >= 0) ::dup2(error_pipe[1], STDERR_FILENO);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    // A program ended by Ctrl-\ (SIGQUIT) leaves no core file among the files a test looks at.
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }

@@ -1,6 +1,6 @@
 // Whole runs of kesdol for the run control: the console's screens off a terminal and on one (read
 // through a real terminal emulator), the exit status and the reason of the error exit, the pause
-// and its keys, and Ctrl-C.
+// and its keys, and Ctrl-C and Ctrl-\.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -317,37 +317,52 @@ TEST(TerminalRunTest, KeysTypedBeforeThePauseDoNotEndIt) {
   EXPECT_EQ(result.unread_input, 2);
 }
 
-TEST(TerminalRunTest, CtrlCEndsTheRunByItsSignalAndDeletesNothing) {
-  ScratchDir scratch;
-  WriteBytes("ksdname.dat", "\"left by an earlier run\"\r\n");
-  // The run waits for its configuration from a pipe that stays empty.
-  ASSERT_EQ(::mkfifo("kesdol.cfg", 0600), 0);
-  const int configuration = ::open("kesdol.cfg", O_RDWR);
-  TerminalOptions options;
-  options.keys = {{milliseconds(300), "\x03", std::string(kDonationMessage2.text)}};
-  const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
-  ::close(configuration);
-  EXPECT_EQ(result.exit_status, 128 + SIGINT);
-  VirtualTerminal terminal;
-  terminal.Feed(result.output);
-  EXPECT_EQ(terminal.TextAt(1, 17, 16), "Kestrelwandoolix") << "no error screen";
-  EXPECT_EQ(terminal.RowText(13), "");
-  EXPECT_TRUE(terminal.AttributesReset());
-  EXPECT_TRUE(ModeRestored(result.final_mode));
-  EXPECT_EQ(ListDirectory(scratch.path()), (std::vector<std::string>{"kesdol.cfg", "ksdname.dat"}));
+// The keys that end a run by their signal, as the terminal sends it.
+struct EndingKey {
+  const char* name;
+  std::string bytes;
+  int signal;
+};
+const EndingKey kEndingKeys[] = {{"Ctrl-C", "\x03", SIGINT}, {"Ctrl-\\", "\x1c", SIGQUIT}};
+
+TEST(TerminalRunTest, CtrlCOrCtrlBackslashEndsTheRunByItsSignalAndDeletesNothing) {
+  for (const EndingKey& key : kEndingKeys) {
+    SCOPED_TRACE(key.name);
+    ScratchDir scratch;
+    WriteBytes("ksdname.dat", "\"left by an earlier run\"\r\n");
+    // The run waits for its configuration from a pipe that stays empty.
+    ASSERT_EQ(::mkfifo("kesdol.cfg", 0600), 0);
+    const int configuration = ::open("kesdol.cfg", O_RDWR);
+    TerminalOptions options;
+    options.keys = {{milliseconds(300), key.bytes, std::string(kDonationMessage2.text)}};
+    const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+    ::close(configuration);
+    EXPECT_EQ(result.exit_status, 128 + key.signal);
+    VirtualTerminal terminal;
+    terminal.Feed(result.output);
+    EXPECT_EQ(terminal.TextAt(1, 17, 16), "Kestrelwandoolix") << "no error screen";
+    EXPECT_EQ(terminal.RowText(13), "");
+    EXPECT_TRUE(terminal.AttributesReset());
+    EXPECT_TRUE(ModeRestored(result.final_mode));
+    EXPECT_EQ(ListDirectory(scratch.path()),
+              (std::vector<std::string>{"kesdol.cfg", "ksdname.dat"}));
+  }
 }
 
-TEST(TerminalRunTest, CtrlCDuringThePauseRestoresTheTerminalsMode) {
-  ScratchDir scratch;
-  TerminalOptions options;
-  options.keys = {{milliseconds(500), "\x03", "program."}};
-  const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
-  EXPECT_EQ(result.exit_status, 128 + SIGINT);
-  EXPECT_LT(result.elapsed, milliseconds(2500));
-  VirtualTerminal terminal;
-  terminal.Feed(result.output);
-  EXPECT_TRUE(terminal.AttributesReset());
-  EXPECT_TRUE(ModeRestored(result.final_mode));
+TEST(TerminalRunTest, CtrlCOrCtrlBackslashDuringThePauseRestoresTheTerminalsMode) {
+  for (const EndingKey& key : kEndingKeys) {
+    SCOPED_TRACE(key.name);
+    ScratchDir scratch;
+    TerminalOptions options;
+    options.keys = {{milliseconds(500), key.bytes, "program."}};
+    const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+    EXPECT_EQ(result.exit_status, 128 + key.signal);
+    EXPECT_LT(result.elapsed, milliseconds(2500));
+    VirtualTerminal terminal;
+    terminal.Feed(result.output);
+    EXPECT_TRUE(terminal.AttributesReset());
+    EXPECT_TRUE(ModeRestored(result.final_mode));
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ volatile sig_atomic_t console_on_terminal = 0;
 // that sequence instead of taking the reset as part of it.
 constexpr char kAttributesReset[] = "\x18\x1b[0m";
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 extern "C" void EndBySignal(int number) {
   RestoreKeyboardMode();

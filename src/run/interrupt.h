@@ -3,7 +3,7 @@
 
 namespace kesdol {
 
-// From now on Ctrl-C, or a request to terminate or a hang-up, ends the program by that signal
+// From now on Ctrl-C, Ctrl-\, a request to terminate or a hang-up ends the program by that signal
 // once the terminal is put back (attributes reset when the console is a terminal, its mode
 // restored if the error pause changed it) and a half-written bulletin's temporary file is
 // removed. It is no failure of the run: no work file is deleted and no error screen is shown.

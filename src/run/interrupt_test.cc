@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,12 +21,15 @@ using testing::WriteBytes;
 
 // Interrupts a child process while it writes a bulletin that replaces an older one.
 TEST(InterruptTest, EndsByTheSignalAndRemovesAHalfWrittenBulletin) {
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGQUIT, SIGTERM}) {
     ScratchDir scratch;
     WriteBytes("top.ans", "the previous bulletin");
     WriteBytes("ksdname.dat", "\"a work file\"\r\n");
     const pid_t child = ::fork();
     if (child == 0) {
+      // SIGQUIT's default action dumps core, which would be one more file in the directory.
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
       HandleInterrupts(false);
       OutputFile bulletin = OpenReplace("top.ans");
       bulletin.WriteText("half of a new bul");
