@@ -188,6 +188,21 @@ TEST(RunControlTest, AFileSizeLimitFailsTheRunWithItsReasonInsteadOfKillingIt) {
   }
 }
 
+// The reason is one line on a UTF-8 terminal too: the two bytes of a C1 control there (here
+// C2 9B, the introducer of a control sequence) are shown as one "?".
+TEST(RunControlTest, AReasonShowsAC1ControlOfAPathAsOneQuestionMark) {
+  ScratchDir scratch;
+  ConfigurationFile configuration;
+  configuration.mono_screen_path =
+      "missing/\xC2\x9B"
+      "2J.bbs";
+  WriteBoard(scratch, configuration);
+  const testing::ProcessResult result = RunKesdol(scratch.path());
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.output, kErrorScreen);
+  EXPECT_EQ(result.errors, "kesdol: cannot create missing/?2J.bbs: No such file or directory\n");
+}
+
 // --- On a terminal ---
 
 bool ModeRestored(const termios& mode) {

@@ -31,6 +31,10 @@ TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
       {{"missing.ans"}, "kesdol-view: cannot open missing.ans: No such file or directory\n"},
       {{"topusers.ans", "missing.bbs", "--png", "top"},
        "kesdol-view: cannot open missing.bbs: No such file or directory\n"},
+      // The controls of a name, C0 and UTF-8 C1 alike, would reach the terminal.
+      {{"new\x1b[2J\xC2\x9B"
+        "2J.ans"},
+       "kesdol-view: cannot open new?[2J?2J.ans: No such file or directory\n"},
       {{"users.dat"},
        "kesdol-view: users.dat is not a bulletin: it does not end with the board's @PAUSE@ line\n"},
       {{"kesdol.cfg", "topusers.bbs"},

@@ -86,7 +86,7 @@ void ShowErrorExit(Console& console, const std::string& reason) {
   if (!(console.IsTerminal() && ::isatty(STDERR_FILENO) == 1)) {
     // The reason may quote a path from kesdol.cfg, whose control bytes would break the line or
     // reach the sysop's terminal.
-    std::fprintf(stderr, "kesdol: %s\n", MaskControlBytes(reason).c_str());
+    std::fprintf(stderr, "kesdol: %s\n", MaskReasonControls(reason).c_str());
   }
   // A sysop at the terminal gets a moment to read the error screen; a key ends it early.
   if (console.IsTerminal()) PauseForKey(std::chrono::seconds(4));

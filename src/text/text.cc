@@ -72,4 +72,20 @@ Text MaskControlBytes(std::string_view text) {
   return masked;
 }
 
+Text MaskReasonControls(std::string_view reason) {
+  const Text masked = MaskControlBytes(reason);
+  Text shown;
+  shown.reserve(masked.size());
+  for (std::size_t i = 0; i < masked.size(); ++i) {
+    const auto next = i + 1 < masked.size() ? static_cast<unsigned char>(masked[i + 1]) : 0;
+    if (masked[i] == '\xC2' && next >= 0x80 && next <= 0x9F) {
+      shown.push_back('?');
+      ++i;
+    } else {
+      shown.push_back(masked[i]);
+    }
+  }
+  return shown;
+}
+
 }  // namespace kesdol

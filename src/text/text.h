@@ -44,6 +44,9 @@ Text CharText(int code);
 // code-page-437 letters and stay.
 Text MaskControlBytes(std::string_view text);
 
+// MaskControlBytes for a reason, and each UTF-8 C1 control (C2 80 to C2 9F) shown as one "?".
+Text MaskReasonControls(std::string_view reason);
+
 }  // namespace kesdol
 
 #endif  // KESDOL_TEXT_TEXT_H_

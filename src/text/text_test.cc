@@ -126,5 +126,28 @@ TEST(CharTextTest, MakesOneByteTexts) {
   EXPECT_THROW(CharText(-1), RunError);
 }
 
+TEST(MaskReasonControlsTest, ShowsC0AndUtf8C1ControlsAsOneQuestionMarkEach) {
+  const TextCase cases[] = {
+      {"new\xC2\x9B"
+       "2J.bbs",
+       "new?2J.bbs"},                           // CSI on a UTF-8 terminal
+      {"\xC2\x80|\xC2\x9F", "?|?"},             // the first and the last C1 control
+      {"\xC2\xA0 \xC2\x7F", "\xC2\xA0 \xC2?"},  // no C1 control: NBSP, and DEL after C2
+      {"\x9B"
+       "2J",
+       "\x9B"
+       "2J"},                            // a CP437 letter on its own
+      {"\x82\x9B\xC2", "\x82\x9B\xC2"},  // C2 at the very end
+      {"\xC2\xC2\x9B", "\xC2?"},         // the second C2 begins the control
+      {"\x1b[2J\n", "?[2J?"},
+      {"", ""},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(MaskReasonControls(c.text), c.result) << '"' << c.text << '"';
+  }
+  // Names keep their CP437 bytes: MaskControlBytes itself leaves C2 9B alone.
+  EXPECT_EQ(MaskControlBytes("\xC2\x9B"), "\xC2\x9B");
+}
+
 }  // namespace
 }  // namespace kesdol

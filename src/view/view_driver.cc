@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/run_error.h"
+#include "text/text.h"
 #include "view/bulletin.h"
 #include "view/page_png.h"
 #include "view/page_text.h"
@@ -51,7 +52,9 @@ int RunViewer(int argc, char** argv) {
   try {
     View(ParseViewOptions(std::vector<std::string>(argv, argv + argc)));
   } catch (const RunError& error) {
-    std::fprintf(stderr, "kesdol-view: %s\n", error.what());
+    // The reason may quote a file name or option from the command line, whose control bytes
+    // would break the line or reach the terminal.
+    std::fprintf(stderr, "kesdol-view: %s\n", MaskReasonControls(error.what()).c_str());
     return 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "kesdol-view: out of memory\n");
