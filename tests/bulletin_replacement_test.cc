@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
+#include "testing/traced_run.h"
 #include "testing/user_file_builder.h"
 
 namespace kesdol {
@@ -113,6 +115,120 @@ TEST(BulletinReplacementTest, ExistingBulletinKeepsItsPermissions) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"),
             MonoScreenBytes(configuration.board_name, FullBoardTables()));
+}
+
+// Bulletins of the board's account, replaced by a nightly run from root's cron, stay the board's
+// to read.
+TEST(BulletinReplacementTest, ABulletinKeepsItsOwnerGroupAndMode) {
+  ScratchDir scratch;
+  const ConfigurationFile configuration;
+  WriteFullBoard(scratch, configuration);
+  for (const char* bulletin : {"topusers.bbs", "topusers.ans"}) {
+    WriteBytes(scratch / bulletin, "old");
+    ASSERT_EQ(::chown((scratch / bulletin).c_str(), 65534, 65534), 0) << "the test needs root";
+    ASSERT_EQ(::chmod((scratch / bulletin).c_str(), 0640), 0);
+  }
+
+  ASSERT_EQ(RunKesdol(scratch.path()).exit_status, 0);
+  for (const char* bulletin : {"topusers.bbs", "topusers.ans"}) {
+    struct stat status {};
+    ASSERT_EQ(::stat((scratch / bulletin).c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u) << bulletin;
+    EXPECT_EQ(status.st_gid, 65534u) << bulletin;
+    EXPECT_EQ(status.st_mode & 07777, 0640u) << bulletin;
+  }
+  EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"),
+            MonoScreenBytes(configuration.board_name, FullBoardTables()));
+}
+
+// A link to a bulletin not yet made: the bulletin appears where the link points when complete,
+// and a run that fails while writing it leaves nothing there.
+TEST(BulletinReplacementTest, ADanglingLinkGetsItsBulletinOnlyWhenComplete) {
+  ScratchDir scratch;
+  const ConfigurationFile configuration;
+  WriteFullBoard(scratch, configuration);
+  std::filesystem::create_directory(scratch / "store");
+  std::filesystem::create_symlink("store/topusers.bbs", scratch / "topusers.bbs");
+
+  const testing::ProcessResult failed = RunKesdol(scratch.path(), {.file_size_limit = 1500});
+  EXPECT_EQ(failed.errors, "kesdol: cannot write store/topusers.bbs: File too large\n");
+  EXPECT_EQ(ListDirectory(scratch / "store"), std::vector<std::string>{});
+
+  const testing::ProcessResult result = RunKesdol(scratch.path());
+  EXPECT_EQ(result.exit_status, 0) << result.errors;
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch / "topusers.bbs"));
+  EXPECT_EQ(ReadBytes(scratch / "store/topusers.bbs"),
+            MonoScreenBytes(configuration.board_name, FullBoardTables()));
+  EXPECT_EQ(ListDirectory(scratch / "store"), std::vector<std::string>{"topusers.bbs"});
+}
+
+// The system calls of a strace trace, one a line, each without the process number first and with
+// the blanks that align the results squeezed to one.
+std::vector<std::string> TracedCalls(const std::string& trace) {
+  std::vector<std::string> calls;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    std::string call = line.substr(line.find_first_not_of(' ', line.find(' ')));
+    call.erase(
+        std::unique(call.begin(), call.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+        call.end());
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+// The index of the first call from `from` on that begins with `start`; calls.size() for none.
+std::size_t FindCall(const std::vector<std::string>& calls, std::size_t from,
+                     const std::string& start) {
+  while (from < calls.size() && !calls[from].starts_with(start)) ++from;
+  return from;
+}
+
+// The descriptor an openat call gave.
+std::string Descriptor(const std::string& call) { return call.substr(call.rfind("= ") + 2); }
+
+// Status 0 means both bulletins are on the disk: each new file is synced before it is renamed in
+// place, and its directory is synced after the rename, or a power loss could bring back the old
+// bulletin, or none.
+TEST(BulletinReplacementTest, ASuccessfulRunHasSyncedEachBulletinAndItsDirectory) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  ScratchDir scratch;
+  ConfigurationFile configuration;
+  configuration.mono_screen_path = "bulletins/topusers.bbs";
+  std::filesystem::create_directory(scratch / "board");
+  std::filesystem::create_directory(scratch / "board/bulletins");
+  configuration.WriteTo(scratch / "board");
+  UserFileBuilder users;
+  for (int i = 1; i <= 12; ++i) users.Add({"User " + std::to_string(i), "", 100 - i, i, i, i});
+  users.WriteTo(scratch / "board/users.dat");
+
+  const testing::ProcessResult result = testing::RunKesdolTraced(
+      scratch / "board", {"-e", "trace=openat,fsync,rename", "-o", scratch / "run.trace"});
+  ASSERT_EQ(result.exit_status, 0) << result.errors;
+  const std::vector<std::string> calls = TracedCalls(ReadBytes(scratch / "run.trace"));
+  struct Bulletin {
+    std::string directory;  // as the directory's opening names it
+    std::string name;
+  };
+  for (const Bulletin& bulletin :
+       {Bulletin{"bulletins/", "topusers.bbs"}, Bulletin{".", "topusers.ans"}}) {
+    SCOPED_TRACE(bulletin.name);
+    const std::string place = bulletin.directory == "." ? "" : bulletin.directory;
+    const std::string temporary = place + "." + bulletin.name + ".";
+    const std::size_t created = FindCall(calls, 0, "openat(AT_FDCWD, \"" + temporary);
+    ASSERT_LT(created, calls.size());
+    const std::size_t synced =
+        FindCall(calls, created, "fsync(" + Descriptor(calls[created]) + ") = 0");
+    const std::size_t renamed = FindCall(calls, synced, "rename(\"" + temporary);
+    ASSERT_LT(renamed, calls.size());
+    EXPECT_TRUE(calls[renamed].ends_with("\"" + place + bulletin.name + "\") = 0"))
+        << calls[renamed];
+    const std::size_t opened =
+        FindCall(calls, renamed, "openat(AT_FDCWD, \"" + bulletin.directory + "\", O_RDONLY");
+    ASSERT_LT(opened, calls.size());
+    EXPECT_LT(FindCall(calls, opened, "fsync(" + Descriptor(calls[opened]) + ") = 0"),
+              calls.size());
+  }
 }
 
 TEST(BulletinReplacementTest, LinkedBulletinIsReplacedWhereTheLinkPoints) {

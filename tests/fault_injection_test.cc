@@ -156,6 +156,13 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
              ::mkfifo("kesdol.cfg", 0644);
            },
        .reason = "kesdol.cfg ends after 0 of its 10 settings"},
+      {.title = "kesdol.cfg an endless input, a link to /dev/zero",
+       .arrange =
+           [] {
+             std::filesystem::remove("kesdol.cfg");
+             std::filesystem::create_symlink("/dev/zero", "kesdol.cfg");
+           },
+       .reason = "a field of kesdol.cfg is longer than 32767 bytes"},
       {.title = "nine settings",
        .arrange = [] { WriteBytes("kesdol.cfg", NineSettings()); },
        .reason = "kesdol.cfg ends after 9 of its 10 settings"},

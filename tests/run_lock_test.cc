@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,31 +59,71 @@ Bulletins AloneBulletins(ConfigurationFile configuration) {
   return {ReadBytes(scratch / "topusers.bbs"), ReadBytes(scratch / "topusers.ans")};
 }
 
+// The lock belongs to the directory: a kesdol.cfg saved under a new inode meanwhile, as editors
+// and "cp kesdol.cfg x && mv x kesdol.cfg" save it, does not let the second run in.
 TEST(RunLockTest, ASecondRunIsRefusedWhileTheFirstGoesOn) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;  // in the board directory, while the first run is held
+  };
+  const Case cases[] = {
+      {"kesdol.cfg left alone", [] {}},
+      {"kesdol.cfg saved again through a rename",
+       [] {
+         std::filesystem::copy_file("kesdol.cfg", "kesdol.cfg.new");
+         std::filesystem::rename("kesdol.cfg.new", "kesdol.cfg");
+       }},
+  };
   const ConfigurationFile configuration = HeldBoard();
   const Bulletins alone = AloneBulletins(configuration);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteBoard(scratch, configuration);
+    HeldFifo mono(scratch / kFifo);
+
+    BackgroundKesdol first(scratch.path());
+    ASSERT_TRUE(mono.WaitUntilFull());
+    c.meanwhile();
+    const auto before = DirectoryContents(scratch.path());
+    const testing::ProcessResult second = RunKesdol(scratch.path());
+    EXPECT_EQ(second.exit_status, 1);
+    EXPECT_EQ(second.errors,
+              "kesdol: another run is using the work files of this directory; try again when it "
+              "has finished\n");
+    EXPECT_NE(second.output.find("ERROR:"), std::string::npos);
+    EXPECT_EQ(DirectoryContents(scratch.path()), before);
+
+    EXPECT_EQ(mono.ReadToEnd(), alone.mono);
+    const testing::ProcessResult result = first.Wait();
+    EXPECT_EQ(result.exit_status, 0) << result.errors;
+    EXPECT_EQ(ReadBytes(scratch / "topusers.ans"), alone.ansi);
+    // No lock file, and every work file gone.
+    EXPECT_EQ(ListDirectory(scratch.path()),
+              (std::vector<std::string>{"kesdol.cfg", kFifo, "topusers.ans", "users.dat"}));
+  }
+}
+
+// Two boards that share one kesdol.cfg through a link keep their work files apart in their own
+// directories, so neither holds the other up.
+TEST(RunLockTest, RunsInTwoDirectoriesDoNotHoldEachOtherUp) {
+  const ConfigurationFile configuration = HeldBoard();
   ScratchDir scratch;
+  std::filesystem::create_directory(scratch / "first");
+  std::filesystem::create_directory(scratch / "second");
   WriteBoard(scratch, configuration);
-  HeldFifo mono(scratch / kFifo);
+  std::filesystem::rename(scratch / "kesdol.cfg", scratch / "first/kesdol.cfg");
+  std::filesystem::rename(scratch / "users.dat", scratch / "first/users.dat");
+  std::filesystem::create_symlink("../first/kesdol.cfg", scratch / "second/kesdol.cfg");
+  std::filesystem::copy_file(scratch / "first/users.dat", scratch / "second/users.dat");
+  HeldFifo mono(scratch / "first/" + kFifo);
 
-  BackgroundKesdol first(scratch.path());
+  BackgroundKesdol first(scratch / "first");
   ASSERT_TRUE(mono.WaitUntilFull());
-  const auto before = DirectoryContents(scratch.path());
-  const testing::ProcessResult second = RunKesdol(scratch.path());
-  EXPECT_EQ(second.exit_status, 1);
-  EXPECT_EQ(second.errors,
-            "kesdol: another run is using the work files of this directory; try again when it has "
-            "finished\n");
-  EXPECT_NE(second.output.find("ERROR:"), std::string::npos);
-  EXPECT_EQ(DirectoryContents(scratch.path()), before);
-
-  EXPECT_EQ(mono.ReadToEnd(), alone.mono);
-  const testing::ProcessResult result = first.Wait();
-  EXPECT_EQ(result.exit_status, 0) << result.errors;
-  EXPECT_EQ(ReadBytes(scratch / "topusers.ans"), alone.ansi);
-  // No lock file, and every work file gone.
-  EXPECT_EQ(ListDirectory(scratch.path()),
-            (std::vector<std::string>{"kesdol.cfg", kFifo, "topusers.ans", "users.dat"}));
+  const testing::ProcessResult second = RunKesdol(scratch / "second");
+  EXPECT_EQ(second.exit_status, 0) << second.errors;
+  EXPECT_EQ(ReadBytes(scratch / "second/" + kFifo), mono.ReadToEnd());
+  EXPECT_EQ(first.Wait().exit_status, 0);
 }
 
 TEST(RunLockTest, ACrashedRunHoldsNoLock) {

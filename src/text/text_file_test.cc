@@ -238,6 +238,40 @@ TEST(ReadFieldTest, LongFieldsComeBackWhole) {
   }
 }
 
+// Bytes that a reading passes over without keeping them still count toward its limit, so that
+// an endless input of them (a link to /dev/zero as kesdol.cfg) ends in a RunError.
+TEST(ReadFieldTest, BytesDroppedCountTowardTheLimit) {
+  ScratchDir scratch;
+  const std::string many(kMaxTextLength + 1, ' ');
+  const std::string nuls(kMaxTextLength + 1, '\0');
+  for (const std::string& bytes :
+       {many + "x\r\n", nuls + "x\r\n", std::string(kMaxTextLength + 1, '\n') + "x\r\n",
+        "\"" + nuls + "x\"", "\"x\"" + many + ",y"}) {
+    InputFile file = OpenBytes(bytes);
+    EXPECT_THAT([&] { file.ReadField(); },
+                ThrowsMessage<RunError>(StrEq("a field of in.txt is longer than 32767 bytes")));
+  }
+  const std::string half(kMaxTextLength / 2, 'x');
+  EXPECT_THAT(ReadAllFields(half + nuls.substr(0, kMaxTextLength - half.size()) + "\r\n"),
+              ElementsAre(half));
+}
+
+TEST(ReadLineTest, BytesDroppedCountTowardTheLimit) {
+  ScratchDir scratch;
+  InputFile file = OpenBytes(std::string(kMaxTextLength, '\0') + "x\r\n");
+  EXPECT_THAT([&] { file.ReadLine(); },
+              ThrowsMessage<RunError>(StrEq("a line of in.txt is longer than 32767 bytes")));
+}
+
+TEST(TextFileTest, AnEndlessInputEndsTheReading) {
+  InputFile fields = OpenRead("/dev/zero", Sharing::kNotShared);
+  EXPECT_THAT([&] { fields.ReadField(); },
+              ThrowsMessage<RunError>(StrEq("a field of /dev/zero is longer than 32767 bytes")));
+  InputFile lines = OpenRead("/dev/zero", Sharing::kNotShared);
+  EXPECT_THAT([&] { lines.ReadLine(); },
+              ThrowsMessage<RunError>(StrEq("a line of /dev/zero is longer than 32767 bytes")));
+}
+
 // ----- Reading lines
 
 struct LineCase {
@@ -673,6 +707,63 @@ TEST(WriteFailureTest, AFailureMayFirstBeSeenWhenClosing) {
   EXPECT_EQ(ReadBytes("small.txt"), "ab" + std::string(98, 's'));
 }
 
+// ----- Work files
+
+// Whatever stands at a work file's name is removed, never written through: a file outside the
+// run keeps its bytes whatever kind of link to it was left there.
+TEST(CreateWorkFileTest, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"a longer file", [] { WriteBytes("work.dat", std::string(500, 'o')); }},
+      {"a symbolic link to a file outside", [] { ::symlink("outside/victim.txt", "work.dat"); }},
+      {"a symbolic link to a file not yet there", [] { ::symlink("outside/new.txt", "work.dat"); }},
+      {"a hard link to a file outside", [] { ::link("outside/victim.txt", "work.dat"); }},
+      {"a FIFO that nobody reads", [] { ::mkfifo("work.dat", 0644); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    std::filesystem::create_directory("outside");
+    WriteBytes("outside/victim.txt", "the board's data");
+    c.plant();
+    OutputFile file = CreateWorkFile("work.dat");
+    file.WriteLine("this run's line");
+    file.CloseFile();
+    struct stat status {};
+    ASSERT_EQ(::lstat("work.dat", &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_nlink, 1u);
+    EXPECT_EQ(ReadBytes("work.dat"), "this run's line\r\n");
+    EXPECT_EQ(ReadBytes("outside/victim.txt"), "the board's data");
+    EXPECT_THAT(ListDirectory("outside"), ElementsAre("victim.txt"));
+  }
+}
+
+TEST(CreateWorkFileTest, ADirectoryAtTheNameIsAnError) {
+  ScratchDir scratch;
+  std::filesystem::create_directories("work.dat/inside");
+  EXPECT_THAT([] { CreateWorkFile("work.dat"); },
+              ThrowsMessage<RunError>(StrEq("cannot remove work.dat: Is a directory")));
+  EXPECT_THAT([] { RemoveWorkFile("work.dat"); },
+              ThrowsMessage<RunError>(StrEq("cannot remove work.dat: Is a directory")));
+  RemoveWorkFile("missing.dat");  // nothing there is fine
+}
+
+TEST(OpenWorkFileTest, ASymbolicLinkInAWorkFilesPlaceIsRefused) {
+  ScratchDir scratch;
+  WriteBytes("other.txt", "another file's line\r\n");
+  ::symlink("other.txt", "work.dat");
+  EXPECT_THAT(
+      [] { OpenWorkFile("work.dat"); },
+      ThrowsMessage<RunError>(StrEq("cannot open work.dat: Too many levels of symbolic links")));
+  WriteBytes("real.dat", "its own line\r\n");
+  EXPECT_EQ(OpenWorkFile("real.dat").ReadLine(), "its own line");
+}
+
 // ----- Replacing a file whole
 
 TEST(OpenReplaceTest, TheOldFileStaysUntilTheNewOneIsClosed) {
@@ -733,6 +824,96 @@ TEST(OpenReplaceTest, PermissionBitsAreKeptOrTakenFromTheMask) {
   EXPECT_EQ(PermissionBits("kept.txt"), 0604);
   EXPECT_EQ(PermissionBits("new.txt"), 0640);
   EXPECT_EQ(ReadBytes("new.txt"), "new");
+}
+
+// A bulletin of the board's account, replaced by a run as root, stays the board's: otherwise the
+// board could no longer read it. A process that may not give a file away keeps its mode.
+TEST(OpenReplaceTest, TheOwnerGroupAndModeAreKept) {
+  ScratchDir scratch;
+  ::chmod(".", 0777);
+  WriteBytes("bulletin.txt", "old");
+  ASSERT_EQ(::chown("bulletin.txt", 65534, 65534), 0) << "the test needs root";
+  ::chmod("bulletin.txt", 0640);
+  OutputFile file = OpenReplace("bulletin.txt");
+  file.WriteText("new");
+  file.CloseFile();
+  struct stat status {};
+  ASSERT_EQ(::stat("bulletin.txt", &status), 0);
+  EXPECT_EQ(status.st_uid, 65534u);
+  EXPECT_EQ(status.st_gid, 65534u);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadBytes("bulletin.txt"), "new");
+
+  // The superuser's own bulletin, open to everyone, replaced by an ordinary account.
+  ::chown("bulletin.txt", 0, 0);
+  ::chmod("bulletin.txt", 0666);
+  EXPECT_EQ(ReasonInChild([] {
+              if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+              OutputFile file = OpenReplace("bulletin.txt");
+              file.WriteText("by an ordinary account");
+              file.CloseFile();
+            }),
+            "");
+  ASSERT_EQ(::stat("bulletin.txt", &status), 0);
+  EXPECT_EQ(status.st_uid, 65534u);
+  EXPECT_EQ(status.st_mode & 07777, 0666u);
+  EXPECT_EQ(ReadBytes("bulletin.txt"), "by an ordinary account");
+  EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt"));
+}
+
+// What a replacement killed before its end left beside the target goes with the next
+// replacement of that target; nothing else is touched.
+TEST(OpenReplaceTest, LeftoversOfAKilledReplacementAreRemoved) {
+  ScratchDir scratch;
+  WriteBytes("bulletin.txt", "old");
+  for (const char* name : {".bulletin.txt.Ab3xZ9", ".bulletin.txt.000000", ".other.txt.Ab3xZ9",
+                           ".bulletin.txt.Ab3xZ", ".bulletin.txt.Ab-xZ9", "bulletin.txt.Ab3xZ9"}) {
+    WriteBytes(name, "left");
+  }
+  ::symlink("bulletin.txt", ".bulletin.txt.link99");
+  std::filesystem::create_directory(".bulletin.txt.dir999");
+  OutputFile file = OpenReplace("bulletin.txt");
+  file.WriteText("new");
+  file.CloseFile();
+  EXPECT_THAT(ListDirectory("."),
+              ElementsAre(".bulletin.txt.Ab-xZ9", ".bulletin.txt.Ab3xZ", ".bulletin.txt.dir999",
+                          ".bulletin.txt.link99", ".other.txt.Ab3xZ9", "bulletin.txt",
+                          "bulletin.txt.Ab3xZ9"));
+}
+
+// A symbolic link to a file not yet there is replaced as any other: the new file appears where
+// the link points only when complete, and a failed write leaves nothing there.
+TEST(OpenReplaceTest, ADanglingLinkGetsItsFileOnlyWhenComplete) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("store");
+  std::filesystem::create_symlink("store/bulletin.txt", "link.txt");
+  std::filesystem::create_symlink("link.txt", "second.txt");
+  EXPECT_EQ(ReasonInChild([] {
+              LimitFileSize(1000);
+              OutputFile file = OpenReplace("second.txt");
+              file.WriteText(std::string(2000, 'n'));
+              file.CloseFile();
+            }),
+            "cannot write store/bulletin.txt: File too large");
+  EXPECT_THAT(ListDirectory("store"), ElementsAre());
+
+  OutputFile file = OpenReplace("second.txt");
+  file.WriteText("new");
+  EXPECT_THAT(ListDirectory("store"), ElementsAre(::testing::StartsWith(".bulletin.txt.")));
+  file.CloseFile();
+  EXPECT_EQ(ReadBytes("store/bulletin.txt"), "new");
+  EXPECT_THAT(ListDirectory("store"), ElementsAre("bulletin.txt"));
+  EXPECT_TRUE(std::filesystem::is_symlink("link.txt"));
+  EXPECT_TRUE(std::filesystem::is_symlink("second.txt"));
+}
+
+TEST(OpenReplaceTest, AnEndlessChainOfLinksIsAnError) {
+  ScratchDir scratch;
+  ::symlink("b.txt", "a.txt");
+  ::symlink("a.txt", "b.txt");
+  EXPECT_THAT(
+      [] { OpenReplace("a.txt"); },
+      ThrowsMessage<RunError>(StrEq("cannot create a.txt: Too many levels of symbolic links")));
 }
 
 TEST(OpenReplaceTest, ASymbolicLinkIsReplacedAtTheFileItPointsTo) {
@@ -800,7 +981,9 @@ TEST(OpenReplaceTest, RemoveAllPendingRemovesOnlyTheTemporaryFiles) {
   {
     OutputFile file = OpenReplace("bulletin.txt");
     file.WriteText("new");
-    EXPECT_EQ(ListDirectory(".").size(), 2u);
+    OutputFile second = OpenReplace("second.txt");
+    OutputFile third = OpenReplace("third.txt");
+    EXPECT_EQ(ListDirectory(".").size(), 4u);
     Replacement::RemoveAllPending();
     EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt"));
   }

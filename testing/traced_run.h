@@ -1,0 +1,22 @@
+#ifndef KESDOL_TESTING_TRACED_RUN_H_
+#define KESDOL_TESTING_TRACED_RUN_H_
+
+#include <string>
+#include <vector>
+
+#include "testing/kesdol_process.h"
+
+namespace kesdol::testing {
+
+// The path of strace, or "" when the build found none (a test then skips).
+std::string StraceBinary();
+
+// Runs kesdol in `directory` as RunKesdol does, under strace with `options` (which say what is
+// traced or tampered with and where the trace goes): system calls seen and signals delivered at
+// exact points of the run.
+ProcessResult RunKesdolTraced(const std::string& directory,
+                              const std::vector<std::string>& options);
+
+}  // namespace kesdol::testing
+
+#endif  // KESDOL_TESTING_TRACED_RUN_H_

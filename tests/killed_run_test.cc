@@ -1,0 +1,125 @@
+// Runs ended by a signal at every point of the run: strace delivers it as one system call or
+// another returns, the creation of each bulletin's temporary file among them. Ctrl-C, a request
+// to terminate and a hang-up remove a bulletin's temporary file, whenever they come; what a
+// SIGKILL (or a power loss) leaves beside a bulletin goes with the next run that writes it.
+// Either way no temporary file outlives the next successful run.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/configuration_file.h"
+#include "testing/kesdol_process.h"
+#include "testing/scratch_dir.h"
+#include "testing/traced_run.h"
+#include "testing/user_file_builder.h"
+
+namespace kesdol {
+namespace {
+
+using testing::ConfigurationFile;
+using testing::ListDirectory;
+using testing::ReadBytes;
+using testing::RunKesdol;
+using testing::RunKesdolTraced;
+using testing::ScratchDir;
+using testing::UserFileBuilder;
+using testing::WriteBytes;
+
+const std::vector<std::string> kBoardFiles = {"kesdol.cfg", "topusers.ans", "topusers.bbs",
+                                              "users.dat"};
+
+// The system calls at whose return a signal comes: every opening (the temporary files' creation
+// among them), every write and sync, and the renames that put the bulletins in place.
+const char* const kSystemCalls[] = {"openat", "write", "fsync", "rename"};
+
+void WriteBoard(const ScratchDir& scratch) {
+  ConfigurationFile{}.WriteTo(scratch.path());
+  UserFileBuilder users;
+  for (int i = 1; i <= 14; ++i) users.Add({.name = "Caller " + std::to_string(i), .calls = i});
+  users.WriteTo(scratch / "users.dat");
+}
+
+std::vector<std::string> HiddenFiles(const std::string& directory) {
+  std::vector<std::string> hidden;
+  for (const std::string& name : ListDirectory(directory)) {
+    if (name.starts_with(".")) hidden.push_back(name);
+  }
+  return hidden;
+}
+
+// How many times a whole run makes `system_call`.
+int CallsInARun(const ScratchDir& scratch, const std::string& system_call) {
+  const std::string trace = scratch / "../calls.trace";
+  EXPECT_EQ(
+      RunKesdolTraced(scratch.path(), {"-e", "trace=" + system_call, "-o", trace}).exit_status, 0);
+  const std::string calls_made = ReadBytes(trace);
+  const std::string call = " " + system_call + "(";
+  int calls = 0;
+  for (std::size_t at = calls_made.find(call); at != std::string::npos;
+       at = calls_made.find(call, at + 1)) {
+    ++calls;
+  }
+  return calls;
+}
+
+// Runs the board once for each call of each of kSystemCalls, with `signal` sent as that call
+// returns, and hands each run's directory to `check` once the signal has ended the run.
+template <typename Check>
+void SignalAtEveryPoint(int signal, const Check& check) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  ScratchDir scratch;
+  WriteBoard(scratch);
+  for (const char* system_call : kSystemCalls) {
+    const int calls = CallsInARun(scratch, system_call);
+    EXPECT_GT(calls, 0) << system_call;
+    for (int k = 1; k <= calls; ++k) {
+      SCOPED_TRACE(std::string(system_call) + " call " + std::to_string(k));
+      const std::string injection = "inject=" + std::string(system_call) +
+                                    ":signal=" + std::to_string(signal) +
+                                    ":when=" + std::to_string(k);
+      RunKesdolTraced(scratch.path(), {"-e", "trace=" + std::string(system_call), "-e", injection,
+                                       "-o", "/dev/null"});
+      check(scratch);
+    }
+  }
+}
+
+TEST(KilledRunTest, AnInterruptAtAnyPointLeavesNoTemporaryFile) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    SignalAtEveryPoint(signal, [](const ScratchDir& scratch) {
+      EXPECT_EQ(HiddenFiles(scratch.path()), std::vector<std::string>{});
+    });
+  }
+}
+
+TEST(KilledRunTest, WhatAKillLeavesGoesWithTheNextSuccessfulRun) {
+  int left = 0;
+  SignalAtEveryPoint(SIGKILL, [&left](const ScratchDir& scratch) {
+    if (!HiddenFiles(scratch.path()).empty()) ++left;
+    const testing::ProcessResult result = RunKesdol(scratch.path());
+    EXPECT_EQ(result.exit_status, 0) << result.errors;
+    EXPECT_EQ(ListDirectory(scratch.path()), kBoardFiles);
+  });
+  // Kills after each bulletin's temporary file was made, and before it was renamed, left one.
+  EXPECT_GT(left, 0);
+}
+
+// The same for temporary files left where nothing timed the kill: only the bulletins' own go.
+TEST(KilledRunTest, LeftoversBesideTheBulletinsAreRemovedAndNothingElse) {
+  ScratchDir scratch;
+  WriteBoard(scratch);
+  for (const char* name :
+       {".topusers.bbs.Xy12Z9", ".topusers.ans.abcdef", ".topusers.bbs.notes", ".profile"}) {
+    WriteBytes(scratch / name, "left");
+  }
+  const testing::ProcessResult result = RunKesdol(scratch.path());
+  EXPECT_EQ(result.exit_status, 0) << result.errors;
+  EXPECT_EQ(HiddenFiles(scratch.path()),
+            (std::vector<std::string>{".profile", ".topusers.bbs.notes"}));
+}
+
+}  // namespace
+}  // namespace kesdol
