@@ -52,9 +52,11 @@ std::string DirectoryOf(std::string_view path) {
 
 // The prefix of a temporary file for `target`: a hidden name beside it, "topusers.bbs" giving
 // ".topusers.bbs.", before the unique suffix.
-std::string TemporaryPrefix(const std::string& target) {
+std::string TemporaryPrefix(std::string_view target) {
   const std::size_t slash = target.rfind('/');
-  return "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+  std::string prefix(".");
+  prefix.append(target.substr(slash == std::string_view::npos ? 0 : slash + 1)).append(".");
+  return prefix;
 }
 
 // Removes the temporary files that replacements of `target` killed before their end (SIGKILL,
