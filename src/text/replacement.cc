@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <utility>
 
 #include "text/run_error.h"
 
@@ -89,12 +90,15 @@ std::string FollowLinks(std::string_view path) {
   for (int followed = 0;; ++followed) {
     struct stat status;
     if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
+    if (followed == kMostLinksFollowed) {
+      errno = ELOOP;
+      ThrowSystemError("cannot create", path);
+    }
     char link[PATH_MAX];
-    const ssize_t length = followed < kMostLinksFollowed
-                               ? ::readlink(target.c_str(), link, sizeof link)
-                               : (errno = ELOOP, -1);
-    if (length < 0 || static_cast<std::size_t>(length) == sizeof link) {
-      if (length >= 0) errno = ENAMETOOLONG;
+    const ssize_t length = ::readlink(target.c_str(), link, sizeof link);
+    if (length < 0) ThrowSystemError("cannot create", path);
+    if (static_cast<std::size_t>(length) == sizeof link) {  // cut short: no path is that long
+      errno = ENAMETOOLONG;
       ThrowSystemError("cannot create", path);
     }
     const std::string_view next(link, static_cast<std::size_t>(length));

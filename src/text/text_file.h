@@ -161,8 +161,8 @@ OutputFile OpenAppend(std::string_view path, Sharing sharing);
 // is made there without following any link, so that nothing outside the run is ever written
 // through a work file's name. What cannot be removed (a directory) is a RunError.
 OutputFile CreateWorkFile(std::string_view path);
-// Opens a work file of this run for reading, as OpenRead does; a symbolic link in its place is a
-// RunError, so that no other file's lines can be fed into the run under a work file's name.
+// Opens a work file of this run for reading from its first byte; a symbolic link in its place is
+// a RunError, so that no other file's lines can be fed into the run under a work file's name.
 InputFile OpenWorkFile(std::string_view path);
 // Removes whatever stands at a work file's `path`; nothing there is fine, and what cannot be
 // removed (a directory) is a RunError.
