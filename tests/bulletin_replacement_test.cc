@@ -102,23 +102,8 @@ TEST(BulletinReplacementTest, WriteFailureLeavesThePreviousBulletinWhole) {
   }
 }
 
-TEST(BulletinReplacementTest, ExistingBulletinKeepsItsPermissions) {
-  ScratchDir scratch;
-  const ConfigurationFile configuration;
-  WriteFullBoard(scratch, configuration);
-  WriteBytes(scratch / "topusers.bbs", "old");
-  ASSERT_EQ(::chmod((scratch / "topusers.bbs").c_str(), 0640), 0);
-
-  ASSERT_EQ(RunKesdol(scratch.path()).exit_status, 0);
-  struct stat status {};
-  ASSERT_EQ(::stat((scratch / "topusers.bbs").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"),
-            MonoScreenBytes(configuration.board_name, FullBoardTables()));
-}
-
-// Bulletins of the board's account, replaced by a nightly run from root's cron, stay the board's
-// to read.
+// An existing bulletin keeps its mode, and bulletins of the board's account, replaced by a
+// nightly run from root's cron, stay the board's to read.
 TEST(BulletinReplacementTest, ABulletinKeepsItsOwnerGroupAndMode) {
   ScratchDir scratch;
   const ConfigurationFile configuration;
