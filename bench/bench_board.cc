@@ -16,12 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "extract/column_files.h"
-#include "rank/category_files.h"
 #include "testing/user_file_builder.h"
 #include "text/fixed_text.h"
 #include "text/number_text.h"
 #include "text/text.h"
+#include "text/work_file_names.h"
 
 namespace {
 

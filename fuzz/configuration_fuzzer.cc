@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "configuration/configuration.h"
 #include "fuzz/fuzz_support.h"
-#include "run/configuration.h"
 #include "text/run_error.h"
 
 namespace kesdol::fuzz {

@@ -28,9 +28,9 @@
 #include <optional>
 #include <string>
 
+#include "configuration/configuration.h"
 #include "extract/user_file.h"
 #include "fuzz/fuzz_support.h"
-#include "run/configuration.h"
 #include "run/run_driver.h"
 #include "run/work_files.h"
 #include "text/run_error.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/screen_constants.h"
+#include "bulletins/bulletin_layout.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "screens/ansi_screen.h"
-#include "screens/mono_screen.h"
+#include "bulletins/ansi_bulletin.h"
+#include "bulletins/mono_bulletin.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
@@ -92,9 +92,9 @@ TEST(BulletinReplacementTest, WriteFailureLeavesThePreviousBulletinWhole) {
 
     EXPECT_NE(result.output.find("ERROR:"), std::string::npos) << result.output;
     EXPECT_NE(result.errors.find("File too large"), std::string::npos) << result.errors;
-    EXPECT_EQ(
-        ReadBytes(scratch / "topusers.bbs"),
-        c.mono_replaced ? MonoScreenBytes(configuration.board_name, FullBoardTables()) : old_mono);
+    EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"),
+              c.mono_replaced ? MonoBulletinBytes(configuration.board_name, FullBoardTables())
+                              : old_mono);
     EXPECT_EQ(ReadBytes(scratch / "topusers.ans"), old_ansi);
     // The error exit keeps the work files; nothing else is left, no temporary file above all.
     EXPECT_EQ(ListDirectory(scratch.path()),
@@ -123,7 +123,7 @@ TEST(BulletinReplacementTest, ABulletinKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(status.st_mode & 07777, 0640u) << bulletin;
   }
   EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"),
-            MonoScreenBytes(configuration.board_name, FullBoardTables()));
+            MonoBulletinBytes(configuration.board_name, FullBoardTables()));
 }
 
 // A link to a bulletin not yet made: the bulletin appears where the link points when complete,
@@ -143,7 +143,7 @@ TEST(BulletinReplacementTest, ADanglingLinkGetsItsBulletinOnlyWhenComplete) {
   EXPECT_EQ(result.exit_status, 0) << result.errors;
   EXPECT_TRUE(std::filesystem::is_symlink(scratch / "topusers.bbs"));
   EXPECT_EQ(ReadBytes(scratch / "store/topusers.bbs"),
-            MonoScreenBytes(configuration.board_name, FullBoardTables()));
+            MonoBulletinBytes(configuration.board_name, FullBoardTables()));
   EXPECT_EQ(ListDirectory(scratch / "store"), std::vector<std::string>{"topusers.bbs"});
 }
 
@@ -229,7 +229,7 @@ TEST(BulletinReplacementTest, LinkedBulletinIsReplacedWhereTheLinkPoints) {
   ASSERT_EQ(RunKesdol(scratch.path()).exit_status, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(scratch / "display/topusers.bbs"));
   EXPECT_EQ(ReadBytes(scratch / "store/topusers.bbs"),
-            MonoScreenBytes(configuration.board_name, FullBoardTables()));
+            MonoBulletinBytes(configuration.board_name, FullBoardTables()));
   EXPECT_EQ(ListDirectory(scratch / "store"), std::vector<std::string>{"topusers.bbs"});
   EXPECT_EQ(ListDirectory(scratch / "display"), std::vector<std::string>{"topusers.bbs"});
 }

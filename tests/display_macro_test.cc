@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "screens/ansi_screen.h"
-#include "screens/mono_screen.h"
-#include "screens/screen_constants.h"
+#include "bulletins/ansi_bulletin.h"
+#include "bulletins/mono_bulletin.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
 #include "testing/user_file_builder.h"
+#include "text/display_macros.h"
 #include "view/bulletin.h"
 #include "view/bulletin_pages.h"
 
@@ -69,8 +69,8 @@ TEST(DisplayMacroTest, CallersNamesPutNoMacroIntoTheBulletins) {
                {RankedLine(mallory, 8), RankedLine("Bo Tern", 7), RankedLine("Ada Quill", 5)});
   const std::string mono = ReadBytes(scratch / "topusers.bbs");
   const std::string ansi = ReadBytes(scratch / "topusers.ans");
-  EXPECT_EQ(mono, MonoScreenBytes(configuration.board_name, expected));
-  EXPECT_EQ(ansi, AnsiScreenBytes(configuration.board_name, expected));
+  EXPECT_EQ(mono, MonoBulletinBytes(configuration.board_name, expected));
+  EXPECT_EQ(ansi, AnsiBulletinBytes(configuration.board_name, expected));
 
   for (const std::string& bulletin : {mono, ansi}) {
     EXPECT_EQ(Occurrences(bulletin, mallory), 4);

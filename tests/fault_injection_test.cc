@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "run/work_files.h"
 #include "testing/configuration_file.h"
 #include "testing/held_fifo.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/user_file_builder.h"
+#include "text/work_file_names.h"
 
 namespace kesdol {
 namespace {

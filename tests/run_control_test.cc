@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "run/console_messages.h"
+#include "console/console_messages.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "screens/ansi_screen.h"
-#include "screens/mono_screen.h"
+#include "bulletins/ansi_bulletin.h"
+#include "bulletins/mono_bulletin.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
@@ -123,9 +123,9 @@ TEST(SampleBoardTest, RunGivesTheBoardsBulletins) {
   EXPECT_EQ(ListDirectory(scratch.path()),
             (std::vector<std::string>{"kesdol.cfg", "topusers.ans", "topusers.bbs", "users.dat"}));
   EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"),
-            MonoScreenBytes("The Kestrel's Aerie", SampleTopTables()));
+            MonoBulletinBytes("The Kestrel's Aerie", SampleTopTables()));
   EXPECT_EQ(ReadBytes(scratch / "topusers.ans"),
-            AnsiScreenBytes("The Kestrel's Aerie", SampleTopTables()));
+            AnsiBulletinBytes("The Kestrel's Aerie", SampleTopTables()));
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "run/console_messages.h"
-#include "screens/ansi_screen.h"
-#include "screens/mono_screen.h"
+#include "bulletins/ansi_bulletin.h"
+#include "bulletins/mono_bulletin.h"
+#include "console/console_messages.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
@@ -80,11 +80,11 @@ void ExpectWholeRun(const Board& board) {
   EXPECT_EQ(ReadBytes(scratch / "kesdol.cfg"), configuration.Bytes());
   EXPECT_EQ(ReadBytes(scratch / configuration.user_file_path), users.bytes());
   const TopTables expected = ExpectedTopTables(board.rankings);
-  const std::string ansi = AnsiScreenBytes(configuration.board_name, expected);
+  const std::string ansi = AnsiBulletinBytes(configuration.board_name, expected);
   EXPECT_EQ(ReadBytes(scratch / configuration.ansi_screen_path), ansi);
   if (configuration.mono_screen_path != configuration.ansi_screen_path) {
     EXPECT_EQ(ReadBytes(scratch / configuration.mono_screen_path),
-              MonoScreenBytes(configuration.board_name, expected));
+              MonoBulletinBytes(configuration.board_name, expected));
   }
 }
 
@@ -209,9 +209,9 @@ TEST(WholeRunTest, LongerBulletinsOfAnEarlierRunAreReplacedWhole) {
   EXPECT_EQ(RunKesdol(scratch.path()).exit_status, 0);
   const TopTables expected = ExpectedTopTables(kThreeUsersRanked);
   EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"),
-            MonoScreenBytes(configuration.board_name, expected));
+            MonoBulletinBytes(configuration.board_name, expected));
   EXPECT_EQ(ReadBytes(scratch / "topusers.ans"),
-            AnsiScreenBytes(configuration.board_name, expected));
+            AnsiBulletinBytes(configuration.board_name, expected));
 }
 
 // The console's last screen as plain text: each message placed at its row and column, rows

@@ -4,12 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "extract/column_files.h"
-#include "run/console_messages.h"
 #include "text/round_to_integer.h"
 #include "text/run_error.h"
 #include "text/text.h"
 #include "text/text_file.h"
+#include "text/work_file_names.h"
 
 namespace kesdol {
 
@@ -39,7 +38,7 @@ std::int32_t ProgressFigure(int number, int records) {
 }  // namespace
 
 void ExtractionPass(const Configuration& configuration, UserFile& user_file, UserTables& tables,
-                    Console& console) {
+                    const ExtractionProgress& progress) {
   const int records = static_cast<int>(std::floor(tables.record_count));
   // Every run starts with fresh column files, so that a failed run's lines never pair names with
   // other users' counts; without a record none is made. After a failure each holds the lines
@@ -66,13 +65,11 @@ void ExtractionPass(const Configuration& configuration, UserFile& user_file, Use
       tables.download_counts[i] = record.downloads;
       tables.message_counts[i] = record.messages;
       names.WriteDataLine(tables.display_names[i]);
-      console.ShowAt(kSearchMessage);
       calls.WriteDataLine(tables.call_counts[i]);
-      console.ShowAt(kCompleteMessage);
-      console.ShowAt(kProgressFigure, ProgressFigure(i, records));
       uploads.WriteDataLine(tables.upload_counts[i]);
       downloads.WriteDataLine(tables.download_counts[i]);
       messages.WriteDataLine(tables.message_counts[i]);
+      progress(ProgressFigure(i, records));
     }
     for (OutputFile* file : {&names, &calls, &uploads, &downloads, &messages}) file->CloseFile();
   }

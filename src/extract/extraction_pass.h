@@ -1,19 +1,24 @@
 #ifndef KESDOL_EXTRACT_EXTRACTION_PASS_H_
 #define KESDOL_EXTRACT_EXTRACTION_PASS_H_
 
+#include <cstdint>
+#include <functional>
+
+#include "configuration/configuration.h"
 #include "extract/user_file.h"
 #include "extract/user_tables.h"
-#include "run/configuration.h"
-#include "run/console.h"
 
 namespace kesdol {
 
+// Told after each record the percentage of the records done: 100 at the last.
+using ExtractionProgress = std::function<void(std::int32_t percent)>;
+
 // Visits records 1 to floor(tables.record_count) of the user file in order: fills each user's
 // display name (by the configuration's name source) and counts in the tables, writes the user's
-// line into each of the five column files, which start fresh, and shows the progress on the
-// console. Closes the user file at its end. A name field without a NUL is a RunError.
+// line into each of the five column files, which start fresh, and reports its progress. Closes
+// the user file at its end. A name field without a NUL is a RunError.
 void ExtractionPass(const Configuration& configuration, UserFile& user_file, UserTables& tables,
-                    Console& console);
+                    const ExtractionProgress& progress);
 
 }  // namespace kesdol
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/configuration.h"
-#include "run/console.h"
+#include "configuration/configuration.h"
 #include "testing/scratch_dir.h"
 #include "testing/user_file_builder.h"
 #include "text/run_error.h"
@@ -30,14 +29,15 @@ constexpr std::array<const char*, 5> kColumnFiles = {"ksdname.dat", "ksdcall.dat
 // One extraction pass over a board in the current directory, as the run does it.
 struct Pass {
   UserTables tables;
-  Console console;
+  std::vector<std::int32_t> reported;  // the progress reported, record by record
 
   void Run(const UserFileBuilder& board, const Text& name_source) {
     board.WriteTo("users.bbs");
     Configuration configuration;
     configuration.name_source = name_source;
     UserFile file = OpenUserFile("users.bbs", tables);
-    ExtractionPass(configuration, file, tables, console);
+    ExtractionPass(configuration, file, tables,
+                   [this](std::int32_t percent) { reported.push_back(percent); });
   }
 };
 
@@ -45,13 +45,6 @@ std::array<std::string, 5> ColumnBytes() {
   std::array<std::string, 5> bytes;
   for (std::size_t i = 0; i < kColumnFiles.size(); ++i) bytes[i] = ReadBytes(kColumnFiles[i]);
   return bytes;
-}
-
-// The characters of `length` cells from row `row`, column `column` on.
-std::string ScreenText(const ScreenModel& screen, int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length; ++c) text.push_back(screen.At(row, c).character);
-  return text;
 }
 
 TEST(ExtractionPassTest, WritesEachUsersLineIntoTheFiveColumnFiles) {
@@ -190,8 +183,7 @@ TEST(ExtractionPassTest, WithoutARecordRemovesTheLeftoversAndCreatesNothing) {
   Pass pass;
   pass.Run(UserFileBuilder().AddBytes(std::string(255, 'X')), "R");
   EXPECT_EQ(ListDirectory(scratch.path()), std::vector<std::string>{"users.bbs"});
-  for (int row : {13, 14})
-    EXPECT_EQ(ScreenText(pass.console.screen(), row, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(pass.reported, std::vector<std::int32_t>{});
 }
 
 TEST(ExtractionPassTest, ReplacesControlBytesInNames) {
@@ -216,10 +208,10 @@ TEST(ExtractionPassTest, ReplacesControlBytesInNames) {
   EXPECT_EQ(read_back, shown);
 }
 
-TEST(ExtractionPassTest, ShowsTheProgressOfEachRecord) {
-  // Four records; the record after the k-th is damaged, so the pass stops with the k-th figure
-  // on the screen.
-  const std::string figures[] = {"", " 25 ", " 50 ", " 75 ", " 100 "};
+TEST(ExtractionPassTest, ReportsTheProgressOfEachRecord) {
+  // Four records; the record after the k-th is damaged, so the pass stops after reporting the
+  // k-th figure.
+  const std::vector<std::int32_t> figures = {25, 50, 75, 100};
   for (int k = 0; k <= 4; ++k) {
     SCOPED_TRACE(k);
     ScratchDir scratch;
@@ -231,17 +223,7 @@ TEST(ExtractionPassTest, ShowsTheProgressOfEachRecord) {
     } else {
       pass.Run(board, "R");
     }
-    const ScreenModel& screen = pass.console.screen();
-    if (k == 0) {
-      for (int row : {13, 14}) EXPECT_EQ(ScreenText(screen, row, 1, 80), std::string(80, ' '));
-      continue;
-    }
-    EXPECT_EQ(ScreenText(screen, 13, 33, 20), "Callers' Data Search");
-    EXPECT_EQ(screen.At(13, 33).colour, 11);
-    EXPECT_EQ(ScreenText(screen, 14, 35, 15),
-              figures[k] + std::string(5 - figures[k].size(), ' ') + "% Complete");
-    EXPECT_EQ(screen.At(14, 36).colour, 12);
-    EXPECT_EQ(screen.At(14, 40).colour, 11);
+    EXPECT_EQ(pass.reported, std::vector<std::int32_t>(figures.begin(), figures.begin() + k));
   }
 }
 

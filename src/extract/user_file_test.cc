@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "configuration/configuration.h"
 #include "extract/extraction_pass.h"
-#include "run/configuration.h"
-#include "run/console.h"
 #include "testing/scratch_dir.h"
 #include "testing/user_file_builder.h"
 #include "text/run_error.h"
@@ -97,8 +96,7 @@ TEST(OpenUserFileTest, SizesEveryTableByTheFileLength) {
 
     Configuration configuration;
     configuration.name_source = "R";
-    Console console;
-    ExtractionPass(configuration, file, tables, console);
+    ExtractionPass(configuration, file, tables, [](std::int32_t) {});
     if (c.records_read == 0) {
       EXPECT_TRUE(ListDirectory(scratch.path()) == std::vector<std::string>{"users.bbs"});
       continue;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "extract/category.h"
+#include "text/category.h"
 #include "text/fixed_text.h"
 #include "text/text.h"
 

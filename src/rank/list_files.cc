@@ -4,9 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rank/category_files.h"
-#include "run/console_messages.h"
 #include "text/text_file.h"
+#include "text/work_file_names.h"
 
 namespace kesdol {
 
@@ -46,7 +45,7 @@ void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) 
   file.WriteLine(entry.value_slot(category).View());
 }
 
-void WriteListFiles(UserTables& tables, const Configuration& configuration, Console& console) {
+void WriteListFiles(UserTables& tables, const Configuration& configuration) {
   const std::vector<std::size_t> participants = Participants(tables, configuration);
   for (const Category category : kCategories) {
     OutputFile file = CreateWorkFile(ListFile(category));
@@ -56,7 +55,6 @@ void WriteListFiles(UserTables& tables, const Configuration& configuration, Cons
     file.CloseFile();
   }
   if (ExcludesNames(configuration)) {
-    console.ShowAt(kSortingMessage);
     tables.display_names = std::vector<Text>();  // frees the storage, not just the names
   }
 }

@@ -1,10 +1,9 @@
 #ifndef KESDOL_RANK_LIST_FILES_H_
 #define KESDOL_RANK_LIST_FILES_H_
 
-#include "extract/category.h"
+#include "configuration/configuration.h"
 #include "extract/user_tables.h"
-#include "run/configuration.h"
-#include "run/console.h"
+#include "text/category.h"
 #include "text/text_file.h"
 
 namespace kesdol {
@@ -16,9 +15,9 @@ void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category);
 // Writes the four list files in category order, each with the ListLine of every user that takes
 // part, in user-number order. When the configuration excludes names, a user takes part whose name
 // slot was read back and, without its trailing blanks, equals none of the four excluded names
-// (letter case counts); then the sorting message is shown and the display names, which nothing
-// reads afterwards, are released. Otherwise every user whose calls slot was read back takes part.
-void WriteListFiles(UserTables& tables, const Configuration& configuration, Console& console);
+// (letter case counts); then the display names, which nothing reads afterwards, are released.
+// Otherwise every user whose calls slot was read back takes part.
+void WriteListFiles(UserTables& tables, const Configuration& configuration);
 
 }  // namespace kesdol
 

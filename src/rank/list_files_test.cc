@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "rank/category_files.h"
-#include "run/console_messages.h"
 #include "testing/scratch_dir.h"
 #include "text/run_error.h"
+#include "text/work_file_names.h"
 
 namespace kesdol {
 namespace {
@@ -71,14 +70,6 @@ std::vector<std::string> ListedNames() {
   return names;
 }
 
-std::string RowText(const Console& console, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-    text += console.screen().At(row, column).character;
-  }
-  return TrimRight(text);
-}
-
 TEST(WriteListLineTest, WritesBothSlotsAsHeld) {
   ScratchDir scratch;
   UserTables tables = TablesOf({{"Ann Lee", "12"}, {std::nullopt, std::nullopt}});
@@ -110,24 +101,19 @@ TEST(WriteListFilesTest, ChoosesThePathByTheExactSetting) {
   for (const PathCase& c : cases) {
     ScratchDir scratch;
     UserTables tables = TablesOf(kBoard);
-    Console console;
-    WriteListFiles(tables, ConfigurationWith(c.include_all), console);
+    WriteListFiles(tables, ConfigurationWith(c.include_all));
     EXPECT_EQ(ListedNames(), c.listed) << "IncludeAll \"" << c.include_all << "\"";
   }
 }
 
-TEST(WriteListFilesTest, OnlyTheExcludingPathShowsItsMessageAndReleasesTheNames) {
+TEST(WriteListFilesTest, OnlyTheExcludingPathReleasesTheNames) {
   for (const char* include_all : {"N", "Y", "x"}) {
     ScratchDir scratch;
     UserTables tables = TablesOf(kBoard);
-    Console console;
-    WriteListFiles(tables, ConfigurationWith(include_all), console);
+    WriteListFiles(tables, ConfigurationWith(include_all));
     if (include_all == std::string("N")) {
-      EXPECT_EQ(RowText(console, 16), std::string(28, ' ') + "Sorting Data.....Please Wait");
-      EXPECT_EQ(console.screen().At(16, 29).colour, 29);
       EXPECT_EQ(tables.display_names.capacity(), 0u);
     } else {
-      EXPECT_EQ(RowText(console, 16), "") << include_all;
       EXPECT_EQ(tables.display_names.size(), kBoard.size() + 1) << include_all;
     }
   }
@@ -164,8 +150,7 @@ TEST(WriteListFilesTest, ExcludesOnlyAnExactlyEqualName) {
       std::array<Text, 4> excluded = {"x", "y", "z", "w"};
       excluded[setting] = c.excluded;
       UserTables tables = TablesOf({{c.name, "1"}, {"Other", "1"}});
-      Console console;
-      WriteListFiles(tables, ConfigurationWith("N", excluded), console);
+      WriteListFiles(tables, ConfigurationWith("N", excluded));
       const std::vector<std::string> listed =
           c.listed ? std::vector<std::string>{TrimRight(c.name.substr(0, 28)), "Other"}
                    : std::vector<std::string>{"Other"};
@@ -199,8 +184,7 @@ TEST(WriteListFilesTest, TheExcludingPathListsNamesThatSortAfterTwoBlanks) {
   for (const NameSlotCase& c : cases) {
     ScratchDir scratch;
     UserTables tables = TablesOf({{c.name, "1"}});
-    Console console;
-    WriteListFiles(tables, ConfigurationWith("N"), console);
+    WriteListFiles(tables, ConfigurationWith("N"));
     EXPECT_EQ(ListedNames().size(), c.listed ? 1u : 0u) << c.name;
   }
 }
@@ -214,8 +198,7 @@ TEST(WriteListFilesTest, WritesTheExactBytesOfAllFourFiles) {
       {"Dee", std::nullopt, "-3276", "7", std::nullopt},
       {"Sysop", "99", "1", "1", "1"},
   });
-  Console console;
-  WriteListFiles(tables, ConfigurationWith("n"), console);
+  WriteListFiles(tables, ConfigurationWith("n"));
   const std::string bob = "   Bob, Jr.                   ";
   const std::string dee = " Dee                          ";
   const std::string nul5(5, '\0');
@@ -230,8 +213,7 @@ TEST(WriteListFilesTest, ListsTheWholeUsersIntoNewFiles) {
   ScratchDir scratch;
   for (const Category category : kCategories) WriteBytes(ListFile(category), "old lines\r\n");
   UserTables tables = TablesOf({{"A", "1"}, {"B", "2"}, {"C", "3"}}, 2.6f);
-  Console console;
-  WriteListFiles(tables, ConfigurationWith("Y"), console);
+  WriteListFiles(tables, ConfigurationWith("Y"));
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"A", "B"}));
   for (const Category category : kCategories) {
     EXPECT_EQ(ReadBytes(ListFile(category)).size(), 2u * 37) << ListFile(category);
@@ -243,15 +225,13 @@ TEST(WriteListFilesTest, ADirectoryInAListFilesPlaceIsAnError) {
     ScratchDir scratch;
     ASSERT_EQ(::mkdir(ListFile(category), 0755), 0);
     UserTables tables = TablesOf(kBoard);
-    Console console;
     try {
-      WriteListFiles(tables, ConfigurationWith("N"), console);
+      WriteListFiles(tables, ConfigurationWith("N"));
       ADD_FAILURE() << "no error for " << ListFile(category);
     } catch (const RunError& error) {
       EXPECT_EQ(error.what(),
                 "cannot remove " + std::string(ListFile(category)) + ": Is a directory");
     }
-    EXPECT_EQ(RowText(console, 16), "");
   }
 }
 

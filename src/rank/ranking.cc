@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "rank/category_files.h"
 #include "rank/selection_sort.h"
-#include "run/console_messages.h"
 #include "text/parse_number.h"
 #include "text/round_to_integer.h"
 #include "text/run_error.h"
 #include "text/text.h"
 #include "text/text_file.h"
+#include "text/work_file_names.h"
 
 namespace kesdol {
 
@@ -60,32 +59,15 @@ void ReadTopTable(Category category, TopTable& top_table) {
   file.CloseFile();
 }
 
-void ShowProgress(Category category, Console& console) {
-  switch (category) {
-    case Category::kCalls:
-      console.ShowAt(kQuarterMessage);
-      break;
-    case Category::kUploads:
-      console.ShowAt(kHalfMessage);
-      break;
-    case Category::kDownloads:
-      console.ShowAt(kThreeQuartersMessage);
-      break;
-    case Category::kMessages:
-      break;  // the screens' messages follow at once
-  }
-}
-
 }  // namespace
 
-void RankCategory(Category category, UserTables& tables, TopTables& top_tables, Console& console) {
+void RankCategory(Category category, UserTables& tables, TopTables& top_tables) {
   const std::size_t line_count = LoadLines(ListFile(category), tables);
   const auto values = std::span(tables.rank_values).subspan(1, line_count);
   const auto lines = std::span(tables.rank_lines).subspan(1, line_count);
   SelectionSortDescending(values, lines);
   WriteRankedFile(category, lines);
   ReadTopTable(category, top_tables[category]);
-  ShowProgress(category, console);
 }
 
 }  // namespace kesdol

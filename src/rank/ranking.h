@@ -1,19 +1,17 @@
 #ifndef KESDOL_RANK_RANKING_H_
 #define KESDOL_RANK_RANKING_H_
 
-#include "extract/category.h"
 #include "extract/user_tables.h"
 #include "rank/top_table.h"
-#include "run/console.h"
+#include "text/category.h"
 
 namespace kesdol {
 
 // Ranks one category: loads every line of its list file with its value (the number in its last
 // five bytes) into the rank tables, orders them highest value first, writes them to the ranked
 // file without trailing blanks, and reads the first twelve ranked lines back into the category's
-// top table. After calls, uploads and downloads it shows how far the ranking has come. A list
-// file with more lines than the rank tables hold is a RunError.
-void RankCategory(Category category, UserTables& tables, TopTables& top_tables, Console& console);
+// top table. A list file with more lines than the rank tables hold is a RunError.
+void RankCategory(Category category, UserTables& tables, TopTables& top_tables);
 
 }  // namespace kesdol
 

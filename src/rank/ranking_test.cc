@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "rank/category_files.h"
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
 #include "text/run_error.h"
+#include "text/work_file_names.h"
 
 namespace kesdol {
 namespace {
@@ -68,8 +68,7 @@ Ranked RankCalls(const std::string& list_file, std::size_t users) {
   WriteBytes(ListFile(Category::kCalls), list_file);
   UserTables tables = TablesFor(users);
   TopTables top_tables;
-  Console console;
-  RankCategory(Category::kCalls, tables, top_tables, console);
+  RankCategory(Category::kCalls, tables, top_tables);
   return {ReadBytes(RankedFile(Category::kCalls)), Entries(top_tables[Category::kCalls])};
 }
 
@@ -146,8 +145,7 @@ TEST(RankCategoryTest, TakesTheValueFromTheLastFiveBytesOfTheLine) {
     WriteBytes(ListFile(Category::kCalls), c.line + "\r\n");
     UserTables tables = TablesFor(1);
     TopTables top_tables;
-    Console console;
-    RankCategory(Category::kCalls, tables, top_tables, console);
+    RankCategory(Category::kCalls, tables, top_tables);
     EXPECT_EQ(tables.rank_values[1], c.value) << c.what;
   }
 }
@@ -204,8 +202,7 @@ TEST(RankCategoryTest, RanksEachCategoryIntoItsOwnFilesAndTable) {
   WriteBytes("ksdmout.dat", Lines({RankedLine("E", "5"), RankedLine("F", "6")}));
   UserTables tables = TablesFor(3);
   TopTables top_tables;
-  Console console;
-  for (const Category category : kCategories) RankCategory(category, tables, top_tables, console);
+  for (const Category category : kCategories) RankCategory(category, tables, top_tables);
 
   EXPECT_EQ(ReadBytes("ksdcsor.dat"),
             Lines({TrimRight(RankedLine("C", "3")), TrimRight(RankedLine("B", "2")),
@@ -222,28 +219,6 @@ TEST(RankCategoryTest, RanksEachCategoryIntoItsOwnFilesAndTable) {
             TopEntries({RankedLine("F", "6"), RankedLine("E", "5")}));
 }
 
-// Each of the first three categories writes its share over the one before, in the same place.
-TEST(RankCategoryTest, ShowsTheProgressAfterTheFirstThreeCategories) {
-  const char* const shown[] = {"25% Complete", "50% Complete", "75% Complete", ""};
-  for (const Category category : kCategories) {
-    ScratchDir scratch;
-    WriteBytes(ListFile(category), Lines({RankedLine("A", "1")}));
-    UserTables tables = TablesFor(1);
-    TopTables top_tables;
-    Console console;
-    RankCategory(category, tables, top_tables, console);
-    std::string row;
-    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-      row += console.screen().At(17, column).character;
-    }
-    const std::string expected = shown[IndexOf(category)];
-    EXPECT_EQ(TrimRight(row), expected.empty() ? "" : std::string(36, ' ') + expected);
-    if (!expected.empty()) {
-      EXPECT_EQ(console.screen().At(17, 37).colour, 15);
-    }
-  }
-}
-
 // A CR byte inside a value splits its line in two, so the file can hold more lines than the
 // board has users; one line more than the tables hold ends the run before anything is ranked.
 TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
@@ -252,9 +227,8 @@ TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
   WriteBytes(ListFile(Category::kCalls), Lines({split, RankedLine("B", "3")}));
   UserTables tables = TablesFor(2);
   TopTables top_tables;
-  Console console;
   try {
-    RankCategory(Category::kCalls, tables, top_tables, console);
+    RankCategory(Category::kCalls, tables, top_tables);
     ADD_FAILURE() << "three lines were ranked in tables for two";
   } catch (const RunError& error) {
     EXPECT_EQ(error.what(),
@@ -264,7 +238,7 @@ TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
   EXPECT_FALSE(FileExists(RankedFile(Category::kCalls)));
 
   tables = TablesFor(3);
-  RankCategory(Category::kCalls, tables, top_tables, console);
+  RankCategory(Category::kCalls, tables, top_tables);
   EXPECT_EQ(ReadBytes(RankedFile(Category::kCalls)),
             Lines({TrimRight(RankedLine("B", "3")), "2", TrimRight(RankedLine("A", "1"))}));
 }
@@ -296,9 +270,8 @@ TEST(RankCategoryTest, FilesThatCannotBeReadOrWrittenAreErrors) {
     c.prepare();
     UserTables tables = TablesFor(1);
     TopTables top_tables;
-    Console console;
     try {
-      RankCategory(Category::kCalls, tables, top_tables, console);
+      RankCategory(Category::kCalls, tables, top_tables);
       ADD_FAILURE() << "no error for " << c.what;
     } catch (const RunError& error) {
       EXPECT_EQ(error.what(), c.reason) << c.what;
@@ -313,8 +286,7 @@ TEST(RankCategoryTest, AValueBeyondAWholeNumberIsAnError) {
     WriteBytes(ListFile(Category::kCalls), Lines({RankedLine("A", value)}));
     UserTables tables = TablesFor(1);
     TopTables top_tables;
-    Console console;
-    EXPECT_THROW(RankCategory(Category::kCalls, tables, top_tables, console), RunError) << value;
+    EXPECT_THROW(RankCategory(Category::kCalls, tables, top_tables), RunError) << value;
   }
 }
 

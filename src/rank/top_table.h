@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "extract/category.h"
+#include "text/category.h"
 #include "text/fixed_text.h"
 
 namespace kesdol {

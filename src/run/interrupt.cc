@@ -3,7 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "run/key_pause.h"
+#include "console/key_pause.h"
 #include "text/replacement.h"
 
 namespace kesdol {

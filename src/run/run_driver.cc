@@ -8,6 +8,13 @@
 #include <new>
 #include <string>
 
+#include "bulletins/ansi_bulletin.h"
+#include "bulletins/bulletin_paths.h"
+#include "bulletins/mono_bulletin.h"
+#include "configuration/configuration.h"
+#include "console/console.h"
+#include "console/console_messages.h"
+#include "console/key_pause.h"
 #include "extract/extraction_pass.h"
 #include "extract/user_file.h"
 #include "extract/user_tables.h"
@@ -15,16 +22,9 @@
 #include "rank/ranking.h"
 #include "rank/read_back.h"
 #include "rank/top_table.h"
-#include "run/configuration.h"
-#include "run/console.h"
-#include "run/console_messages.h"
 #include "run/interrupt.h"
-#include "run/key_pause.h"
 #include "run/run_lock.h"
 #include "run/work_files.h"
-#include "screens/ansi_screen.h"
-#include "screens/mono_screen.h"
-#include "screens/screen_paths.h"
 #include "text/run_error.h"
 #include "text/text.h"
 
@@ -61,12 +61,20 @@ void RunSequence(Console& console, RunLock& lock) {
   CheckUserFilePath(configuration.user_file_path);
   UserTables tables;
   UserFile user_file = OpenUserFile(configuration.user_file_path, tables);
-  ExtractionPass(configuration, user_file, tables, console);
+  ExtractionPass(configuration, user_file, tables, [&console](std::int32_t percent) {
+    console.ShowAt(kSearchMessage);
+    console.ShowAt(kCompleteMessage);
+    console.ShowAt(kProgressFigure, percent);
+  });
   ReadBackColumns(tables);
-  WriteListFiles(tables, configuration, console);
+  WriteListFiles(tables, configuration);
+  if (ExcludesNames(configuration)) console.ShowAt(kSortingMessage);
   TopTables top_tables;
-  for (const Category category : kCategories) RankCategory(category, tables, top_tables, console);
-  CheckScreenPaths(configuration, WorkFiles());
+  for (const Category category : kCategories) {
+    RankCategory(category, tables, top_tables);
+    if (const ConsoleMessage* ranked = RankedMessage(category)) console.ShowAt(*ranked);
+  }
+  CheckBulletinPaths(configuration);
   console.ShowAt(kMonoScreenMessage);
   console.ShowAt(kAnsiScreenMessage);
   console.ShowAt(kFinishedMessage);

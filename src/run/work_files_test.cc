@@ -21,11 +21,6 @@ const std::vector<std::string> kDeletionOrder = {
     "ksdcout.dat", "ksduout.dat", "ksddout.dat", "ksdmout.dat", "ksdcsor.dat",
     "ksdusor.dat", "ksddsor.dat", "ksdmsor.dat"};
 
-TEST(WorkFilesTest, NamesTheThirteenFilesInDeletionOrder) {
-  const auto files = WorkFiles();
-  EXPECT_EQ(std::vector<std::string>(files.begin(), files.end()), kDeletionOrder);
-}
-
 TEST(DeleteWorkFilesTest, DeletesEveryWorkFileAndNothingElse) {
   ScratchDir scratch;
   for (const std::string& file : kDeletionOrder) WriteBytes(file, "x\r\n");

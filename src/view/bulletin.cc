@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "screens/screen_constants.h"
+#include "text/display_macros.h"
 #include "text/run_error.h"
 
 namespace kesdol {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screens/screen_constants.h"
+#include "text/display_macros.h"
 #include "view/display_bytes.h"
 
 namespace kesdol {

@@ -1,7 +1,7 @@
 #include "view/page_text.h"
 
 #include "view/bulletin_pages.h"
-#include "view/page_screen.h"
+#include "view/page_canvas.h"
 
 namespace kesdol {
 
@@ -12,7 +12,7 @@ std::string PagesAsText(const std::vector<Bulletin>& bulletins) {
     for (const std::string& page : BulletinPages(bulletin)) {
       if (!first) text += '\f';
       first = false;
-      PageScreen screen;
+      PageCanvas screen;
       screen.Draw(page);
       text += screen.Text();
     }

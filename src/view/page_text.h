@@ -9,7 +9,7 @@
 namespace kesdol {
 
 // The pages of the bulletins, one after another, as UTF-8 text for a file or a pipe. Each page is
-// drawn on a PageScreen of its own, so that its lines come out at their rows and page 2 of an ANSI
+// drawn on a PageCanvas of its own, so that its lines come out at their rows and page 2 of an ANSI
 // bulletin is not drawn over page 1, as it would be by writing its bytes out in order; the pauses
 // pass without waiting. A form feed, the plain-text page break that pagers and printers know,
 // stands before every page but the first.

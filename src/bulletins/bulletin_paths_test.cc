@@ -1,0 +1,80 @@
+#include "bulletins/bulletin_paths.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "testing/scratch_dir.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+namespace {
+
+using testing::ScratchDir;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+using testing::WriteBytes;
+
+TEST(CheckBulletinPathsTest, RefusesFilesTheBoardOrTheRunKeeps) {
+  struct Case {
+    std::string mono;
+    std::string ansi;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"topusers.bbs", "topusers.ans", false},
+      {"topusers.txt", "topusers.txt", false},      // one file for both screens
+      {"new/topusers.bbs", "topusers.ans", false},  // a missing directory fails later, on writing
+      {"fresh.bbs", "fresh.ans", false},            // neither written yet
+      {"users.dat", "topusers.ans", true},
+      {"topusers.bbs", "./data/../users.dat", true},  // the user file under another name
+      {"linked.bbs", "topusers.ans", true},           // a link to the user file
+      {"topusers.bbs", "kesdol.cfg", true},
+      {"ksdmsor.dat", "topusers.ans", true},
+      {"topusers.bbs", "ksdname.dat", true},
+  };
+  for (const Case& c : cases) {
+    ScratchDir scratch;
+    std::filesystem::create_directory("data");
+    for (const char* file : {"users.dat", "kesdol.cfg", "ksdname.dat", "ksdmsor.dat",
+                             "topusers.bbs", "topusers.ans"}) {
+      WriteBytes(file, "x");
+    }
+    std::filesystem::create_symlink("users.dat", "linked.bbs");
+    Configuration configuration;
+    configuration.user_file_path = "users.dat";
+    configuration.mono_screen_path = c.mono;
+    configuration.ansi_screen_path = c.ansi;
+    if (c.refused) {
+      EXPECT_THROW(CheckBulletinPaths(configuration), RunError) << c.mono << " " << c.ansi;
+    } else {
+      EXPECT_NO_THROW(CheckBulletinPaths(configuration)) << c.mono << " " << c.ansi;
+    }
+  }
+}
+
+TEST(CheckBulletinPathsTest, ReasonNamesTheScreenAndTheFile) {
+  ScratchDir scratch;
+  WriteBytes("USERS.DAT", "x");
+  Configuration configuration;
+  configuration.user_file_path = "USERS.DAT";
+  configuration.mono_screen_path = "topusers.bbs";
+  configuration.ansi_screen_path = "USERS.DAT";
+  EXPECT_THAT(
+      [&] { CheckBulletinPaths(configuration); },
+      ThrowsMessage<RunError>(StrEq(
+          "cannot write the ANSI screen to USERS.DAT: it is the board's user file USERS.DAT")));
+  // With both refused, the MONO screen is named.
+  WriteBytes("ksdmsor.dat", "x");
+  configuration.mono_screen_path = "ksdmsor.dat";
+  EXPECT_THAT(
+      [&] { CheckBulletinPaths(configuration); },
+      ThrowsMessage<RunError>(StrEq("cannot write the MONO screen to ksdmsor.dat: it is the "
+                                    "work file ksdmsor.dat, which the run deletes at its end")));
+}
+
+}  // namespace
+}  // namespace kesdol

@@ -1,0 +1,35 @@
+#ifndef KESDOL_CONFIGURATION_CONFIGURATION_H_
+#define KESDOL_CONFIGURATION_CONFIGURATION_H_
+
+#include <array>
+
+#include "text/text.h"
+
+namespace kesdol {
+
+// The ten settings of "kesdol.cfg", in the order they are read, each taken as read.
+struct Configuration {
+  Text board_name;
+  std::array<Text, 4> excluded_names;
+  Text user_file_path;
+  Text mono_screen_path;
+  Text ansi_screen_path;
+  Text name_source;
+  Text include_all;
+};
+
+inline constexpr const char* kConfigurationFile = "kesdol.cfg";
+
+// Reads the ten settings of "kesdol.cfg" in the current directory as ten successive fields.
+// A missing file or one with fewer than ten values is a RunError.
+Configuration ReadConfiguration();
+
+// The settings are one letter, compared exactly: "R" or "r" lists users by their real name,
+// "A" or "a" by their alias, and "N" or "n" leaves the four excluded names out.
+bool UsesRealNames(const Configuration& configuration);
+bool UsesAliases(const Configuration& configuration);
+bool ExcludesNames(const Configuration& configuration);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_CONFIGURATION_CONFIGURATION_H_

@@ -1,0 +1,70 @@
+#ifndef KESDOL_CONSOLE_CONSOLE_H_
+#define KESDOL_CONSOLE_CONSOLE_H_
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "console/console_messages.h"
+#include "console/screen_model.h"
+#include "console/terminal_presenter.h"
+
+namespace kesdol {
+
+// The program's console: the screen model that every message is drawn on, presented on an
+// output (standard output in the program). When the output is a terminal, the terminal shows the
+// model live; otherwise (a board's nightly event, a log, a pipe) nothing is written until Finish
+// prints the final screen as plain text.
+class Console {
+ public:
+  explicit Console(int descriptor = STDOUT_FILENO);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  void Clear();
+  // Sets the message's colour, moves to its row and column and writes its text with WriteLine.
+  void ShowAt(const ConsoleMessage& message);
+  // The same for a message whose text is a number, shown as its NumberText.
+  void ShowAt(const ConsoleMessage& message, std::int32_t number);
+  void WriteText(std::string_view text);
+  void WriteLine(std::string_view text);
+
+  bool IsTerminal() const { return presenter_.has_value(); }
+  const ScreenModel& screen() const { return screen_; }
+
+  // Ends the console's output: a terminal is handed back with attributes reset and the cursor
+  // where the model has it; anything else receives the final screen as plain text.
+  void Finish();
+
+ private:
+  // A text that changes the screen is shown at once, so that a message announcing a long phase
+  // is seen while the phase lasts. A number, the progress figure that a large board changes many
+  // times a second, is shown at most once per this interval and otherwise with the next change:
+  // ten updates a second are all a reader can follow, and far fewer writes.
+  static constexpr std::chrono::milliseconds kNumberInterval{100};
+
+  // Sets the colour of `place`, moves to its row and column, and writes `text` on the screen
+  // model with WriteLine.
+  void DrawLineAt(const ConsoleMessage& place, std::string_view text);
+  // Whether `text` stands at the row and column of `place` in its colour, all on that row.
+  bool IsOnScreen(const ConsoleMessage& place, std::string_view text) const;
+  void ShowChanges();
+  // Shows at once what a text changed since the screen's revision `before`; if it changed
+  // nothing, shows an earlier figure that is due.
+  void ShowTextChanges(unsigned long before);
+  void ShowChangesWhenDue();
+  void Write(std::string_view bytes);
+
+  int descriptor_;
+  ScreenModel screen_;
+  std::optional<TerminalPresenter> presenter_;  // set when the output is a terminal
+  unsigned long shown_revision_ = 0;
+  std::chrono::steady_clock::time_point last_shown_;
+};
+
+}  // namespace kesdol
+
+#endif  // KESDOL_CONSOLE_CONSOLE_H_

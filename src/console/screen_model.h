@@ -1,0 +1,60 @@
+#ifndef KESDOL_CONSOLE_SCREEN_MODEL_H_
+#define KESDOL_CONSOLE_SCREEN_MODEL_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kesdol {
+
+// One character cell of the console: a code-page-437 byte in a PC colour number (0 to 15, 16
+// and above blinking), always on a black background.
+struct Cell {
+  char character = ' ';
+  int colour = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+// The 80 x 25 text console as the program draws it: cells, the cursor and the current colour.
+// Rows and columns count from 1.
+class ScreenModel {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  // Blanks every cell and puts the cursor at row 1, column 1.
+  void Clear();
+  void MoveTo(int row, int column);
+  void SetColour(int colour) { colour_ = colour; }
+  // Writes at the cursor in the current colour. A text longer than what is left of the row
+  // first moves to column 1 of the next row, unless the cursor already stands in column 1.
+  void WriteText(std::string_view text);
+  // WriteText, then the cursor goes to column 1 of the next row.
+  void WriteLine(std::string_view text);
+
+  const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
+  int cursor_row() const { return cursor_row_; }
+  // 81 after a write that filled column 80: the next byte then starts the next row.
+  int cursor_column() const { return cursor_column_; }
+  int colour() const { return colour_; }
+  // Counts the changes to the cells, so that a presenter can tell whether there is anything
+  // new to show: writing a text over itself leaves it unchanged.
+  unsigned long revision() const { return revision_; }
+
+  // The screen as plain text: each row's characters without trailing blanks and with an LF, the
+  // empty rows after the last non-empty one left out.
+  std::string PlainText() const;
+
+ private:
+  void NextRow();
+
+  std::array<std::array<Cell, kColumns>, kRows> cells_{};
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  int colour_ = 7;
+  unsigned long revision_ = 0;
+};
+
+}  // namespace kesdol
+
+#endif  // KESDOL_CONSOLE_SCREEN_MODEL_H_

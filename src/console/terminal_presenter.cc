@@ -1,0 +1,101 @@
+#include "console/terminal_presenter.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace kesdol {
+
+namespace {
+
+constexpr std::string_view kControlSequence = "\x1b[";
+
+// The ANSI number of each of the eight basic PC colours: the PC counts blue as 1 and red as 4,
+// ANSI the other way round, and likewise swaps cyan and brown (ANSI's yellow).
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+bool Blinks(int colour) { return colour >= 16; }
+
+// The SGR parameter of the foreground of a PC colour: 30 to 37, and 90 to 97 for the bright
+// eight, which every current terminal shows as colours of their own rather than as bold.
+int ForegroundParameter(int colour) {
+  const int foreground = colour % 16;
+  return (foreground < 8 ? 30 : 90) + kAnsiColour[foreground % 8];
+}
+
+// Every message is plain ASCII. Any other byte could be taken by the terminal as a control or
+// as part of a multibyte character, so it is shown as '?'.
+char Printable(char byte) { return byte >= 0x20 && byte < 0x7F ? byte : '?'; }
+
+}  // namespace
+
+void TerminalPresenter::Clear() {
+  // "0" drops whatever attributes an earlier program left on, and the background is set black
+  // first because most terminals erase in the current background.
+  colour_.reset();
+  SetColour(7);
+  output_ += kControlSequence;
+  output_ += "2J";
+  shown_.emplace();
+  cursor_row_ = 0;
+  MoveCursor(1, 1);
+}
+
+void TerminalPresenter::Show(const ScreenModel& screen) {
+  if (!shown_) Clear();
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      Cell& shown = (*shown_)[row - 1][column - 1];
+      if (cell == shown) continue;
+      MoveCursor(row, column);
+      SetColour(cell.colour);
+      output_ += Printable(cell.character);
+      shown = cell;
+      if (column < ScreenModel::kColumns) {
+        cursor_column_ = column + 1;
+      } else {
+        cursor_row_ = cursor_column_ = 0;
+      }
+    }
+  }
+}
+
+void TerminalPresenter::Finish(const ScreenModel& screen) {
+  Show(screen);
+  output_ += kControlSequence;
+  output_ += "0m";
+  colour_.reset();
+  // A model cursor past column 80 stands on the next byte's wrap; the terminal shows it in 80.
+  MoveCursor(screen.cursor_row(), std::min(screen.cursor_column(), ScreenModel::kColumns));
+}
+
+std::string TerminalPresenter::TakeOutput() { return std::exchange(output_, {}); }
+
+void TerminalPresenter::MoveCursor(int row, int column) {
+  if (row == cursor_row_ && column == cursor_column_) return;
+  output_ += kControlSequence;
+  output_ += std::to_string(row) + ";" + std::to_string(column) + "H";
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void TerminalPresenter::SetColour(int colour) {
+  const bool blink_differs = !colour_ || Blinks(*colour_) != Blinks(colour);
+  const bool foreground_differs =
+      !colour_ || ForegroundParameter(*colour_) != ForegroundParameter(colour);
+  if (!blink_differs && !foreground_differs) return;
+  std::string parameters;
+  if (!colour_) {
+    parameters = Blinks(colour) ? "0;40;5;" : "0;40;";
+  } else if (blink_differs) {
+    parameters = Blinks(colour) ? "5;" : "25;";
+  }
+  if (foreground_differs) parameters += std::to_string(ForegroundParameter(colour)) + ";";
+  parameters.back() = 'm';  // in place of the last ';'
+  output_ += kControlSequence;
+  output_ += parameters;
+  colour_ = colour;
+}
+
+}  // namespace kesdol

@@ -1,0 +1,49 @@
+#ifndef KESDOL_CONSOLE_TERMINAL_PRESENTER_H_
+#define KESDOL_CONSOLE_TERMINAL_PRESENTER_H_
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "console/screen_model.h"
+
+namespace kesdol {
+
+// Turns a ScreenModel into the ECMA-48 bytes that make a terminal show it. It remembers what the
+// terminal shows, so each call produces only what changed since the last: a cursor move where
+// the next changed cell is not under the cursor, a colour change where its colour is not the
+// terminal's, and nothing at all when the model is as the terminal shows it. The caller writes
+// the bytes, which it takes with TakeOutput.
+class TerminalPresenter {
+ public:
+  // Blanks the whole terminal in colour 7 on black, as the model's Clear does, and puts the
+  // cursor at row 1, column 1.
+  void Clear();
+  // Draws every cell of `screen` that differs from what the terminal shows.
+  void Show(const ScreenModel& screen);
+  // Draws what is left and hands the terminal back as a shell expects it: attributes reset and
+  // the cursor where the model has it.
+  void Finish(const ScreenModel& screen);
+
+  // The bytes produced since the last call.
+  std::string TakeOutput();
+
+ private:
+  void MoveCursor(int row, int column);
+  void SetColour(int colour);
+
+  using Cells = std::array<std::array<Cell, ScreenModel::kColumns>, ScreenModel::kRows>;
+  // What the terminal shows; unknown before the first Clear.
+  std::optional<Cells> shown_;
+  // The terminal's cursor, unknown (0) at the start and after a write into column 80, where
+  // terminals differ in what the next byte does.
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+  // The terminal's colour, unknown at the start and after the attributes were reset.
+  std::optional<int> colour_;
+  std::string output_;
+};
+
+}  // namespace kesdol
+
+#endif  // KESDOL_CONSOLE_TERMINAL_PRESENTER_H_

@@ -1,0 +1,204 @@
+#include "console/terminal_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "console/console_messages.h"
+#include "testing/virtual_terminal.h"
+
+namespace kesdol {
+namespace {
+
+using testing::VirtualTerminal;
+
+void Draw(ScreenModel& screen, const ConsoleMessage& message, std::string_view text) {
+  screen.SetColour(message.colour);
+  screen.MoveTo(message.row, message.column);
+  screen.WriteLine(text);
+}
+
+void Draw(ScreenModel& screen, const ConsoleMessage& message) {
+  Draw(screen, message, message.text);
+}
+
+// Every cell of the terminal shows the model's: its character, colour and blinking, on black.
+void ExpectShows(const VirtualTerminal& terminal, const ScreenModel& screen) {
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
+      const Cell& cell = screen.At(row, column);
+      ASSERT_EQ(terminal.Character(row, column), static_cast<char32_t>(cell.character));
+      ASSERT_EQ(terminal.Background(row, column), 0);
+      if (cell.character == ' ') continue;  // a blank looks the same in every colour
+      ASSERT_EQ(terminal.Foreground(row, column), cell.colour % 16);
+      ASSERT_EQ(terminal.Blinks(row, column), cell.colour >= 16);
+    }
+  }
+}
+
+// A model, its presenter and a terminal emulator fed with everything the presenter produced.
+class PresenterTest : public ::testing::Test {
+ protected:
+  PresenterTest() {
+    screen_.Clear();
+    presenter_.Clear();
+    Pass();
+  }
+
+  // Shows the model and passes the bytes to the terminal; returns them.
+  std::string Show() {
+    presenter_.Show(screen_);
+    return Pass();
+  }
+  std::string Pass() {
+    std::string bytes = presenter_.TakeOutput();
+    terminal_.Feed(bytes);
+    return bytes;
+  }
+
+  ScreenModel screen_;
+  TerminalPresenter presenter_;
+  VirtualTerminal terminal_;
+};
+
+TEST_F(PresenterTest, TheTerminalShowsEveryMessageAtItsPlaceInItsColour) {
+  for (const ConsoleMessage& message :
+       {kTitleMessage, kMakerMessage, kAuthorshipMessage, kDonationMessage1, kDonationMessage2,
+        kRealNameMessage1, kRealNameMessage2, kSearchMessage, kCompleteMessage}) {
+    Draw(screen_, message);
+    Show();
+  }
+  Draw(screen_, kProgressFigure, " 42 ");
+  Draw(screen_, kSortingMessage);
+  Show();
+  ExpectShows(terminal_, screen_);
+  EXPECT_EQ(terminal_.TextAt(1, 17, 16), "Kestrelwandoolix");
+  EXPECT_EQ(terminal_.Foreground(14, 36), 12) << "the progress figure in light red";
+  EXPECT_EQ(terminal_.Foreground(10, 36), 11) << "light cyan";
+  EXPECT_TRUE(terminal_.Blinks(16, 29));
+  EXPECT_EQ(terminal_.Foreground(16, 29), 13) << "blinking light magenta";
+
+  for (const ConsoleMessage& message : {kMonoScreenMessage, kAnsiScreenMessage, kFinishedMessage}) {
+    Draw(screen_, message);
+  }
+  Show();
+  ExpectShows(terminal_, screen_);
+  EXPECT_FALSE(terminal_.Blinks(16, 29)) << "the MONO message covers the blinking one";
+}
+
+TEST_F(PresenterTest, EachPcColourShowsAsItself) {
+  // Ascending, descending and interleaved, so that blinking is switched on and off and every
+  // foreground follows others.
+  for (int colour = 0; colour < 32; ++colour) {
+    for (const auto& [row, column, drawn] : {std::tuple{1, colour, colour},
+                                             {2, colour, 31 - colour},
+                                             {3, 2 * colour, colour},
+                                             {3, 2 * colour + 1, 31 - colour}}) {
+      screen_.SetColour(drawn);
+      screen_.MoveTo(row, column + 1);
+      screen_.WriteText("X");
+    }
+  }
+  Show();
+  ExpectShows(terminal_, screen_);
+}
+
+TEST_F(PresenterTest, PcColoursAreTranslatedToAnsiNumbers) {
+  struct ColourCase {
+    int colour;
+    std::string sequence;
+  };
+  const ColourCase cases[] = {
+      {4, "\x1b[31m"},  {1, "\x1b[34m"},  {6, "\x1b[33m"},    {3, "\x1b[36m"},
+      {12, "\x1b[91m"}, {9, "\x1b[94m"},  {14, "\x1b[93m"},   {7, "\x1b[37m"},
+      {0, "\x1b[30m"},  {15, "\x1b[97m"}, {29, "\x1b[5;95m"}, {13, "\x1b[25m"},
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE("colour " + std::to_string(c.colour));
+    screen_.SetColour(c.colour);
+    screen_.MoveTo(2, 1);
+    screen_.WriteText(c.colour == 0 ? "." : "#");
+    EXPECT_EQ(Show(), "\x1b[2;1H" + c.sequence + (c.colour == 0 ? "." : "#"));
+    EXPECT_EQ(terminal_.Foreground(2, 1), c.colour % 16);
+  }
+}
+
+TEST_F(PresenterTest, AnUnchangedTextSendsNothingAndAChangedFigureLittle) {
+  Draw(screen_, kSearchMessage);
+  Draw(screen_, kCompleteMessage);
+  Draw(screen_, kProgressFigure, " 5 ");
+  Show();
+  Draw(screen_, kSearchMessage);
+  Draw(screen_, kCompleteMessage);
+  Draw(screen_, kProgressFigure, " 5 ");
+  EXPECT_EQ(Show(), "") << "the same three messages again";
+
+  Draw(screen_, kProgressFigure, " 6 ");
+  const std::string bytes = Show();
+  EXPECT_EQ(bytes, "\x1b[14;36H\x1b[91m6")
+      << "a move to the one changed cell, its colour and the cell itself";
+  ExpectShows(terminal_, screen_);
+  EXPECT_EQ(Show(), "");
+}
+
+TEST_F(PresenterTest, NoByteIsSentThatTheTerminalCouldTakeAsAControl) {
+  screen_.SetColour(15);
+  screen_.MoveTo(3, 1);
+  constexpr char kBytes[] = "a\x1b[31mb\x07\x7f\x9b\x0d\x0a\x00z";
+  screen_.WriteLine(std::string(kBytes, sizeof kBytes - 1));
+  const std::string bytes = Show();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 0x1b) {
+      ASSERT_EQ(bytes[i + 1], '[') << "an escape byte only where a control sequence begins";
+      continue;
+    }
+    EXPECT_TRUE(byte >= 0x20 && byte < 0x7f) << "byte " << static_cast<int>(byte);
+  }
+  EXPECT_EQ(terminal_.RowText(3), "a?[31mb??????z");
+  EXPECT_EQ(terminal_.Foreground(3, 5), 15);
+}
+
+TEST_F(PresenterTest, FinishResetsTheAttributesAndLeavesTheCursorWhereTheModelHasIt) {
+  Draw(screen_, kSortingMessage);
+  Draw(screen_, kFinishedMessage);
+  presenter_.Finish(screen_);
+  Pass();
+  ExpectShows(terminal_, screen_);
+  EXPECT_TRUE(terminal_.AttributesReset());
+  EXPECT_EQ(terminal_.cursor_row(), 20);
+  EXPECT_EQ(terminal_.cursor_column(), 1);
+}
+
+TEST_F(PresenterTest, ClearBlanksTheTerminalOnBlack) {
+  Draw(screen_, kTitleMessage);
+  Draw(screen_, kSortingMessage);
+  Show();
+  screen_.Clear();
+  presenter_.Clear();
+  Pass();
+  Draw(screen_, kErrorMessage);
+  Draw(screen_, kExitingMessage);
+  Show();
+  ExpectShows(terminal_, screen_);
+  EXPECT_EQ(terminal_.RowText(1), "");
+  EXPECT_EQ(terminal_.RowText(13),
+            std::string(18, ' ') + "ERROR: Exiting the Kestrelwandorlix program.");
+}
+
+TEST(PresenterStartTest, WhatAnEarlierProgramLeftIsClearedFirst) {
+  VirtualTerminal terminal;
+  terminal.Feed("\x1b[1;4;7;33;44mleft over\r\n\x1b[5;31mmore");
+  ScreenModel screen;
+  screen.Clear();
+  Draw(screen, kErrorMessage);
+  TerminalPresenter presenter;
+  presenter.Show(screen);
+  terminal.Feed(presenter.TakeOutput());
+  ExpectShows(terminal, screen);
+}
+
+}  // namespace
+}  // namespace kesdol

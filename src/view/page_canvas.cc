@@ -1,0 +1,122 @@
+#include "view/page_canvas.h"
+
+#include <algorithm>
+
+#include "text/text.h"
+#include "view/cp437_text.h"
+#include "view/display_bytes.h"
+
+namespace kesdol {
+
+namespace {
+
+// A count parameter of 0 or left out means 1.
+int Count(const std::vector<int>& parameters) { return std::max(parameters[0], 1); }
+
+}  // namespace
+
+PageCanvas::PageCanvas() { rows_.fill(std::string(kColumns, ' ')); }
+
+void PageCanvas::Draw(std::string_view safe_bytes) {
+  while (!safe_bytes.empty()) {
+    // Safe bytes of a MONO bulletin hold no ESC, so reading them as ANSI changes nothing.
+    const DisplayToken token = NextDisplayToken(BulletinKind::kAnsi, safe_bytes);
+    safe_bytes.remove_prefix(token.bytes.size());
+    switch (token.kind) {
+      case DisplayToken::Kind::kCharacter:
+        Put(token.bytes[0]);
+        break;
+      case DisplayToken::Kind::kControl:
+        if (token.bytes[0] == '\r') {
+          column_ = 0;
+          wrap_pending_ = false;
+        } else if (token.bytes[0] == '\n') {
+          LineFeed();
+        }
+        break;
+      case DisplayToken::Kind::kSequence:
+        if (token.final_byte != 0) Obey(token.final_byte, token.parameters);
+        break;
+      case DisplayToken::Kind::kBroken:
+        break;
+    }
+  }
+}
+
+void PageCanvas::Put(char character) {
+  if (wrap_pending_) {
+    column_ = 0;
+    LineFeed();
+  }
+  rows_[row_][column_] = character;
+  if (column_ == kColumns - 1) {
+    wrap_pending_ = true;
+  } else {
+    ++column_;
+  }
+}
+
+void PageCanvas::LineFeed() {
+  wrap_pending_ = false;
+  if (row_ < kRows - 1) {
+    ++row_;
+    return;
+  }
+  scrolled_.push_back(std::move(rows_[0]));
+  std::move(rows_.begin() + 1, rows_.end(), rows_.begin());
+  rows_.back() = std::string(kColumns, ' ');
+}
+
+void PageCanvas::Obey(char final_byte, const std::vector<int>& parameters) {
+  wrap_pending_ = false;
+  switch (final_byte) {
+    case 'A':
+      row_ = std::max(row_ - Count(parameters), 0);
+      break;
+    case 'B':
+      row_ = std::min(row_ + Count(parameters), kRows - 1);
+      break;
+    case 'C':
+      column_ = std::min(column_ + Count(parameters), kColumns - 1);
+      break;
+    case 'D':
+      column_ = std::max(column_ - Count(parameters), 0);
+      break;
+    case 'H':
+    case 'f':
+      row_ = std::min(Count(parameters), kRows) - 1;
+      column_ = parameters.size() < 2 ? 0 : std::min(std::max(parameters[1], 1), kColumns) - 1;
+      break;
+    case 'J':
+      if (parameters[0] == 0) Erase(row_, column_, kRows, 0);
+      if (parameters[0] == 1) Erase(0, 0, row_, column_ + 1);
+      if (parameters[0] == 2) Erase(0, 0, kRows, 0);
+      break;
+    case 'K':
+      if (parameters[0] == 0) Erase(row_, column_, row_ + 1, 0);
+      if (parameters[0] == 1) Erase(row_, 0, row_, column_ + 1);
+      if (parameters[0] == 2) Erase(row_, 0, row_ + 1, 0);
+      break;
+    default:  // 'm': colours, which plain text does not show
+      break;
+  }
+}
+
+void PageCanvas::Erase(int row, int column, int end_row, int end_column) {
+  for (; row < end_row || (row == end_row && column < end_column); ++row, column = 0) {
+    const int stop = row < end_row ? kColumns : end_column;
+    std::fill(rows_[row].begin() + column, rows_[row].begin() + stop, ' ');
+  }
+}
+
+std::string PageCanvas::Text() const {
+  std::vector<std::string> lines = scrolled_;
+  lines.insert(lines.end(), rows_.begin(), rows_.end());
+  for (std::string& line : lines) line = TrimRight(line);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return Utf8FromCp437(text);
+}
+
+}  // namespace kesdol
