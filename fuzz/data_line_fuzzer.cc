@@ -54,7 +54,7 @@ void CheckNumber(const Text& read, std::int32_t number) {
 // one whose bytes the read is not expected to keep.
 template <typename Read, typename Survives>
 void ReadBack(const std::vector<Item>& items, Read read, Survives survives, bool quoted_lines) {
-  InputFile file = OpenRead(kFile, Sharing::kNotShared);
+  InputFile file = OpenRead(kFile);
   for (const Item& item : items) {
     if (const Text* text = std::get_if<Text>(&item)) {
       if (!survives(*text)) return;
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider provider(data, size);
   std::vector<Item> items;
   std::string expected;
-  OutputFile file = OpenWrite(kFile, Sharing::kNotShared);
+  OutputFile file = OpenWrite(kFile);
   while (provider.remaining_bytes() > 0 && items.size() < 64) {
     if (provider.ConsumeBool()) {
       items.emplace_back(provider.ConsumeIntegral<std::int32_t>());

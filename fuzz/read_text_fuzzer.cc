@@ -63,7 +63,7 @@ Outcome Perform(InputFile& file, Operation operation) {
 // Performs the reads in order, asking AtEnd before each when `ask_at_end`; gives the reads'
 // outcomes only (AtEnd's own answers are checked here, not returned).
 std::vector<Outcome> ReadSequence(const std::vector<Operation>& operations, bool ask_at_end) {
-  InputFile file = OpenRead(kFile, Sharing::kNotShared);
+  InputFile file = OpenRead(kFile);
   std::vector<Outcome> outcomes;
   bool ended = false;
   for (const Operation operation : operations) {
@@ -91,7 +91,7 @@ std::vector<Outcome> ReadSequence(const std::vector<Operation>& operations, bool
 
 // Every text the reader gives from the start of the file to its end, by one kind of read.
 std::vector<Text> ReadToEnd(Operation operation, std::size_t content_size) {
-  InputFile file = OpenRead(kFile, Sharing::kNotShared);
+  InputFile file = OpenRead(kFile);
   std::vector<Text> texts;
   while (!file.AtEnd()) {
     const Outcome outcome = Perform(file, operation);

@@ -18,7 +18,7 @@ bool IsEitherCase(const Text& setting, char upper) {
 }  // namespace
 
 Configuration ReadConfiguration() {
-  InputFile file = OpenRead(kConfigurationFile, Sharing::kNotShared);
+  InputFile file = OpenRead(kConfigurationFile);
   Configuration configuration;
   Text* const settings[kSettingCount] = {
       &configuration.board_name,        &configuration.excluded_names[0],

@@ -60,15 +60,11 @@ void ExtractionPass(const Configuration& configuration, UserFile& user_file, Use
       if (UsesAliases(configuration)) {
         tables.display_names[i] = DisplayName(record.alias, "alias", i, user_file.path());
       }
-      tables.call_counts[i] = record.calls;
-      tables.upload_counts[i] = record.uploads;
-      tables.download_counts[i] = record.downloads;
-      tables.message_counts[i] = record.messages;
       names.WriteDataLine(tables.display_names[i]);
-      calls.WriteDataLine(tables.call_counts[i]);
-      uploads.WriteDataLine(tables.upload_counts[i]);
-      downloads.WriteDataLine(tables.download_counts[i]);
-      messages.WriteDataLine(tables.message_counts[i]);
+      calls.WriteDataLine(record.calls);
+      uploads.WriteDataLine(record.uploads);
+      downloads.WriteDataLine(record.downloads);
+      messages.WriteDataLine(record.messages);
       progress(ProgressFigure(i, records));
     }
     for (OutputFile* file : {&names, &calls, &uploads, &downloads, &messages}) file->CloseFile();

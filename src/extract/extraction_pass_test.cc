@@ -66,10 +66,6 @@ TEST(ExtractionPassTest, WritesEachUsersLineIntoTheFiveColumnFiles) {
   };
   EXPECT_EQ(ColumnBytes(), expected);
   EXPECT_EQ(pass.tables.display_names, (std::vector<Text>{"", "Bob, Jr.", "  Lee \"Ace\"", ""}));
-  EXPECT_EQ(pass.tables.call_counts, (std::vector<std::int16_t>{0, 12, -25536, 0}));
-  EXPECT_EQ(pass.tables.upload_counts, (std::vector<std::int32_t>{0, 0, 123456, 1}));
-  EXPECT_EQ(pass.tables.download_counts, (std::vector<std::int32_t>{0, 3, -7, 2}));
-  EXPECT_EQ(pass.tables.message_counts, (std::vector<std::int32_t>{0, 100, 0, 3}));
 }
 
 TEST(ExtractionPassTest, ListsUsersByTheNameSource) {
@@ -202,7 +198,7 @@ TEST(ExtractionPassTest, ReplacesControlBytesInNames) {
       std::vector<Text>(pass.tables.display_names.begin() + 1, pass.tables.display_names.end()),
       shown);
   // Every name comes back whole from the file: no line is broken and the file does not end early.
-  InputFile names = OpenRead("ksdname.dat", Sharing::kNotShared);
+  InputFile names = OpenRead("ksdname.dat");
   std::vector<Text> read_back;
   while (!names.AtEnd()) read_back.push_back(names.ReadField());
   EXPECT_EQ(read_back, shown);

@@ -50,10 +50,6 @@ UserTextField TextField(std::string_view bytes, std::size_t offset) {
 void CreateTables(UserTables& tables, int table_size) {
   try {
     tables.display_names.assign(table_size, Text());
-    tables.call_counts.assign(table_size, 0);
-    tables.upload_counts.assign(table_size, 0);
-    tables.download_counts.assign(table_size, 0);
-    tables.message_counts.assign(table_size, 0);
     tables.slot_table.assign(table_size, SlotEntry());
     tables.rank_lines.assign(table_size, Text());
     tables.rank_values.assign(table_size, 0);

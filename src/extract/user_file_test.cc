@@ -87,10 +87,8 @@ TEST(OpenUserFileTest, SizesEveryTableByTheFileLength) {
     UserTables tables;
     UserFile file = OpenUserFile("users.bbs", tables);
     EXPECT_EQ(tables.record_count, c.record_count);
-    for (const std::size_t size :
-         {tables.display_names.size(), tables.call_counts.size(), tables.upload_counts.size(),
-          tables.download_counts.size(), tables.message_counts.size(), tables.slot_table.size(),
-          tables.rank_lines.size(), tables.rank_values.size()}) {
+    for (const std::size_t size : {tables.display_names.size(), tables.slot_table.size(),
+                                   tables.rank_lines.size(), tables.rank_values.size()}) {
       EXPECT_EQ(size, c.table_size);
     }
 
@@ -103,10 +101,8 @@ TEST(OpenUserFileTest, SizesEveryTableByTheFileLength) {
     }
     EXPECT_EQ(CountLines(ReadBytes("ksdname.dat")), c.records_read);
     EXPECT_EQ(tables.display_names[c.records_read], "User " + std::to_string(c.records_read));
-    EXPECT_EQ(tables.call_counts[c.records_read], 1);
     if (c.records_read + 1 < c.table_size) {
       EXPECT_EQ(tables.display_names[c.records_read + 1], "");
-      EXPECT_EQ(tables.call_counts[c.records_read + 1], 0);
     }
   }
 }

@@ -28,10 +28,6 @@ struct UserTables {
   // user number does not exceed it.
   float record_count = 0;
   std::vector<Text> display_names;
-  std::vector<std::int16_t> call_counts;
-  std::vector<std::int32_t> upload_counts;
-  std::vector<std::int32_t> download_counts;
-  std::vector<std::int32_t> message_counts;
   std::vector<SlotEntry> slot_table;
   std::vector<Text> rank_lines;
   std::vector<std::int32_t> rank_values;

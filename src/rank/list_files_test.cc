@@ -73,7 +73,7 @@ std::vector<std::string> ListedNames() {
 TEST(WriteListLineTest, WritesBothSlotsAsHeld) {
   ScratchDir scratch;
   UserTables tables = TablesOf({{"Ann Lee", "12"}, {std::nullopt, std::nullopt}});
-  OutputFile file = OpenWrite("list.dat", Sharing::kNotShared);
+  OutputFile file = OpenWrite("list.dat");
   WriteListLine(file, tables.slot_table[1], Category::kCalls);
   WriteListLine(file, tables.slot_table[2], Category::kCalls);
   file.CloseFile();

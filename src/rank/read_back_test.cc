@@ -174,7 +174,7 @@ TEST(ReadBackColumnsTest, KeepsANameWithADoubleQuoteWithItsUser) {
 
   // The fixture is one that field by field would shift: Bob's name is cut at the quote, the rest
   // lands on Cy, and Cy's name on Dee.
-  InputFile fields = OpenRead(kNameColumnFile, Sharing::kNotShared);
+  InputFile fields = OpenRead(kNameColumnFile);
   std::vector<Text> by_fields;
   for (int user = 1; user <= 4; ++user) by_fields.push_back(fields.ReadField());
   ASSERT_EQ(by_fields, (std::vector<Text>{"Ann", "Bob ", "Ace\" Lee\"", "Cy"}));

@@ -18,8 +18,6 @@ namespace kesdol {
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
-// OpenAppend looks for an end-of-file mark only among a file's last bytes, as DOS did.
-constexpr std::size_t kAppendSearchBytes = 128;
 // The bytes that a line, an unquoted and a quoted field each decide on one at a time (the
 // end-of-file mark among them); every other byte is taken as it is, in runs.
 constexpr StopBytes MakeStopBytes(std::string_view stops) {
@@ -229,7 +227,7 @@ void InputFile::ReadLine(Text& line) {
   TakeUntilEnding(kLineStops, LineBreaks::kKept, line, "a line of ");
 }
 
-InputFile OpenRead(std::string_view path, Sharing /*sharing: see its definition*/) {
+InputFile OpenRead(std::string_view path) {
   const int descriptor = OpenDescriptor(path, O_RDONLY, "cannot open");
   struct stat status;
   if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -300,7 +298,7 @@ void OutputFile::CloseFile() {
   if (replacement_) std::exchange(replacement_, nullptr)->Commit();
 }
 
-OutputFile OpenWrite(std::string_view path, Sharing /*sharing: see its definition*/) {
+OutputFile OpenWrite(std::string_view path) {
   return OutputFile(OpenDescriptor(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot create"),
                     std::string(path));
 }
@@ -321,28 +319,6 @@ InputFile OpenWorkFile(std::string_view path) {
   return InputFile(OpenDescriptor(path, O_RDONLY | O_NOFOLLOW, "cannot open"), std::string(path));
 }
 
-OutputFile OpenAppend(std::string_view path, Sharing /*sharing: see its definition*/) {
-  const std::string name(path);
-  const int descriptor = OpenDescriptor(path, O_RDWR | O_CREAT, "cannot open");
-  OutputFile file(descriptor, name);
-  struct stat status;
-  if (::fstat(descriptor, &status) != 0) ThrowSystemError("cannot open", name);
-  const auto size = static_cast<std::size_t>(status.st_size);
-  const std::size_t searched = std::min(size, kAppendSearchBytes);
-  // An empty file, a device or a FIFO is written from where it was opened.
-  if (searched == 0) return file;
-  char tail[kAppendSearchBytes];
-  const ssize_t got = ::pread(descriptor, tail, searched, static_cast<off_t>(size - searched));
-  if (got < 0) ThrowSystemError("cannot read", name);
-  const char* mark = std::find(tail, tail + got, kEndOfFileMark);
-  const off_t start =
-      mark == tail + got
-          ? ::lseek(descriptor, 0, SEEK_END)
-          : ::lseek(descriptor, static_cast<off_t>(size - searched) + (mark - tail), SEEK_SET);
-  if (start < 0) ThrowSystemError("cannot open", name);
-  return file;
-}
-
 OutputFile OpenReplace(std::string_view path) {
   if (path.empty()) {
     errno = ENOENT;
@@ -351,7 +327,7 @@ OutputFile OpenReplace(std::string_view path) {
   std::string target = FollowLinks(path);
   struct stat status;
   if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    return OpenWrite(target, Sharing::kNotShared);
+    return OpenWrite(target);
   }
   return OutputFile(std::make_unique<Replacement>(path, std::move(target)));
 }

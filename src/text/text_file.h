@@ -20,11 +20,6 @@
 
 namespace kesdol {
 
-// Whether other programs may open a file while the system holds it. Linux has no mandatory
-// locks, so every opening already lets others read and write the file and both values open it
-// the same way; the flag records at each call site which files the board may share with us.
-enum class Sharing { kShared, kNotShared };
-
 // For each byte value, whether a reading of text decides on that byte alone.
 using StopBytes = std::array<bool, 256>;
 
@@ -48,7 +43,7 @@ class InputFile {
   void CloseFile();
 
  private:
-  friend InputFile OpenRead(std::string_view path, Sharing sharing);
+  friend InputFile OpenRead(std::string_view path);
   friend InputFile OpenWorkFile(std::string_view path);
   InputFile(int descriptor, std::string path);
 
@@ -89,8 +84,7 @@ class InputFile {
   std::size_t dropped_ = 0;  // the bytes the current reading has passed over without keeping
 };
 
-// A text file opened with OpenWrite, OpenAppend, CreateWorkFile or OpenReplace, written through a
-// buffer.
+// A text file opened with OpenWrite, CreateWorkFile or OpenReplace, written through a buffer.
 class OutputFile {
  public:
   OutputFile(OutputFile&& other) noexcept;
@@ -122,8 +116,7 @@ class OutputFile {
   void CloseFile();
 
  private:
-  friend OutputFile OpenWrite(std::string_view path, Sharing sharing);
-  friend OutputFile OpenAppend(std::string_view path, Sharing sharing);
+  friend OutputFile OpenWrite(std::string_view path);
   friend OutputFile CreateWorkFile(std::string_view path);
   friend OutputFile OpenReplace(std::string_view path);
   OutputFile(int descriptor, std::string path);
@@ -150,12 +143,9 @@ class OutputFile {
 };
 
 // Opens an existing file for reading; a missing or unreadable file is a RunError.
-InputFile OpenRead(std::string_view path, Sharing sharing);
+InputFile OpenRead(std::string_view path);
 // Creates a file, or replaces an existing one, for writing from its first byte.
-OutputFile OpenWrite(std::string_view path, Sharing sharing);
-// Opens a file for writing at its end, or at the first 0x1A among its last 128 bytes, creating it
-// when missing; the bytes beyond those written stay.
-OutputFile OpenAppend(std::string_view path, Sharing sharing);
+OutputFile OpenWrite(std::string_view path);
 // Creates a work file of this run in the current directory, written from its first byte: whatever
 // stands at `path` (a file, a link of either kind, a FIFO) is removed first and a new regular file
 // is made there without following any link, so that nothing outside the run is ever written

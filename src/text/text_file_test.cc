@@ -35,7 +35,7 @@ using testing::WriteBytes;
 
 InputFile OpenBytes(const std::string& bytes) {
   WriteBytes("in.txt", bytes);
-  return OpenRead("in.txt", Sharing::kNotShared);
+  return OpenRead("in.txt");
 }
 
 std::vector<Text> ReadAllFields(const std::string& bytes) {
@@ -66,7 +66,7 @@ std::vector<Text> ReadAllLinesIntoOneText(const std::string& bytes) {
 
 // The bytes a file holds after `write` has written it from a fresh OpenWrite and it is closed.
 std::string BytesWritten(const std::function<void(OutputFile&)>& write) {
-  OutputFile file = OpenWrite("out.txt", Sharing::kNotShared);
+  OutputFile file = OpenWrite("out.txt");
   write(file);
   file.CloseFile();
   return ReadBytes("out.txt");
@@ -264,10 +264,10 @@ TEST(ReadLineTest, BytesDroppedCountTowardTheLimit) {
 }
 
 TEST(TextFileTest, AnEndlessInputEndsTheReading) {
-  InputFile fields = OpenRead("/dev/zero", Sharing::kNotShared);
+  InputFile fields = OpenRead("/dev/zero");
   EXPECT_THAT([&] { fields.ReadField(); },
               ThrowsMessage<RunError>(StrEq("a field of /dev/zero is longer than 32767 bytes")));
-  InputFile lines = OpenRead("/dev/zero", Sharing::kNotShared);
+  InputFile lines = OpenRead("/dev/zero");
   EXPECT_THAT([&] { lines.ReadLine(); },
               ThrowsMessage<RunError>(StrEq("a line of /dev/zero is longer than 32767 bytes")));
 }
@@ -362,7 +362,7 @@ TEST(TextFileEndTest, EveryReadAfterTheEndFindsTheEndAgain) {
 TEST(TextFileEndTest, EndStaysWhenAnotherProgramAddsToTheFile) {
   ScratchDir scratch;
   WriteBytes("shared.txt", "a\r\n");
-  InputFile file = OpenRead("shared.txt", Sharing::kShared);
+  InputFile file = OpenRead("shared.txt");
   EXPECT_EQ(file.ReadLine(), "a");
   EXPECT_TRUE(file.AtEnd());
   std::ofstream("shared.txt", std::ios::binary | std::ios::app) << "b\r\n";
@@ -459,7 +459,7 @@ TEST(OpenWriteTest, ReplacesALongerFileCompletely) {
 TEST(OpenWriteTest, AFileNotClosedGetsItsBytesAtTheEnd) {
   ScratchDir scratch;
   {
-    OutputFile file = OpenWrite("out.txt", Sharing::kShared);
+    OutputFile file = OpenWrite("out.txt");
     file.WriteLine("kept");
   }
   EXPECT_EQ(ReadBytes("out.txt"), "kept\r\n");
@@ -468,78 +468,16 @@ TEST(OpenWriteTest, AFileNotClosedGetsItsBytesAtTheEnd) {
 TEST(CloseFileTest, ClosingTwiceIsHarmless) {
   ScratchDir scratch;
   {
-    OutputFile file = OpenWrite("out.txt", Sharing::kNotShared);
+    OutputFile file = OpenWrite("out.txt");
     file.WriteLine("once");
     file.CloseFile();
     file.CloseFile();
   }
   EXPECT_EQ(ReadBytes("out.txt"), "once\r\n");
 
-  InputFile file = OpenRead("out.txt", Sharing::kNotShared);
+  InputFile file = OpenRead("out.txt");
   file.CloseFile();
   file.CloseFile();
-}
-
-// ----- Appending
-
-struct AppendCase {
-  std::optional<std::string> before;  // none: the file is missing
-  std::string written;
-  std::string after;
-};
-
-std::string Bytes200WithMarkAt(std::size_t position) {
-  std::string bytes(200, '.');
-  bytes[position - 1] = '\x1a';
-  return bytes;
-}
-
-TEST(OpenAppendTest, WritesAtTheEndOrAtAMarkAmongTheLast128Bytes) {
-  const std::string at_11 = Bytes200WithMarkAt(11);
-  const std::string at_72 = Bytes200WithMarkAt(72);  // just before the last 128 bytes
-  const std::string at_73 = Bytes200WithMarkAt(73);  // the first of them
-  const AppendCase cases[] = {
-      {std::nullopt, "ab", "ab"},
-      {"", "ab", "ab"},
-      {"abc", "d", "abcd"},
-      {"abc\x1a", "d", "abcd"},
-      {"abc\x1a", "", "abc\x1a"},
-      {"\x1a", "xyz", "xyz"},
-      {"a\x1a"
-       "bcdef",
-       "XY", "aXYcdef"},
-      {"a\x1a"
-       "b",
-       "XYZ", "aXYZ"},
-      {"a\x1a"
-       "b\x1a"
-       "c",
-       "X",
-       "aXb\x1a"
-       "c"},
-      {at_11, "z", at_11 + "z"},
-      {at_72, "z", at_72 + "z"},
-      {at_73, "z", at_73.substr(0, 72) + "z" + at_73.substr(73)},
-      {at_11 + std::string(100, '-'), "z", at_11 + std::string(100, '-') + "z"},
-  };
-  for (const AppendCase& c : cases) {
-    ScratchDir scratch;
-    if (c.before) WriteBytes("a.txt", *c.before);
-    OutputFile file = OpenAppend("a.txt", Sharing::kNotShared);
-    file.WriteText(c.written);
-    file.CloseFile();
-    EXPECT_EQ(ReadBytes("a.txt"), c.after) << (c.before ? *c.before : "(missing)");
-  }
-}
-
-TEST(OpenAppendTest, EachOpeningAddsAfterTheLast) {
-  ScratchDir scratch;
-  for (const int value : {3, -1, 20}) {
-    OutputFile file = OpenAppend("column.dat", Sharing::kNotShared);
-    file.WriteDataLine(value);
-    file.CloseFile();
-  }
-  EXPECT_EQ(ReadBytes("column.dat"), "3\r\n-1\r\n20\r\n");
 }
 
 // ----- Deleting
@@ -597,24 +535,16 @@ TEST(RunErrorReasonTest, NamesTheFileAndTheSystemsText) {
   std::filesystem::create_directory("dir");
   WriteBytes("empty.txt", "");
   const ReasonCase cases[] = {
-      {[] { OpenRead("missing.txt", Sharing::kShared); },
-       "cannot open missing.txt: No such file or directory"},
-      {[] { OpenRead("nodir/a.txt", Sharing::kNotShared); },
-       "cannot open nodir/a.txt: No such file or directory"},
-      {[] { OpenRead("dir", Sharing::kNotShared); }, "cannot read dir: Is a directory"},
-      {[] { OpenWrite("nodir/a.txt", Sharing::kNotShared); },
-       "cannot create nodir/a.txt: No such file or directory"},
-      {[] { OpenWrite("dir", Sharing::kNotShared); }, "cannot create dir: Is a directory"},
-      {[] { OpenAppend("nodir/a.txt", Sharing::kNotShared); },
-       "cannot open nodir/a.txt: No such file or directory"},
-      {[] { OpenAppend("dir", Sharing::kNotShared); }, "cannot open dir: Is a directory"},
+      {[] { OpenRead("missing.txt"); }, "cannot open missing.txt: No such file or directory"},
+      {[] { OpenRead("nodir/a.txt"); }, "cannot open nodir/a.txt: No such file or directory"},
+      {[] { OpenRead("dir"); }, "cannot read dir: Is a directory"},
+      {[] { OpenWrite("nodir/a.txt"); }, "cannot create nodir/a.txt: No such file or directory"},
+      {[] { OpenWrite("dir"); }, "cannot create dir: Is a directory"},
       {[] { OpenReplace("nodir/a.txt"); }, "cannot create nodir/a.txt: No such file or directory"},
       {[] { DeleteFile("missing.txt"); }, "cannot delete missing.txt: No such file or directory"},
       {[] { DeleteFile("missing*.t?t"); }, "cannot delete missing*.t?t: no file matches"},
-      {[] { OpenRead("empty.txt", Sharing::kNotShared).ReadLine(); },
-       "cannot read a line past the end of empty.txt"},
-      {[] { OpenRead("empty.txt", Sharing::kNotShared).ReadField(); },
-       "cannot read a field past the end of empty.txt"},
+      {[] { OpenRead("empty.txt").ReadLine(); }, "cannot read a line past the end of empty.txt"},
+      {[] { OpenRead("empty.txt").ReadField(); }, "cannot read a field past the end of empty.txt"},
   };
   for (const ReasonCase& c : cases) {
     EXPECT_THAT(c.action, ThrowsMessage<RunError>(StrEq(c.reason)));
@@ -636,14 +566,9 @@ TEST(RunErrorReasonTest, AccessDeniedNamesTheFile) {
   WriteBytes("locked/kept.txt", "x");
   ::chmod("locked", 0555);
   const ReasonCase cases[] = {
-      {[] { OpenRead("secret.txt", Sharing::kShared); },
-       "cannot open secret.txt: Permission denied"},
-      {[] { OpenWrite("secret.txt", Sharing::kNotShared); },
-       "cannot create secret.txt: Permission denied"},
-      {[] { OpenAppend("secret.txt", Sharing::kNotShared); },
-       "cannot open secret.txt: Permission denied"},
-      {[] { OpenWrite("locked/new.txt", Sharing::kNotShared); },
-       "cannot create locked/new.txt: Permission denied"},
+      {[] { OpenRead("secret.txt"); }, "cannot open secret.txt: Permission denied"},
+      {[] { OpenWrite("secret.txt"); }, "cannot create secret.txt: Permission denied"},
+      {[] { OpenWrite("locked/new.txt"); }, "cannot create locked/new.txt: Permission denied"},
       {[] { OpenReplace("locked/kept.txt"); }, "cannot create locked/kept.txt: Permission denied"},
       {[] { DeleteFile("locked/kept.txt"); }, "cannot delete locked/kept.txt: Permission denied"},
       {[] { DeleteFile("locked/*.txt"); }, "cannot delete locked/kept.txt: Permission denied"},
@@ -673,7 +598,7 @@ TEST(RunErrorReasonTest, NoMoreFilesCanBeOpened) {
       }
       ~NoMoreFiles() { ::setrlimit(RLIMIT_NOFILE, &before); }
     } no_more_files;
-    OpenRead("a.txt", Sharing::kNotShared);
+    OpenRead("a.txt");
   });
   EXPECT_EQ(reason, "cannot open a.txt: Too many open files");
 }
@@ -684,7 +609,7 @@ TEST(WriteFailureTest, AFullDiskIsAnErrorAndKeepsWhatFitted) {
   ScratchDir scratch;
   const std::string reason = ReasonInChild([] {
     LimitFileSize(1000);
-    OutputFile file = OpenWrite("big.txt", Sharing::kNotShared);
+    OutputFile file = OpenWrite("big.txt");
     file.WriteText(std::string(200000, 'b'));
     file.CloseFile();
   });
@@ -694,17 +619,16 @@ TEST(WriteFailureTest, AFullDiskIsAnErrorAndKeepsWhatFitted) {
 
 TEST(WriteFailureTest, AFailureMayFirstBeSeenWhenClosing) {
   ScratchDir scratch;
-  WriteBytes("small.txt", "ab");
   const std::string reason = ReasonInChild([] {
     LimitFileSize(100);
-    OutputFile file = OpenAppend("small.txt", Sharing::kNotShared);
+    OutputFile file = CreateWorkFile("small.txt");
     file.WriteText(std::string(500, 's'));
     ::close(::creat("buffered", 0600));  // the bytes are still held: nothing has failed yet
     file.CloseFile();
   });
   EXPECT_EQ(reason, "cannot write small.txt: File too large");
   EXPECT_TRUE(FileExists("buffered"));
-  EXPECT_EQ(ReadBytes("small.txt"), "ab" + std::string(98, 's'));
+  EXPECT_EQ(ReadBytes("small.txt"), std::string(100, 's'));
 }
 
 // ----- Work files
