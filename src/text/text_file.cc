@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "text/descriptor.h"
 #include "text/number_text.h"
 #include "text/run_error.h"
 
@@ -42,19 +43,6 @@ Text UnquotedFieldValue(std::string_view field) {
     return Text(rest.substr(0, rest.find('"')));
   }
   return TrimRight(rest);
-}
-
-// Writes every byte, or returns false with errno telling why not.
-bool WriteAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 int OpenDescriptor(std::string_view path, int flags, const char* what) {
