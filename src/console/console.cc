@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-
+#include "text/descriptor.h"
 #include "text/number_text.h"
 
 namespace kesdol {
@@ -31,24 +29,12 @@ void Console::ShowAt(const ConsoleMessage& message, std::int32_t number) {
   ShowChangesWhenDue();
 }
 
-void Console::WriteText(std::string_view text) {
-  const unsigned long before = screen_.revision();
-  screen_.WriteText(text);
-  ShowTextChanges(before);
-}
-
-void Console::WriteLine(std::string_view text) {
-  const unsigned long before = screen_.revision();
-  screen_.WriteLine(text);
-  ShowTextChanges(before);
-}
-
 void Console::Finish() {
   if (presenter_) {
     presenter_->Finish(screen_);
-    Write(presenter_->TakeOutput());
+    WriteAll(descriptor_, presenter_->TakeOutput());
   } else {
-    Write(screen_.PlainText());
+    WriteAll(descriptor_, screen_.PlainText());
   }
 }
 
@@ -69,16 +55,18 @@ bool Console::IsOnScreen(const ConsoleMessage& place, std::string_view text) con
   if (text.size() > static_cast<std::size_t>(ScreenModel::kColumns - place.column + 1)) {
     return false;  // it would start on the next row
   }
-  const Cell* cell = &screen_.At(place.row, place.column);  // a row's cells lie side by side
-  return std::all_of(text.begin(), text.end(), [&](char character) {
-    return *cell++ == Cell{character, place.colour};
-  });
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (screen_.At(place.row, place.column + static_cast<int>(i)) != Cell{text[i], place.colour}) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void Console::ShowChanges() {
   if (!presenter_) return;
   presenter_->Show(screen_);
-  Write(presenter_->TakeOutput());
+  WriteAll(descriptor_, presenter_->TakeOutput());
   shown_revision_ = screen_.revision();
   last_shown_ = std::chrono::steady_clock::now();
 }
@@ -95,17 +83,6 @@ void Console::ShowChangesWhenDue() {
   if (!presenter_ || screen_.revision() == shown_revision_) return;
   if (std::chrono::steady_clock::now() - last_shown_ < kNumberInterval) return;
   ShowChanges();
-}
-
-void Console::Write(std::string_view bytes) {
-  // The console only reports progress; the bulletins are the run's work. An output that fails
-  // (a closed terminal, a full log disk) is given up on rather than made to end the run.
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace kesdol

@@ -1,8 +1,6 @@
 #ifndef KESDOL_CONSOLE_CONSOLE_H_
 #define KESDOL_CONSOLE_CONSOLE_H_
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -15,22 +13,23 @@
 namespace kesdol {
 
 // The program's console: the screen model that every message is drawn on, presented on an
-// output (standard output in the program). When the output is a terminal, the terminal shows the
-// model live; otherwise (a board's nightly event, a log, a pipe) nothing is written until Finish
-// prints the final screen as plain text.
+// output. When the output is a terminal, the terminal shows the model live; otherwise (a board's
+// nightly event, a log, a pipe) nothing is written until Finish prints the final screen as plain
+// text.
 class Console {
  public:
-  explicit Console(int descriptor = STDOUT_FILENO);
+  // Presents on `descriptor` (standard output in the program), which the console does not own.
+  explicit Console(int descriptor);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
   void Clear();
-  // Sets the message's colour, moves to its row and column and writes its text with WriteLine.
+  // Sets the message's colour, moves to its row and column and writes its text, after which the
+  // cursor stands at column 1 of the next row (ScreenModel::WriteLine). A text shown again where
+  // it stands changes no cell and sends nothing to the terminal.
   void ShowAt(const ConsoleMessage& message);
   // The same for a message whose text is a number, shown as its NumberText.
   void ShowAt(const ConsoleMessage& message, std::int32_t number);
-  void WriteText(std::string_view text);
-  void WriteLine(std::string_view text);
 
   bool IsTerminal() const { return presenter_.has_value(); }
   const ScreenModel& screen() const { return screen_; }
@@ -46,8 +45,6 @@ class Console {
   // ten updates a second are all a reader can follow, and far fewer writes.
   static constexpr std::chrono::milliseconds kNumberInterval{100};
 
-  // Sets the colour of `place`, moves to its row and column, and writes `text` on the screen
-  // model with WriteLine.
   void DrawLineAt(const ConsoleMessage& place, std::string_view text);
   // Whether `text` stands at the row and column of `place` in its colour, all on that row.
   bool IsOnScreen(const ConsoleMessage& place, std::string_view text) const;
@@ -56,8 +53,10 @@ class Console {
   // nothing, shows an earlier figure that is due.
   void ShowTextChanges(unsigned long before);
   void ShowChangesWhenDue();
-  void Write(std::string_view bytes);
 
+  // The console only reports progress; the bulletins are the run's work. A write to the output
+  // that fails (a closed terminal, a full log disk) is given up on rather than made to end the
+  // run.
   int descriptor_;
   ScreenModel screen_;
   std::optional<TerminalPresenter> presenter_;  // set when the output is a terminal

@@ -133,8 +133,6 @@ TEST(ConsoleTest, AMessageShownAgainLeavesTheScreenAsDrawingItWould) {
       drawn.MoveTo(message.row, message.column);
       drawn.WriteLine(message.text);
     }
-    console.WriteText("after");
-    drawn.WriteText("after");
 
     const ScreenModel& screen = console.screen();
     const std::string shown =
@@ -164,8 +162,6 @@ TEST(ConsoleTest, AFigureShownAgainLeavesTheScreenAsDrawingItWould) {
     drawn.SetColour(kProgressFigure.colour);
     drawn.MoveTo(kProgressFigure.row, kProgressFigure.column);
     drawn.WriteLine(NumberText(figure));
-    console.WriteText("x");
-    drawn.WriteText("x");
     const ScreenModel& screen = console.screen();
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
       for (const int row : {kProgressFigure.row, kProgressFigure.row + 1}) {
