@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <utility>
 
-#include "text/descriptor.h"
-#include "text/number_text.h"
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -19,179 +19,131 @@ namespace kesdol {
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
-// The bytes that a line, an unquoted and a quoted field each decide on one at a time (the
-// end-of-file mark among them); every other byte is taken as it is, in runs.
-constexpr StopBytes MakeStopBytes(std::string_view stops) {
-  StopBytes table{};
-  for (const char byte : stops) table[static_cast<unsigned char>(byte)] = true;
-  table[static_cast<unsigned char>(kEndOfFileMark)] = true;
-  return table;
-}
-constexpr StopBytes kLineStops = MakeStopBytes(std::string_view("\r\n\0", 3));
-constexpr StopBytes kUnquotedStops = MakeStopBytes(std::string_view(",\r\n\0", 4));
-constexpr StopBytes kQuotedStops = MakeStopBytes(std::string_view("\"\0", 2));
+constexpr std::size_t kReadSize = 64 * 1024;
 
-// What an unquoted field's bytes stand for: the bytes without the blanks and TABs before them and
-// the blanks after them or, when they begin with a double quote, the bytes from there to the next.
-Text UnquotedFieldValue(std::string_view field) {
+// Keeps of an unquoted field's bytes what they stand for: the bytes without the blanks and TABs
+// before them and the blanks after them or, when they begin with a double quote, the bytes from
+// there to the next.
+void KeepUnquotedValue(Text& field) {
   const auto start = std::find_if_not(field.begin(), field.end(),
                                       [](char byte) { return byte == ' ' || byte == '\t'; });
-  if (start == field.end()) return Text();
-  std::string_view rest(start, field.end());
-  if (rest.front() == '"') {
-    rest.remove_prefix(1);
-    return Text(rest.substr(0, rest.find('"')));
+  if (start == field.end()) {
+    field.clear();
+  } else if (*start == '"') {
+    field.assign(start + 1, std::find(start + 1, field.end(), '"'));
+  } else {
+    field.erase(field.find_last_not_of(' ') + 1);
+    field.erase(field.begin(), start);  // start stands before every byte the erasure took
   }
-  return TrimRight(rest);
 }
 
-int OpenDescriptor(std::string_view path, int flags, const char* what) {
+Descriptor OpenDescriptor(std::string_view path, int flags, const char* what) {
   const std::string name(path);
   // Opened without waiting, so that a FIFO in a file's place with nobody at its other end cannot
   // hold the run forever (writing it fails, reading it finds the end); reads and writes of what
   // is opened then wait as usual.
-  const int descriptor = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (descriptor < 0) ThrowSystemError(what, name);
-  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  Descriptor descriptor(::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
+  if (!descriptor) ThrowSystemError(what, name);
+  ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
   return descriptor;
+}
+
+// Reads the next part of the file into `buffer` and gives how many bytes it got, 0 at its end.
+std::size_t ReadPart(const Descriptor& descriptor, char* buffer, const std::string& path) {
+  ssize_t got;
+  do {
+    got = ::read(descriptor.get(), buffer, kReadSize);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) ThrowSystemError("cannot read", path);
+  return static_cast<std::size_t>(got);
 }
 
 }  // namespace
 
-InputFile::InputFile(int descriptor, std::string path)
-    : descriptor_(descriptor), path_(std::move(path)) {}
+InputFile::InputFile(Descriptor descriptor, std::string path)
+    : descriptor_(std::move(descriptor)), path_(std::move(path)) {}
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)),
-      path_(std::move(other.path_)),
-      buffer_(std::move(other.buffer_)),
-      position_(other.position_),
-      filled_(other.filled_),
-      ended_(other.ended_),
-      dropped_(other.dropped_) {}
+void InputFile::CloseFile() { descriptor_.Close(); }
 
-InputFile::~InputFile() { CloseFile(); }
-
-void InputFile::CloseFile() {
-  if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
-}
-
-int InputFile::Peek() {
-  if (ended_) return -1;
-  if (position_ == filled_) {
+inline bool InputFile::HasContent() {
+  // Once the file has ended it is not read again, even should another program add to it.
+  if (position_ == filled_ && !ended_) {
     // Only the bytes read are ever looked at, so the buffer is not cleared first.
-    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    ssize_t got;
-    do {
-      got = ::read(descriptor_, buffer_.get(), kBufferSize);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) ThrowSystemError("cannot read", path_);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadSize + 1);
+    filled_ = ReadPart(descriptor_, buffer_.get(), path_);
     position_ = 0;
-    filled_ = static_cast<std::size_t>(got);
-    if (got == 0) ended_ = true;
+    buffer_[filled_] = '\0';  // stops every scan at the end of the bytes read
+    ended_ = filled_ == 0;
   }
-  if (!ended_ && buffer_[position_] == kEndOfFileMark) ended_ = true;
-  return ended_ ? -1 : static_cast<unsigned char>(buffer_[position_]);
+  // No reading ever passes a 0x1A, so the content ends there for good.
+  return position_ < filled_ && buffer_[position_] != kEndOfFileMark;
 }
 
-bool InputFile::AtEnd() { return Peek() < 0; }
+bool InputFile::AtEnd() { return !HasContent(); }
 
-std::string_view InputFile::BytesUntil(const StopBytes& stops) const {
-  const char* const begin = buffer_.get() + position_;
-  const char* const end = buffer_.get() + filled_;
-  const char* const stop = std::find_if(
-      begin, end, [&stops](char byte) { return stops[static_cast<unsigned char>(byte)]; });
-  return std::string_view(begin, static_cast<std::size_t>(stop - begin));
+void InputFile::CheckLength(std::size_t consumed, const char* what) const {
+  if (consumed > kMaxTextLength) CheckTextLength(consumed, what + path_);
 }
 
-std::size_t InputFile::EndingAfter(std::size_t taken) const {
-  const std::size_t stop = position_ + taken;
-  if (stop + 1 >= filled_) return 0;  // the byte after it is not read yet
-  if (buffer_[stop] == '\r') return buffer_[stop + 1] == '\n' ? 2 : 1;
-  return buffer_[stop] == ',' ? 1 : 0;
+std::size_t InputFile::SkipBlanks(std::size_t consumed, const char* what) {
+  for (; HasContent() && buffer_[position_] == ' '; ++position_) CheckLength(++consumed, what);
+  return consumed;
 }
 
-std::size_t InputFile::TakeBytesUntil(const StopBytes& stops, Text& text, const char* what) {
-  const std::string_view bytes = BytesUntil(stops);
-  const std::size_t taken = bytes.size();
-  CheckLength(text.size() + taken, what);
-  text.append(bytes);
-  position_ += taken;
-  return taken;
-}
-
-void InputFile::Drop(const Text& text, const char* what) {
-  Advance();
-  ++dropped_;
-  CheckLength(text.size(), what);
-}
-
-void InputFile::CheckLength(std::size_t kept, const char* what) const {
-  if (dropped_ + kept > kMaxTextLength) CheckTextLength(dropped_ + kept, what + path_);
-}
-
-void InputFile::TakeUntilEnding(const StopBytes& stops, LineBreaks line_breaks, Text& text,
-                                const char* what) {
+std::size_t InputFile::Take(Reading reading, Text& text, std::size_t consumed, const char* what) {
+  // The bytes each reading looks at one by one, besides NUL, which is dropped from every text and
+  // also ends the scan of the buffered bytes; every other byte is taken as it is, in runs.
+  const char* const stops = reading == Reading::kLine            ? "\r\n\x1a"
+                            : reading == Reading::kUnquotedField ? ",\r\n\x1a"
+                                                                 : "\"\x1a";
+  // A CR directly after an LF does not end a line or field: it is kept in a line, dropped in an
+  // unquoted field, as the LF is.
   bool after_line_feed = false;
-  for (int byte; (byte = Peek()) >= 0;) {
-    if (TakeBytesUntil(stops, text, what) > 0) {
+  while (HasContent()) {
+    const char* const run = buffer_.get() + position_;
+    const std::size_t length = std::strcspn(run, stops);
+    if (length > 0) {
+      consumed += length;
+      CheckLength(consumed, what);
+      text.append(run, length);
+      position_ += length;
       after_line_feed = false;
-      continue;
+      // At the end of the buffered bytes or at 0x1A, HasContent tells what comes next.
+      if (position_ == filled_ || buffer_[position_] == kEndOfFileMark) continue;
     }
-    if (byte == ',' || (byte == '\r' && !after_line_feed)) {
-      Advance();
-      // A CR takes a directly following LF with it; a comma ends only where `stops` marks it.
-      if (byte == '\r' && Peek() == '\n') Advance();
+    const char byte = buffer_[position_++];
+    if (reading == Reading::kQuotedField ? byte == '"'
+                                         : byte == ',' || (byte == '\r' && !after_line_feed)) {
+      if (byte == '\r' && HasContent() && buffer_[position_] == '\n') ++position_;
       break;
     }
     after_line_feed = byte == '\n';
-    const bool line_break = byte == '\n' || byte == '\r';
-    if (byte == '\0' || (line_breaks == LineBreaks::kDropped && line_break)) {
-      Drop(text, what);
-      continue;
-    }
-    Advance();
-    CheckLength(text.size() + 1, what);
-    text.push_back(static_cast<char>(byte));
+    CheckLength(++consumed, what);
+    if (reading == Reading::kLine && byte != '\0') text.push_back(byte);
   }
+  return consumed;
 }
 
 Text InputFile::ReadField() {
   constexpr const char* kWhat = "a field of ";
+  std::size_t consumed = SkipBlanks(0, kWhat);
+  if (!HasContent()) throw RunError("cannot read a field past the end of " + path_);
   Text field;
-  dropped_ = 0;
-  int first;
-  while ((first = Peek()) == ' ') Drop(field, kWhat);
-  if (first < 0) throw RunError("cannot read a field past the end of " + path_);
-  if (first == '"') {
-    Advance();
-    for (int byte; (byte = Peek()) >= 0 && byte != '"';) {
-      if (TakeBytesUntil(kQuotedStops, field, kWhat) > 0) continue;
-      Drop(field, kWhat);  // a NUL
-    }
-    if (Peek() == '"') {
-      Advance();
-      while (Peek() == ' ') Drop(field, kWhat);
-      if (Peek() == ',') {
-        Advance();
-      } else if (Peek() == '\r') {
-        Advance();
-        if (Peek() == '\n') Advance();
-      }
-    }
+  if (buffer_[position_] != '"') {
+    Take(Reading::kUnquotedField, field, consumed, kWhat);
+    KeepUnquotedValue(field);
     return field;
   }
-  // Most fields lie whole in the buffer and end at a comma or a CR: they are taken in one piece,
-  // as TakeUntilEnding would take them.
-  const std::string_view bytes = BytesUntil(kUnquotedStops);
-  const std::size_t ending = EndingAfter(bytes.size());
-  if (ending > 0 && dropped_ + bytes.size() <= kMaxTextLength) {
-    position_ += bytes.size() + ending;
-    return UnquotedFieldValue(bytes);
+  ++position_;
+  consumed = SkipBlanks(Take(Reading::kQuotedField, field, consumed, kWhat), kWhat);
+  // What follows the closing quote and its blanks is the next field's, unless it ends this one.
+  if (HasContent() && buffer_[position_] == ',') {
+    ++position_;
+  } else if (HasContent() && buffer_[position_] == '\r') {
+    ++position_;
+    if (HasContent() && buffer_[position_] == '\n') ++position_;
   }
-  // Unquoted: its LF bytes are dropped, and so is a CR right after an LF.
-  TakeUntilEnding(kUnquotedStops, LineBreaks::kDropped, field, kWhat);
-  return UnquotedFieldValue(field);
+  return field;
 }
 
 Text InputFile::ReadLine() {
@@ -201,55 +153,40 @@ Text InputFile::ReadLine() {
 }
 
 void InputFile::ReadLine(Text& line) {
-  if (Peek() < 0) throw RunError("cannot read a line past the end of " + path_);
-  dropped_ = 0;
-  // Most lines lie whole in the buffer and end in CR LF: they are taken in one piece, as
-  // TakeUntilEnding would take them.
-  const std::string_view bytes = BytesUntil(kLineStops);
-  if (EndingAfter(bytes.size()) == 2 && bytes.size() <= kMaxTextLength) {
-    line.assign(bytes);
-    position_ += bytes.size() + 2;
-    return;
-  }
+  if (!HasContent()) throw RunError("cannot read a line past the end of " + path_);
   line.clear();
-  TakeUntilEnding(kLineStops, LineBreaks::kKept, line, "a line of ");
+  Take(Reading::kLine, line, 0, "a line of ");
 }
 
 InputFile OpenRead(std::string_view path) {
-  const int descriptor = OpenDescriptor(path, O_RDONLY, "cannot open");
+  Descriptor descriptor = OpenDescriptor(path, O_RDONLY, "cannot open");
   struct stat status;
-  if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(descriptor);
+  if (::fstat(descriptor.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
     errno = EISDIR;
     ThrowSystemError("cannot read", path);
   }
-  return InputFile(descriptor, std::string(path));
+  return InputFile(std::move(descriptor), std::string(path));
 }
 
-OutputFile::OutputFile(int descriptor, std::string path)
-    : descriptor_(descriptor),
+OutputFile::OutputFile(Descriptor descriptor, std::string path)
+    : descriptor_(std::move(descriptor)),
       path_(std::move(path)),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
+// The replacement's temporary file is the caller's to close.
 OutputFile::OutputFile(std::unique_ptr<Replacement> replacement)
-    : OutputFile(replacement->descriptor(), replacement->target()) {
+    : OutputFile(Descriptor(replacement->descriptor()), replacement->target()) {
   replacement_ = std::move(replacement);
 }
 
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)),
-      path_(std::move(other.path_)),
-      replacement_(std::move(other.replacement_)),
-      buffer_(std::move(other.buffer_)),
-      buffered_(std::exchange(other.buffered_, 0)) {}
-
 OutputFile::~OutputFile() {
-  if (descriptor_ < 0) return;
-  // A replacement not closed is abandoned: replacement_ removes its temporary file. Any other
-  // file is left open only by a run already ending through its error exit (every phase closes
-  // its files with CloseFile), so a failure here would not be the one to report.
-  if (!replacement_) WriteAll(descriptor_, std::string_view(buffer_.get(), buffered_));
-  ::close(descriptor_);
+  if (!descriptor_) return;
+  // A replacement not closed is abandoned: replacement_ removes its temporary file once the
+  // file is closed. Any other file is left open only by a run already ending through its error
+  // exit (every phase closes its files with CloseFile), so a failure here would not be the one
+  // to report.
+  if (!replacement_) WriteAll(descriptor_.get(), std::string_view(buffer_.get(), buffered_));
+  descriptor_.Close();
 }
 
 void OutputFile::WriteFillingBuffer(std::string_view text) {
@@ -267,21 +204,27 @@ void OutputFile::WriteDataLine(std::string_view text) {
   WriteLine("\"");
 }
 
-void OutputFile::WriteDataLine(std::int32_t number) { WriteLine(BareNumberText(number)); }
+void OutputFile::WriteDataLine(std::int32_t number) {
+  // The digits and CR LF in one piece: the column files take four numbers a user.
+  std::array<char, 16> line;
+  char* const end = std::to_chars(line.data(), line.data() + line.size(), number).ptr;
+  std::copy_n("\r\n", 2, end);
+  WriteText(std::string_view(line.data(), static_cast<std::size_t>(end + 2 - line.data())));
+}
 
 void OutputFile::Flush() {
   // Emptied first: a failed write is not retried by the destructor.
   const std::string_view pending(buffer_.get(), std::exchange(buffered_, 0));
   // A replacement's reason names its target: the temporary file means nothing to the sysop.
-  if (!WriteAll(descriptor_, pending)) ThrowSystemError("cannot write", path_);
+  if (!WriteAll(descriptor_.get(), pending)) ThrowSystemError("cannot write", path_);
 }
 
 void OutputFile::CloseFile() {
-  if (descriptor_ < 0) return;
+  if (!descriptor_) return;
   Flush();
   // A replacement must be on the disk before it takes the old file's place.
-  if (replacement_ && ::fsync(descriptor_) != 0) ThrowSystemError("cannot write", path_);
-  if (::close(std::exchange(descriptor_, -1)) != 0) ThrowSystemError("cannot write", path_);
+  if (replacement_ && ::fsync(descriptor_.get()) != 0) ThrowSystemError("cannot write", path_);
+  if (!descriptor_.Close()) ThrowSystemError("cannot write", path_);
   // Should the commit fail, the replacement goes with the exception and takes its temporary file.
   if (replacement_) std::exchange(replacement_, nullptr)->Commit();
 }

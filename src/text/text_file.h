@@ -8,27 +8,23 @@
 #include <sys/types.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "text/descriptor.h"
 #include "text/replacement.h"
 #include "text/text.h"
 
 namespace kesdol {
 
-// For each byte value, whether a reading of text decides on that byte alone.
-using StopBytes = std::array<bool, 256>;
-
-// A text file opened with OpenRead, read sequentially from its first byte.
+// A text file opened with OpenRead or OpenWorkFile, read sequentially from its first byte.
 class InputFile {
  public:
-  InputFile(InputFile&& other) noexcept;
+  InputFile(InputFile&&) noexcept = default;
   InputFile& operator=(InputFile&&) = delete;
-  ~InputFile();
 
   // True when no byte is left or the next byte is 0x1A; reads nothing.
   bool AtEnd();
@@ -36,8 +32,7 @@ class InputFile {
   Text ReadField();
   // The next line up to its CR (an LF alone does not end it); a RunError at the end of the content.
   Text ReadLine();
-  // The same into `line`, whose storage is used again: a reading of many lines into the same
-  // places then allocates little.
+  // The same into `line`, whose storage is used again.
   void ReadLine(Text& line);
   // Closes the file; a file already closed is left alone.
   void CloseFile();
@@ -45,56 +40,40 @@ class InputFile {
  private:
   friend InputFile OpenRead(std::string_view path);
   friend InputFile OpenWorkFile(std::string_view path);
-  InputFile(int descriptor, std::string path);
+  InputFile(Descriptor descriptor, std::string path);
 
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  enum class Reading { kLine, kUnquotedField, kQuotedField };
 
-  // The next byte of the content, or -1 once the content has ended.
-  int Peek();
-  void Advance() { ++position_; }
-  // The buffered bytes from the read position on up to the first byte marked in `stops`.
-  std::string_view BytesUntil(const StopBytes& stops) const;
-  // How many bytes end a text whose `taken` bytes from the read position are followed by a CR
-  // LF (2), a CR or a comma (1), all of them buffered; 0 for any other byte, or one not yet read.
-  std::size_t EndingAfter(std::size_t taken) const;
-  // Appends to `text` the bytes from the read position on up to the first byte marked in
-  // `stops`, or the end of what is buffered, and returns how many it took. `what` names the text
-  // for the length limit's reason.
-  std::size_t TakeBytesUntil(const StopBytes& stops, Text& text, const char* what);
-  // Passes over the next byte, which the text read does not keep. It still counts toward the
-  // length limit, so that endless NULs, LFs or blanks end the reading with a RunError.
-  void Drop(const Text& text, const char* what);
-  // A RunError naming `what` when the current reading, with `kept` bytes of text, has consumed
-  // more than the longest text.
-  void CheckLength(std::size_t kept, const char* what) const;
-  // Whether the LF bytes of a text, and a CR right after an LF, are kept or dropped.
-  enum class LineBreaks { kKept, kDropped };
-  // Appends to `text` the bytes up to the end of a line or field and takes that end: the CR of
-  // a proper CR LF (a CR right after an LF does not end it) with its LF, or a comma where
-  // `stops` marks one. NUL bytes are dropped.
-  void TakeUntilEnding(const StopBytes& stops, LineBreaks line_breaks, Text& text,
-                       const char* what);
+  // Whether a byte of the content is left to read, reading the next part of the file when every
+  // buffered byte is taken; false from the end of the file or its first 0x1A on.
+  bool HasContent();
+  // Passes over the blanks at the read position and gives `consumed` with them counted.
+  std::size_t SkipBlanks(std::size_t consumed, const char* what);
+  // Appends the bytes of a line, an unquoted field or a quoted field's inside to `text`, up to
+  // and including the bytes that end it, and gives `consumed` with every byte taken counted.
+  std::size_t Take(Reading reading, Text& text, std::size_t consumed, const char* what);
+  // A RunError naming `what` when a reading has consumed more bytes than the longest text.
+  void CheckLength(std::size_t consumed, const char* what) const;
 
-  int descriptor_;
+  Descriptor descriptor_;
   std::string path_;
   std::unique_ptr<char[]> buffer_;  // allocated at the first read
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
-  std::size_t dropped_ = 0;  // the bytes the current reading has passed over without keeping
 };
 
 // A text file opened with OpenWrite, CreateWorkFile or OpenReplace, written through a buffer.
 class OutputFile {
  public:
-  OutputFile(OutputFile&& other) noexcept;
+  OutputFile(OutputFile&&) noexcept = default;
   OutputFile& operator=(OutputFile&&) = delete;
   // A file still open is closed with its buffered bytes written, as at the end of a run; a
   // replacement not yet closed is abandoned, so its target keeps what it had.
   ~OutputFile();
 
-  // Writes the bytes exactly as they are, nothing before or after them. Inline, because the work
-  // files are written a few bytes at a time, tens of thousands of times a run.
+  // Writes the bytes exactly as they are, nothing before or after them. Inline: the work files
+  // are written a few bytes at a time.
   void WriteText(std::string_view text) {
     if (text.size() < kBufferSize - buffered_) {
       Append(text);
@@ -119,7 +98,7 @@ class OutputFile {
   friend OutputFile OpenWrite(std::string_view path);
   friend OutputFile CreateWorkFile(std::string_view path);
   friend OutputFile OpenReplace(std::string_view path);
-  OutputFile(int descriptor, std::string path);
+  OutputFile(Descriptor descriptor, std::string path);
   explicit OutputFile(std::unique_ptr<Replacement> replacement);
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -134,7 +113,7 @@ class OutputFile {
   // Writes the buffered bytes.
   void Flush();
 
-  int descriptor_;
+  Descriptor descriptor_;
   std::string path_;
   // Set while a replacement is written: the temporary file that takes path_'s place when closed.
   std::unique_ptr<Replacement> replacement_;
