@@ -1,5 +1,7 @@
 #include "rank/ranking.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,10 +19,10 @@ namespace kesdol {
 namespace {
 
 // A list line's value is the number in its last bytes: the count slot.
-constexpr int kValueBytes = 5;
+constexpr std::size_t kValueBytes = 5;
 
-// Loads the list file's lines into entries 1, 2, ... of the rank tables and returns how many
-// there are. Counting them in the same reading saves reading the file twice.
+// Loads the list file's lines, without their trailing blanks, into entries 1, 2, ... of the rank
+// tables, each with its value, and gives how many there are.
 std::size_t LoadLines(const char* list_file, UserTables& tables) {
   InputFile file = OpenWorkFile(list_file);
   std::size_t line_count = 0;
@@ -32,21 +34,22 @@ std::size_t LoadLines(const char* list_file, UserTables& tables) {
                      std::to_string(tables.rank_lines.size() - 1) +
                      " lines there is room for (a CR byte in a column file's count splits a line)");
     }
-    // The line is read into the storage of the previous category's line, its value read where
-    // it stands and the line trimmed in place: a line costs no new string.
     Text& line = tables.rank_lines[line_count];
     file.ReadLine(line);
-    tables.rank_values[line_count] =
-        RoundToInteger(ParseNumber(RightText(line, kValueBytes)), IntegerWidth::k32);
+    const std::string_view value =
+        std::string_view(line).substr(line.size() - std::min(line.size(), kValueBytes));
+    tables.rank_values[line_count] = RoundToInteger(ParseNumber(value), IntegerWidth::k32);
     line.erase(line.find_last_not_of(' ') + 1);  // the trailing blanks, as TrimRight takes them
   }
   file.CloseFile();
   return line_count;
 }
 
-void WriteRankedFile(Category category, std::span<const Text> ranked_lines) {
+// Writes the lines to the ranked file in the given order of their indices.
+void WriteRankedFile(Category category, std::span<const Text> lines,
+                     std::span<const std::uint32_t> order) {
   OutputFile file = CreateWorkFile(RankedFile(category));
-  for (const Text& line : ranked_lines) file.WriteLine(line);
+  for (const std::uint32_t index : order) file.WriteLine(lines[index]);
   file.CloseFile();
 }
 
@@ -63,10 +66,9 @@ void ReadTopTable(Category category, TopTable& top_table) {
 
 void RankCategory(Category category, UserTables& tables, TopTables& top_tables) {
   const std::size_t line_count = LoadLines(ListFile(category), tables);
-  const auto values = std::span(tables.rank_values).subspan(1, line_count);
-  const auto lines = std::span(tables.rank_lines).subspan(1, line_count);
-  SelectionSortDescending(values, lines);
-  WriteRankedFile(category, lines);
+  const auto lines = std::span<const Text>(tables.rank_lines).subspan(1, line_count);
+  const auto values = std::span<const std::int32_t>(tables.rank_values).subspan(1, line_count);
+  WriteRankedFile(category, lines, SelectionOrder(values));
   ReadTopTable(category, top_tables[category]);
 }
 

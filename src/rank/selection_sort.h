@@ -3,17 +3,16 @@
 
 #include <cstdint>
 #include <span>
-
-#include "text/text.h"
+#include <vector>
 
 namespace kesdol {
 
-// Orders `values` from highest to lowest, moving each line with its value, and leaves equal
-// values in exactly the order that a selection sort leaves which, for each place from the first,
-// finds the first maximum of the unsorted rest and exchanges it into that place (values 5, 5, 7
-// of A, B, C give C, B, A). Makes the same exchanges as that sort in n log n steps instead of its
-// n squared. Both spans have the same length.
-void SelectionSortDescending(std::span<std::int32_t> values, std::span<Text> lines);
+// The order, highest value first, in which a selection sort leaves `values`: for each place from
+// the first, it finds the first maximum of the unsorted rest and exchanges it into that place, so
+// equal values can change their order (values 5, 5, 7 at 0, 1, 2 give 2, 1, 0). Entry p of the
+// result is the index into `values` of what that sort leaves at place p. It makes the same
+// exchanges in n log n steps instead of n squared.
+std::vector<std::uint32_t> SelectionOrder(std::span<const std::int32_t> values);
 
 }  // namespace kesdol
 
