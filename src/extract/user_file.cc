@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -72,63 +71,43 @@ UserRecord DecodeUserRecord(std::string_view bytes) {
   return record;
 }
 
-UserFile::UserFile(int descriptor, std::string path)
-    : descriptor_(descriptor), path_(std::move(path)) {}
+UserFile::UserFile(Descriptor file, std::string path)
+    : file_(std::move(file)), path_(std::move(path)) {}
 
-UserFile::UserFile(UserFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)),
-      path_(std::move(other.path_)),
-      record_limit_(other.record_limit_),
-      window_(std::move(other.window_)),
-      window_first_(other.window_first_),
-      window_records_(other.window_records_) {}
-
-UserFile::~UserFile() { CloseUserFile(); }
-
-void UserFile::CloseUserFile() {
-  if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
-}
+void UserFile::CloseUserFile() { file_.Close(); }
 
 // The board may change records while the pass runs, and no consistent snapshot is promised: a
-// record is read in whatever state it has when it is read. Reading the records from `number` on
-// in one go (599 KB at most) reads each of them a few milliseconds before its turn, which
-// nothing outside can tell from reading it on its turn, and saves a system call per user.
-void UserFile::FillWindow(int number) {
-  const int wanted = std::max(record_limit_ - number + 1, 0);
-  window_.resize(static_cast<std::size_t>(wanted) * kUserRecordSize);
-  const off_t start = static_cast<off_t>(number - 1) * kUserRecordSize;
-  std::size_t filled = 0;
-  while (filled < window_.size()) {
-    const ssize_t got = ::pread(descriptor_, window_.data() + filled, window_.size() - filled,
-                                start + static_cast<off_t>(filled));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ThrowSystemError("cannot read", path_);
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  window_first_ = number;
-  window_records_ = static_cast<int>(filled / kUserRecordSize);
+// record is read in whatever state it has when it is read. Reading every record in one go (599 KB
+// at most) as the first is wanted reads each of them a few milliseconds before its turn, which
+// nothing outside can tell from reading it on its turn, and saves a system call per user. The
+// window is not cleared first: only the bytes read are ever decoded.
+void UserFile::FillWindow() {
+  const std::size_t size = static_cast<std::size_t>(record_limit_) * kUserRecordSize;
+  window_ = std::make_unique_for_overwrite<char[]>(size);
+  const std::ptrdiff_t got = ReadAll(file_.get(), window_.get(), size);
+  if (got < 0) ThrowSystemError("cannot read", path_);
+  window_records_ = static_cast<int>(static_cast<std::size_t>(got) / kUserRecordSize);
 }
 
 UserRecord UserFile::ReadUserRecord(int number) {
-  if (number < window_first_ || number >= window_first_ + window_records_) FillWindow(number);
-  if (number >= window_first_ + window_records_) {
+  if (!window_) FillWindow();
+  if (number > window_records_) {
     throw RunError("cannot read record " + std::to_string(number) + " of " + path_ +
                    ": the file has become shorter while it was read");
   }
-  const std::size_t offset = static_cast<std::size_t>(number - window_first_) * kUserRecordSize;
-  return DecodeUserRecord(std::string_view(window_.data() + offset, kUserRecordSize));
+  const std::size_t offset = static_cast<std::size_t>(number - 1) * kUserRecordSize;
+  return DecodeUserRecord(std::string_view(window_.get() + offset, kUserRecordSize));
 }
 
 UserFile OpenUserFile(const Text& path, UserTables& tables) {
   // Read-only and without a lock: the board may hold its user file open, and write it, while we
   // read. One opening serves for the length and the records. O_NONBLOCK keeps a FIFO at the path
   // from stalling the run before it is refused below.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) ThrowSystemError("cannot open", path);
-  UserFile file(descriptor, path);
+  Descriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!descriptor) ThrowSystemError("cannot open", path);
+  UserFile file(std::move(descriptor), path);
   struct stat status;
-  if (::fstat(descriptor, &status) != 0) ThrowSystemError("cannot read", path);
+  if (::fstat(file.file_.get(), &status) != 0) ThrowSystemError("cannot read", path);
   if (S_ISDIR(status.st_mode)) {
     errno = EISDIR;
     ThrowSystemError("cannot read", path);

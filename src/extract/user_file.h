@@ -7,11 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "extract/user_tables.h"
+#include "text/descriptor.h"
 #include "text/text.h"
 
 namespace kesdol {
@@ -37,9 +38,8 @@ UserRecord DecodeUserRecord(std::string_view bytes);
 // The user file opened for reading records, from OpenUserFile until CloseUserFile.
 class UserFile {
  public:
-  UserFile(UserFile&& other) noexcept;
+  UserFile(UserFile&&) noexcept = default;
   UserFile& operator=(UserFile&&) = delete;
-  ~UserFile();
 
   // Reads record `number`, counted from 1 and at most the number of whole records the file had
   // when it was opened. A record that is no longer there (the board shortened the file since) is
@@ -52,17 +52,16 @@ class UserFile {
 
  private:
   friend UserFile OpenUserFile(const Text& path, UserTables& tables);
-  UserFile(int descriptor, std::string path);
+  UserFile(Descriptor file, std::string path);
 
-  // Reads the records from `number` on into the window, as many as the file still holds.
-  void FillWindow(int number);
+  // Reads the records into the window, as many as the file still holds.
+  void FillWindow();
 
-  int descriptor_;
+  Descriptor file_;
   std::string path_;
-  int record_limit_ = 0;  // set by OpenUserFile once the length is known
-  std::vector<char> window_;
-  int window_first_ = 0;  // the number of the window's first record
-  int window_records_ = 0;
+  int record_limit_ = 0;            // set by OpenUserFile once the length is known
+  std::unique_ptr<char[]> window_;  // record_limit_ records, once the first is read
+  int window_records_ = 0;          // how many of them the file still held
 };
 
 // Opens the user file at `path` for reading only, sets tables.record_count to its length divided

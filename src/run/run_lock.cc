@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -10,14 +9,10 @@
 
 namespace kesdol {
 
-RunLock::~RunLock() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-}
-
 void RunLock::Take() {
-  descriptor_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor_ < 0) ThrowSystemError("cannot open", "the current directory");
-  if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
+  directory_ = Descriptor(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory_) ThrowSystemError("cannot open", "the current directory");
+  if (::flock(directory_.get(), LOCK_EX | LOCK_NB) == 0) return;
   if (errno == EWOULDBLOCK) {
     throw RunError(
         "another run is using the work files of this directory; try again when it has finished");

@@ -1,6 +1,8 @@
 #ifndef KESDOL_RUN_RUN_LOCK_H_
 #define KESDOL_RUN_RUN_LOCK_H_
 
+#include "text/descriptor.h"
+
 namespace kesdol {
 
 // The run's hold on its directory: an advisory lock (flock) on the current directory itself. The
@@ -11,16 +13,11 @@ namespace kesdol {
 // process ends, however it ends, so a crashed run holds none, and no lock file is made.
 class RunLock {
  public:
-  RunLock() = default;
-  RunLock(const RunLock&) = delete;
-  RunLock& operator=(const RunLock&) = delete;
-  ~RunLock();
-
   // Locks the current directory without waiting; one that another run holds is a RunError.
   void Take();
 
  private:
-  int descriptor_ = -1;
+  Descriptor directory_;
 };
 
 }  // namespace kesdol

@@ -1,11 +1,21 @@
 #include "text/descriptor.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstddef>
+
+#include "text/run_error.h"
 
 namespace kesdol {
+
+namespace {
+
+// What ReadWholeFile asks of the system at a time, so that a small file costs no large buffer.
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+}  // namespace
 
 bool Descriptor::Close() {
   if (descriptor_ < 0) return true;
@@ -22,6 +32,35 @@ bool WriteAll(int descriptor, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+std::ptrdiff_t ReadAll(int descriptor, char* buffer, std::size_t size) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t got = ::read(descriptor, buffer + filled, size - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::ptrdiff_t>(filled);
+}
+
+std::string ReadWholeFile(const std::string& path, std::size_t limit) {
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) ThrowSystemError("cannot open", path);
+  std::string bytes;
+  for (;;) {
+    const std::size_t start = bytes.size();
+    const std::size_t wanted = std::min(kReadChunk, limit + 1 - start);
+    bytes.resize(start + wanted);
+    const std::ptrdiff_t got = ReadAll(file.get(), bytes.data() + start, wanted);
+    if (got < 0) ThrowSystemError("cannot read", path);
+    bytes.resize(start + static_cast<std::size_t>(got));
+    if (static_cast<std::size_t>(got) < wanted || bytes.size() > limit) return bytes;
+  }
 }
 
 }  // namespace kesdol

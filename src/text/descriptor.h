@@ -1,9 +1,11 @@
 #ifndef KESDOL_TEXT_DESCRIPTOR_H_
 #define KESDOL_TEXT_DESCRIPTOR_H_
 
-// The open files of the program, each with one owner, and the loop that writes all of a text to
-// one: the system calls every file of the program goes through.
+// The open files of the program, each with one owner, and the loops that write all of a text to
+// one and read one whole: the system calls every file of the program goes through.
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -39,6 +41,15 @@ class Descriptor {
 // Writes every byte, going on after an interruption or a partial write; false, with errno telling
 // why, when the rest cannot be written.
 bool WriteAll(int descriptor, std::string_view bytes);
+
+// Reads into the `size` bytes at `buffer` until they are full or the file ends, going on after an
+// interruption or a partial read; the number of bytes read, or -1 with errno telling why.
+std::ptrdiff_t ReadAll(int descriptor, char* buffer, std::size_t size);
+
+// The bytes of the file at `path`, read to its end, or only its first `limit` + 1 when it holds
+// more, so that the caller tells a file too long. A file that cannot be opened or read (a
+// directory) is a RunError naming it.
+std::string ReadWholeFile(const std::string& path, std::size_t limit);
 
 }  // namespace kesdol
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "text/descriptor.h"
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -116,10 +117,12 @@ Replacement::Replacement(std::string_view path, std::string target)
   const std::string prefix = TemporaryPrefix(target_);
   RemoveLeftovers(directory_, prefix);
   temporary_ = directory_ + prefix + std::string(kUniqueSuffix);
+  // Closed here should the constructor fail, and otherwise handed to the caller.
+  Descriptor file;
   {
     const SignalsBlocked blocked;
-    descriptor_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-    if (descriptor_ < 0) ThrowSystemError("cannot create", path);
+    file = Descriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
+    if (!file) ThrowSystemError("cannot create", path);
     pending_ = true;
     next_pending_ = first_pending;
     first_pending = this;
@@ -128,9 +131,9 @@ Replacement::Replacement(std::string_view path, std::string target)
   if (exists) {
     // The board's account must still own the bulletin that a run as root replaces. A process that
     // may not give the file away keeps at least the group where it belongs to it, and the mode.
-    if (::fchown(descriptor_, status.st_uid, status.st_gid) != 0) {
+    if (::fchown(file.get(), status.st_uid, status.st_gid) != 0) {
       [[maybe_unused]] const int ignored =
-          ::fchown(descriptor_, static_cast<uid_t>(-1), status.st_gid);
+          ::fchown(file.get(), static_cast<uid_t>(-1), status.st_gid);
     }
     mode = status.st_mode & 07777;
   } else {
@@ -138,14 +141,14 @@ Replacement::Replacement(std::string_view path, std::string target)
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(descriptor_, mode) != 0) {
+  if (::fchmod(file.get(), mode) != 0) {
     // No destructor runs for a constructor that throws: the temporary file goes here.
     const int error = errno;
-    ::close(descriptor_);
     Abandon();
     errno = error;
     ThrowSystemError("cannot create", path);
   }
+  descriptor_ = file.release();
 }
 
 Replacement::~Replacement() {
@@ -160,14 +163,11 @@ void Replacement::Commit() {
   // The rename is only on the disk once the directory is: until then a power loss could bring
   // back the old file after a run that reported success. A file system that cannot sync a
   // directory (EINVAL) keeps its entries on the disk in its own way.
-  const int directory =
-      ::open(directory_.empty() ? "." : directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) ThrowSystemError("cannot sync the directory of", target_);
-  const bool synced = ::fsync(directory) == 0 || errno == EINVAL;
-  const int error = errno;
-  ::close(directory);
-  errno = error;
-  if (!synced) ThrowSystemError("cannot sync the directory of", target_);
+  const Descriptor directory(
+      ::open(directory_.empty() ? "." : directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory || (::fsync(directory.get()) != 0 && errno != EINVAL)) {
+    ThrowSystemError("cannot sync the directory of", target_);
+  }
 }
 
 void Replacement::Abandon() {

@@ -1,11 +1,8 @@
 #include "view/bulletin.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
+#include "text/descriptor.h"
 #include "text/display_macros.h"
 #include "text/run_error.h"
 
@@ -34,23 +31,7 @@ Bulletin ParseBulletin(std::string_view name, std::string_view bytes) {
 }
 
 Bulletin ReadBulletin(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) ThrowSystemError("cannot open", path);
-  std::string bytes;
-  char chunk[64 * 1024];
-  ssize_t got;
-  // One byte past the limit tells an oversized file, whatever kind of file it is.
-  while (bytes.size() <= kMaxBulletinSize && (got = ::read(descriptor, chunk, sizeof chunk)) != 0) {
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(descriptor);
-      errno = error;
-      ThrowSystemError("cannot read", path);
-    }
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  ::close(descriptor);
+  const std::string bytes = ReadWholeFile(path, kMaxBulletinSize);
   if (bytes.size() > kMaxBulletinSize) {
     throw RunError(path + " is not a bulletin: it is larger than " +
                    std::to_string(kMaxBulletinSize / 1024) + " KB");

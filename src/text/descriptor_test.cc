@@ -1,0 +1,98 @@
+#include "text/descriptor.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "testing/scratch_dir.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+namespace {
+
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+bool IsOpen(int descriptor) { return ::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
+
+int OpenNull() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+TEST(DescriptorTest, ClosesOnceWhereverItWasMoved) {
+  const int first = OpenNull();
+  const int second = OpenNull();
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  {
+    Descriptor owner(first);
+    Descriptor moved(std::move(owner));
+    EXPECT_FALSE(owner);
+    owner = Descriptor(second);
+    // Taking the second over closes nothing; taking the first back closes the second.
+    EXPECT_TRUE(IsOpen(first));
+    EXPECT_TRUE(IsOpen(second));
+    owner = std::move(moved);
+    EXPECT_EQ(owner.get(), first);
+    EXPECT_FALSE(IsOpen(second));
+    EXPECT_TRUE(IsOpen(first));
+    EXPECT_TRUE(owner.Close());
+    EXPECT_TRUE(owner.Close());  // already closed: nothing is closed again
+    EXPECT_FALSE(IsOpen(first));
+  }
+}
+
+TEST(DescriptorTest, ReleaseGivesItUpOpen) {
+  const int descriptor = OpenNull();
+  ASSERT_GE(descriptor, 0);
+  { EXPECT_EQ(Descriptor(descriptor).release(), descriptor); }
+  EXPECT_TRUE(IsOpen(descriptor));
+  Descriptor{descriptor};
+  EXPECT_FALSE(IsOpen(descriptor));
+}
+
+std::string ReadError(const std::string& path) {
+  try {
+    ReadWholeFile(path, 100);
+  } catch (const RunError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST(ReadWholeFileTest, TheReasonNamesTheFile) {
+  ScratchDir scratch;
+  ::mkdir("folder", 0777);
+  EXPECT_EQ(ReadError("missing.txt"), "cannot open missing.txt: No such file or directory");
+  EXPECT_EQ(ReadError("folder"), "cannot read folder: Is a directory");
+}
+
+TEST(ReadWholeFileTest, ReadsToTheEndOrOneBytePastTheLimit) {
+  struct Case {
+    std::size_t size;
+    std::size_t limit;
+    std::size_t read;
+  };
+  // Past one read of the system, the file's pieces are put together.
+  const Case cases[] = {
+      {0, 10, 0},
+      {10, 10, 10},
+      {11, 10, 11},
+      {5000, 10, 11},
+      {200000, 300000, 200000},
+      {200000, 150000, 150001},
+  };
+  ScratchDir scratch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, at most " + std::to_string(c.limit));
+    std::string bytes(c.size, 'x');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+    WriteBytes("file", bytes);
+    EXPECT_EQ(ReadWholeFile("file", c.limit), bytes.substr(0, c.read));
+  }
+}
+
+}  // namespace
+}  // namespace kesdol
