@@ -1,15 +1,19 @@
 // kesdol-view --png: every page of the sample board's bulletins drawn as a PNG picture in the
-// 80-column PC font, numbered on from the prefix in the order of the pages.
+// 80-column PC font, numbered on from the prefix in the order of the pages; a signal that ends it
+// leaves no temporary file beside them.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "testing/kesdol_process.h"
 #include "testing/sample_bulletins.h"
 #include "testing/scratch_dir.h"
+#include "testing/traced_run.h"
 
 namespace kesdol {
 namespace {
@@ -72,6 +76,50 @@ TEST(ViewPngTest, CommittedPicturesAreWhatItDraws) {
   for (const char* page : {"sample-ansi-1.png", "sample-ansi-2.png"}) {
     EXPECT_EQ(ReadBytes(page), ReadBytes(std::string(KESDOL_DOCS_DIR) + "/" + page))
         << "docs/" << page << " is out of date: bash docs/make-bulletin-pictures.sh draws it anew";
+  }
+}
+
+// Draws the sample board's three pages under strace with `options`.
+ProcessResult DrawPagesTraced(const ScratchDir& scratch, const std::vector<std::string>& options) {
+  // LeakSanitizer cannot work in a traced process (see RunKesdolTraced).
+  const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> arguments = {
+      "-f", "-qq", "-E",
+      std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=0"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.insert(arguments.end(), {KesdolViewBinary(), "--png", "top",
+                                     testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin});
+  return RunBinary(testing::StraceBinary(), arguments, scratch.path());
+}
+
+// SIGTERM as each opening (the temporary files' creation among them), write, sync and rename of
+// a run returns: a run ended while it holds several pictures' temporary files removes them all.
+TEST(ViewPngTest, ARunEndedBySignalLeavesNoTemporaryFile) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  const std::string trace = scratch / "calls.trace";
+  for (const std::string system_call : {"openat", "write", "fsync", "rename"}) {
+    ASSERT_EQ(DrawPagesTraced(scratch, {"-e", "trace=" + system_call, "-o", trace}).exit_status, 0);
+    const std::string calls_made = ReadBytes(trace);
+    int calls = 0;
+    for (std::size_t at = calls_made.find(" " + system_call + "("); at != std::string::npos;
+         at = calls_made.find(" " + system_call + "(", at + 1)) {
+      ++calls;
+    }
+    EXPECT_GT(calls, 0) << system_call;
+    for (int k = 1; k <= calls; ++k) {
+      SCOPED_TRACE(system_call + " call " + std::to_string(k));
+      const ProcessResult result =
+          DrawPagesTraced(scratch, {"-e", "trace=" + system_call, "-e",
+                                    "inject=" + system_call + ":signal=" + std::to_string(SIGTERM) +
+                                        ":when=" + std::to_string(k),
+                                    "-o", "/dev/null"});
+      EXPECT_EQ(result.exit_status, 128 + SIGTERM);
+      for (const std::string& name : ListDirectory(scratch.path())) {
+        EXPECT_FALSE(name.starts_with(".")) << name;
+      }
+    }
   }
 }
 

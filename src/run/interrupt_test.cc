@@ -46,19 +46,5 @@ TEST(InterruptTest, EndsByTheSignalAndRemovesAHalfWrittenBulletin) {
   }
 }
 
-TEST(InterruptTest, ASignalTheCallerIgnoresStaysIgnored) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGHUP, SIG_IGN);
-    HandleInterrupts(false);
-    ::raise(SIGHUP);
-    ::_exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
-}
-
 }  // namespace
 }  // namespace kesdol

@@ -10,9 +10,9 @@ namespace kesdol {
 bool OnTerminal();
 
 // The terminal while bulletins are shown on it: they are drawn on its alternate screen, and keys
-// are read one at a time without echo. Everything is put back when the session ends, and also when
-// a signal ends the program (Ctrl-C, a hangup, kill), so that the sysop's shell always gets its
-// screen, colours and line editing back.
+// are read one at a time without echo. Everything is put back when the session ends, and by
+// RestoreTerminal when a signal ends the program (Ctrl-C, a hangup, kill), so that the sysop's
+// shell always gets its screen, colours and line editing back.
 class TerminalSession {
  public:
   // Takes over the terminal on standard input and output; a terminal that cannot be set up is a
@@ -30,6 +30,11 @@ class TerminalSession {
   // terminal is a RunError.
   void WaitForKey();
 };
+
+// Puts the terminal back as the session found it, attributes reset, if a session has it. Safe in a
+// signal handler; a failure is not reported, since the program is ending or already reporting
+// another failure.
+void RestoreTerminal();
 
 }  // namespace kesdol
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "text/ending_signals.h"
 #include "text/run_error.h"
 #include "text/text.h"
 #include "view/bulletin.h"
@@ -48,6 +49,9 @@ void View(const ViewOptions& options) {
 }  // namespace
 
 int RunViewer(int argc, char** argv) {
+  // Ctrl-C and the other ending signals end the viewer with the terminal put back and no
+  // picture's temporary file left, whichever way it shows the bulletins.
+  EndOnSignals(RestoreTerminal);
   // The one place of the program where a failure is caught: after the terminal has been put back.
   try {
     View(ParseViewOptions(std::vector<std::string>(argv, argv + argc)));
