@@ -32,9 +32,9 @@
 #include "extract/user_file.h"
 #include "fuzz/fuzz_support.h"
 #include "run/run_driver.h"
-#include "run/work_files.h"
 #include "text/run_error.h"
 #include "text/text.h"
+#include "text/work_file_names.h"
 
 namespace kesdol::fuzz {
 namespace {
@@ -234,12 +234,13 @@ void PrepareBoard(std::uint8_t flags, const std::optional<Configuration>& config
   if (!configuration) return;
   const bool make_directories = (flags & kMakeDirectories) != 0;
   if (flags & kPreviousBulletins) {
-    WriteBoardFile(configuration->mono_screen_path, kPreviousMono, make_directories);
-    WriteBoardFile(configuration->ansi_screen_path, kPreviousAnsi, make_directories);
+    WriteBoardFile(configuration->mono_bulletin_path, kPreviousMono, make_directories);
+    WriteBoardFile(configuration->ansi_bulletin_path, kPreviousAnsi, make_directories);
   }
   WriteBoardFile(configuration->user_file_path, users, make_directories);
   std::error_code error;
-  for (const Text* path : {&configuration->mono_screen_path, &configuration->ansi_screen_path}) {
+  for (const Text* path :
+       {&configuration->mono_bulletin_path, &configuration->ansi_bulletin_path}) {
     const fs::path parent = fs::path(*path).parent_path();
     if (make_directories && !parent.empty()) fs::create_directories(parent, error);
   }
@@ -248,8 +249,8 @@ void PrepareBoard(std::uint8_t flags, const std::optional<Configuration>& config
 // Whether the run must succeed: a board without any fault the program is meant to refuse.
 bool MustSucceed(std::uint8_t flags, const Configuration& configuration, std::string_view users) {
   const Text& user_file = configuration.user_file_path;
-  const Text& mono = configuration.mono_screen_path;
-  const Text& ansi = configuration.ansi_screen_path;
+  const Text& mono = configuration.mono_bulletin_path;
+  const Text& ansi = configuration.ansi_bulletin_path;
   return !(flags & kDirectoryAsWorkFile) && IsPlainName(user_file, 255) && IsPlainName(mono, 240) &&
          IsPlainName(ansi, 240) && user_file != mono && user_file != ansi &&
          users.size() >= kUserRecordSize && users.size() < kCapacityLimit &&
@@ -267,8 +268,8 @@ void CheckOutcome(const RunOutcome& outcome, const Snapshot& before, const Snaps
   std::string mono;
   std::string ansi;
   if (configuration) {
-    mono = Normal(configuration->mono_screen_path);
-    ansi = Normal(configuration->ansi_screen_path);
+    mono = Normal(configuration->mono_bulletin_path);
+    ansi = Normal(configuration->ansi_bulletin_path);
     const std::string user_file = Normal(configuration->user_file_path);
     if (before.contains(user_file)) {
       Require(after.contains(user_file) && after.at(user_file) == before.at(user_file),
@@ -376,8 +377,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RunError&) {
   }
   if (configuration && !(StaysInside(configuration->user_file_path) &&
-                         StaysInside(configuration->mono_screen_path) &&
-                         StaysInside(configuration->ansi_screen_path))) {
+                         StaysInside(configuration->mono_bulletin_path) &&
+                         StaysInside(configuration->ansi_bulletin_path))) {
     return 0;  // the run would write outside its scratch directory
   }
   PrepareBoard(flags, configuration, users);

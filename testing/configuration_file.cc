@@ -10,8 +10,8 @@ std::string ConfigurationFile::Bytes() const {
   add_line(board_name);
   for (const std::string& name : excluded_names) add_line(name);
   add_line(user_file_path);
-  add_line(mono_screen_path);
-  add_line(ansi_screen_path);
+  add_line(mono_bulletin_path);
+  add_line(ansi_bulletin_path);
   add_line(name_source);
   add_line(include_all);
   return bytes;

@@ -12,8 +12,8 @@ struct ConfigurationFile {
   std::string board_name = "The Test Board";
   std::array<std::string, 4> excluded_names = {"Sysop", "Guest", "New User", "Test Account"};
   std::string user_file_path = "users.dat";
-  std::string mono_screen_path = "topusers.bbs";
-  std::string ansi_screen_path = "topusers.ans";
+  std::string mono_bulletin_path = "topusers.bbs";
+  std::string ansi_bulletin_path = "topusers.ans";
   std::string name_source = "R";
   std::string include_all = "Y";
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rank/top_table.h"
+#include "text/category.h"
 #include "text/fixed_text.h"
 
 namespace kesdol::testing {
@@ -23,6 +24,19 @@ inline std::string RankedLine(std::string_view name, std::string_view value) {
 
 inline std::string RankedLine(std::string_view name, std::int32_t value) {
   return RankedLine(name, std::to_string(value));
+}
+
+// Top tables whose `ranks` are filled in every category, each entry's name telling its rank and
+// category apart ("Rank 3 of 1"); every other rank stays never filled.
+inline TopTables RanksFilled(const std::vector<int>& ranks) {
+  TopTables tables;
+  for (const Category category : kCategories) {
+    for (const int rank : ranks) {
+      tables[category][rank].Assign(RankedLine(
+          "Rank " + std::to_string(rank) + " of " + std::to_string(IndexOf(category)), rank * 10));
+    }
+  }
+  return tables;
 }
 
 // Fills ranks 1, 2, ... of `table` with `lines`, as far as rank 12; the ranks after the last

@@ -179,7 +179,7 @@ TEST(BulletinReplacementTest, ASuccessfulRunHasSyncedEachBulletinAndItsDirectory
   if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
   ScratchDir scratch;
   ConfigurationFile configuration;
-  configuration.mono_screen_path = "bulletins/topusers.bbs";
+  configuration.mono_bulletin_path = "bulletins/topusers.bbs";
   std::filesystem::create_directory(scratch / "board");
   std::filesystem::create_directory(scratch / "board/bulletins");
   configuration.WriteTo(scratch / "board");
@@ -219,7 +219,7 @@ TEST(BulletinReplacementTest, ASuccessfulRunHasSyncedEachBulletinAndItsDirectory
 TEST(BulletinReplacementTest, LinkedBulletinIsReplacedWhereTheLinkPoints) {
   ScratchDir scratch;
   ConfigurationFile configuration;
-  configuration.mono_screen_path = "display/topusers.bbs";
+  configuration.mono_bulletin_path = "display/topusers.bbs";
   WriteFullBoard(scratch, configuration);
   std::filesystem::create_directory(scratch / "display");
   std::filesystem::create_directory(scratch / "store");
@@ -237,7 +237,7 @@ TEST(BulletinReplacementTest, LinkedBulletinIsReplacedWhereTheLinkPoints) {
 TEST(BulletinReplacementTest, DeviceIsWrittenNotReplaced) {
   ScratchDir scratch;
   ConfigurationFile configuration;
-  configuration.ansi_screen_path = "/dev/null";
+  configuration.ansi_bulletin_path = "/dev/null";
   WriteFullBoard(scratch, configuration);
 
   ASSERT_EQ(RunKesdol(scratch.path()).exit_status, 0);
@@ -258,8 +258,8 @@ TEST(BulletinReplacementTest, BulletinPathOverTheBoardsFilesIsRefused) {
     SCOPED_TRACE(std::string(c.mono) + ", " + c.ansi);
     ScratchDir scratch;
     ConfigurationFile configuration;
-    configuration.mono_screen_path = c.mono;
-    configuration.ansi_screen_path = c.ansi;
+    configuration.mono_bulletin_path = c.mono;
+    configuration.ansi_bulletin_path = c.ansi;
     WriteFullBoard(scratch, configuration);
     const std::string users = ReadBytes(scratch / "users.dat");
 

@@ -196,11 +196,11 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
        .reason = "users.dat is damaged: the name of record 5 does not end within its 31 bytes",
        .work_files_left = kColumnFiles},
       {.title = "the MONO bulletin in a missing directory",
-       .configure = [](ConfigurationFile& c) { c.mono_screen_path = "missing/topusers.bbs"; },
+       .configure = [](ConfigurationFile& c) { c.mono_bulletin_path = "missing/topusers.bbs"; },
        .reason = "cannot create missing/topusers.bbs: No such file or directory",
        .work_files_left = AllWorkFiles()},
       {.title = "the ANSI bulletin in a missing directory",
-       .configure = [](ConfigurationFile& c) { c.ansi_screen_path = "missing/topusers.ans"; },
+       .configure = [](ConfigurationFile& c) { c.ansi_bulletin_path = "missing/topusers.ans"; },
        .reason = "cannot create missing/topusers.ans: No such file or directory",
        .work_files_left = AllWorkFiles(),
        .mono_written = true},
@@ -222,7 +222,7 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
        .work_files_left = all_but_last},
       {.title = "control bytes in a path, in the reason",
        .configure =
-           [](ConfigurationFile& c) { c.mono_screen_path = "\"new\x1b[2J\nnight/topusers.bbs\""; },
+           [](ConfigurationFile& c) { c.mono_bulletin_path = "\"new\x1b[2J\nnight/topusers.bbs\""; },
        .reason = "cannot create new?[2J?night/topusers.bbs: No such file or directory",
        .work_files_left = AllWorkFiles()},
   };
@@ -275,7 +275,7 @@ TEST(FaultInjectionTest, AWorkFileRemovedBeforeTheDeletionsStopsThem) {
   ScratchDir scratch;
   ConfigurationFile configuration;
   configuration.board_name = "The Long Night Board " + std::string(3000, '*');
-  configuration.mono_screen_path = "mono.fifo";
+  configuration.mono_bulletin_path = "mono.fifo";
   configuration.WriteTo(scratch.path());
   Board().WriteTo(scratch / "users.dat");
   HeldFifo mono(scratch / "mono.fifo");
@@ -311,7 +311,7 @@ TEST(FaultInjectionTest, StaleWorkFilesOfAFailedRunChangeNothing) {
       {"failed at the MONO bulletin",
        [] {
          ConfigurationFile configuration;
-         configuration.mono_screen_path = "missing/topusers.bbs";
+         configuration.mono_bulletin_path = "missing/topusers.bbs";
          configuration.WriteTo(".");
        },
        [] { ConfigurationFile{}.WriteTo("."); }},

@@ -31,7 +31,7 @@ void WriteConfiguration(const std::string& include_all,
                         const std::array<std::string, 4>& excluded_names) {
   ConfigurationFile configuration;
   configuration.excluded_names = excluded_names;
-  configuration.mono_screen_path = "no-such-directory/topusers.bbs";
+  configuration.mono_bulletin_path = "no-such-directory/topusers.bbs";
   configuration.include_all = include_all;
   configuration.WriteTo(".");
 }

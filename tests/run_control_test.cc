@@ -193,7 +193,7 @@ TEST(RunControlTest, AFileSizeLimitFailsTheRunWithItsReasonInsteadOfKillingIt) {
 TEST(RunControlTest, AReasonShowsAC1ControlOfAPathAsOneQuestionMark) {
   ScratchDir scratch;
   ConfigurationFile configuration;
-  configuration.mono_screen_path =
+  configuration.mono_bulletin_path =
       "missing/\xC2\x9B"
       "2J.bbs";
   WriteBoard(scratch, configuration);

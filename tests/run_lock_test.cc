@@ -34,7 +34,7 @@ const char* const kFifo = "mono.fifo";
 ConfigurationFile HeldBoard() {
   ConfigurationFile configuration;
   configuration.board_name = "The Long Night Board " + std::string(3000, '*');
-  configuration.mono_screen_path = kFifo;
+  configuration.mono_bulletin_path = kFifo;
   return configuration;
 }
 
@@ -53,7 +53,7 @@ struct Bulletins {
 // What a run of the board alone, with both bulletins in plain files, writes.
 Bulletins AloneBulletins(ConfigurationFile configuration) {
   ScratchDir scratch;
-  configuration.mono_screen_path = "topusers.bbs";
+  configuration.mono_bulletin_path = "topusers.bbs";
   WriteBoard(scratch, configuration);
   EXPECT_EQ(RunKesdol(scratch.path()).exit_status, 0);
   return {ReadBytes(scratch / "topusers.bbs"), ReadBytes(scratch / "topusers.ans")};
@@ -139,7 +139,7 @@ TEST(RunLockTest, ACrashedRunHoldsNoLock) {
   EXPECT_EQ(crashed.Wait().exit_status, 128 + SIGKILL);
   mono.Close();
 
-  configuration.mono_screen_path = "topusers.bbs";
+  configuration.mono_bulletin_path = "topusers.bbs";
   configuration.WriteTo(scratch.path());
   const testing::ProcessResult result = RunKesdol(scratch.path());
   EXPECT_EQ(result.exit_status, 0) << result.errors;

@@ -75,15 +75,15 @@ void ExpectWholeRun(const Board& board) {
 
   const ConfigurationFile& configuration = board.configuration;
   EXPECT_EQ(ListDirectory(scratch.path()),
-            Sorted({"kesdol.cfg", configuration.user_file_path, configuration.mono_screen_path,
-                    configuration.ansi_screen_path}));
+            Sorted({"kesdol.cfg", configuration.user_file_path, configuration.mono_bulletin_path,
+                    configuration.ansi_bulletin_path}));
   EXPECT_EQ(ReadBytes(scratch / "kesdol.cfg"), configuration.Bytes());
   EXPECT_EQ(ReadBytes(scratch / configuration.user_file_path), users.bytes());
   const TopTables expected = ExpectedTopTables(board.rankings);
   const std::string ansi = AnsiBulletinBytes(configuration.board_name, expected);
-  EXPECT_EQ(ReadBytes(scratch / configuration.ansi_screen_path), ansi);
-  if (configuration.mono_screen_path != configuration.ansi_screen_path) {
-    EXPECT_EQ(ReadBytes(scratch / configuration.mono_screen_path),
+  EXPECT_EQ(ReadBytes(scratch / configuration.ansi_bulletin_path), ansi);
+  if (configuration.mono_bulletin_path != configuration.ansi_bulletin_path) {
+    EXPECT_EQ(ReadBytes(scratch / configuration.mono_bulletin_path),
               MonoBulletinBytes(configuration.board_name, expected));
   }
 }
@@ -183,14 +183,14 @@ TEST(WholeRunTest, BoardsGiveTheirBulletinsAndLeaveNoWorkFile) {
   boards.push_back(long_name);
 
   Board one_file{"both bulletins at one path", {}, ThreeUsers(), kThreeUsersRanked};
-  one_file.configuration.mono_screen_path = "topusers.txt";
-  one_file.configuration.ansi_screen_path = "topusers.txt";
+  one_file.configuration.mono_bulletin_path = "topusers.txt";
+  one_file.configuration.ansi_bulletin_path = "topusers.txt";
   boards.push_back(one_file);
 
   Board elsewhere{"file names of a DOS board", {}, ThreeUsers(), kThreeUsersRanked};
   elsewhere.configuration.user_file_path = "users.bin";
-  elsewhere.configuration.mono_screen_path = "TOPUSERS.BBS";
-  elsewhere.configuration.ansi_screen_path = "TOPUSERS.ANS";
+  elsewhere.configuration.mono_bulletin_path = "TOPUSERS.BBS";
+  elsewhere.configuration.ansi_bulletin_path = "TOPUSERS.ANS";
   boards.push_back(elsewhere);
 
   for (const Board& board : boards) ExpectWholeRun(board);

@@ -19,7 +19,7 @@ constexpr std::string_view kBoldWhiteOnRed = "\x1b[1;37;41m";
 constexpr std::string_view kBoldBlue = "\x1b[1;34m";
 constexpr std::string_view kBoldYellow = "\x1b[1;33m";
 
-// Rows of the screen every page uses.
+// The rows of the caller's terminal where every page puts its lines.
 constexpr int kTopRuleRow = 2;
 constexpr int kHeadingRow = 3;
 constexpr int kHeadingRuleRow = 4;
@@ -32,7 +32,7 @@ constexpr int kClearRow = 20;
 std::string CursorToRow(int row) { return "\x1b[" + std::to_string(row) + "H"; }
 
 // The cursor and colour of a rank's row follow the rank alone, never the row's position among
-// the rows written, so a missing rank leaves its screen row empty.
+// the rows written, so a missing rank leaves its row of the page empty.
 std::string RowStart(int rank) {
   return CursorToRow(kFirstEntryRow + rank - 1) + " " +
          std::string(rank % 2 == 1 ? kBoldBlue : kBoldWhite);
@@ -58,18 +58,19 @@ std::string AnsiBulletinBytes(std::string_view board_name, const TopTables& top_
   AppendBlock(bytes, kCallsMessagesBlock, top_tables);
   AppendLine(bytes, {CursorToRow(kPauseRow), kBoldWhite, kPauseMacro});
   AppendLine(bytes, {CursorToRow(kClearRow), kBoldWhite, kClearMacro});
-  // The second page has no title and no erase: the board clears the screen at the macro above.
+  // The second page has no title and no erase: the board clears the caller's terminal at the
+  // macro above.
   AppendBlock(bytes, kUploadsDownloadsBlock, top_tables);
   // The footer, the blank line and the pause follow the closing rule on rows 18 to 20. The
   // footer drops its last blank, so that it ends with the maker's name.
-  AppendLine(bytes, {kBoldYellow, kScreenFooter.substr(0, kScreenFooter.size() - 1)});
+  AppendLine(bytes, {kBoldYellow, kBulletinFooter.substr(0, kBulletinFooter.size() - 1)});
   AppendLine(bytes, {" "});
   AppendLine(bytes, {kBoldWhite, kPauseMacro});
   return bytes;
 }
 
 void WriteAnsiScreen(const Configuration& configuration, const TopTables& top_tables) {
-  WriteBulletinFile(configuration.ansi_screen_path,
+  WriteBulletinFile(configuration.ansi_bulletin_path,
                     AnsiBulletinBytes(configuration.board_name, top_tables));
 }
 

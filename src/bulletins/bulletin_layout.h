@@ -1,8 +1,9 @@
 #ifndef KESDOL_BULLETINS_BULLETIN_LAYOUT_H_
 #define KESDOL_BULLETINS_BULLETIN_LAYOUT_H_
 
-// What the MONO and ANSI bulletins have in common: their texts, their two blocks of two columns,
-// and which ranks of a block are written as rows.
+// What the MONO and ANSI writers share: the texts of both bulletins and their two blocks of two
+// columns, and the functions that lay them out alike (which ranks of a block are written as rows,
+// the entries of a row, a line with its CR LF) and write a bulletin's file whole.
 
 #include <initializer_list>
 #include <string>
@@ -27,7 +28,7 @@ inline constexpr std::string_view kCallsMessagesHeading =
 inline constexpr std::string_view kUploadsDownloadsHeading =
     "            TOTAL UPLOADS                         TOTAL DOWNLOADS           ";
 inline constexpr std::string_view kColumnGap = "    ";
-inline constexpr std::string_view kScreenFooter =
+inline constexpr std::string_view kBulletinFooter =
     " Kestrelwandoolix  (v 1.0)                                      Norvelgrath ";
 
 // Both bulletins list ranks 1 to 12 of each category.
@@ -54,7 +55,7 @@ bool EntryPresent(const TopTable::value_type& entry);
 // present. The right entry is never tested.
 std::vector<int> RanksShown(const BulletinBlock& block, const TopTables& top_tables);
 
-// The body of a row: the left entry of `rank`, ColumnGap and the right entry, every byte as held
+// The body of a row: the left entry of `rank`, kColumnGap and the right entry, every byte as held
 // but "@", written as "?". The board acts on its display macros (kPauseMacro, kClearMacro and the
 // like) wherever a bulletin holds them, and a caller chooses their own name.
 std::string RowEntries(const BulletinBlock& block, const TopTables& top_tables, int rank);

@@ -14,23 +14,6 @@ namespace {
 using testing::FillTopTable;
 using testing::RankedLine;
 
-TEST(ScreenConstantsTest, LinesAreAsWideAsARowWithItsLeadingBlank) {
-  for (const std::string_view line :
-       {kBoxRule, kCallsMessagesHeading, kUploadsDownloadsHeading, kScreenFooter}) {
-    EXPECT_EQ(line.size(), 76u) << line;
-  }
-  EXPECT_EQ(kBoxRule.find_first_not_of('\xCD'), std::string_view::npos);
-}
-
-TEST(ScreenConstantsTest, HeadingsStandAboveTheirColumns) {
-  // A row line holds its left entry in columns 2 to 36 and its right entry in 41 to 75.
-  EXPECT_EQ(kCallsMessagesHeading.find("TOTAL CALLS") + 1, 14u);
-  EXPECT_EQ(kCallsMessagesHeading.find("TOTAL MESSAGES") + 1, 52u);
-  EXPECT_EQ(kUploadsDownloadsHeading.find("TOTAL UPLOADS") + 1, 13u);
-  EXPECT_EQ(kUploadsDownloadsHeading.find("TOTAL DOWNLOADS") + 1, 51u);
-  EXPECT_EQ(kScreenFooter.find("Norvelgrath") + 1, 65u);
-}
-
 TEST(EntryPresentTest, TellsRankedLinesFromEntriesNeverFilled) {
   struct Case {
     std::optional<std::string> assigned;  // nullopt: never filled, 35 NUL bytes

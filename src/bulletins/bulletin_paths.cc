@@ -12,17 +12,18 @@ namespace kesdol {
 
 namespace {
 
-// A file that no screen may be written over, and why.
+// A file that no bulletin may be written over, and why.
 struct KeptFile {
   std::optional<FileIdentity> identity;
   std::string reason;
 };
 
-void CheckBulletinPath(const std::string& path, const FileIdentity& identity, const char* screen,
+void CheckBulletinPath(const std::string& path, const FileIdentity& identity, const char* bulletin,
                        const std::vector<KeptFile>& kept_files) {
   for (const KeptFile& kept : kept_files) {
     if (kept.identity == identity) {
-      throw RunError(std::string("cannot write the ") + screen + " screen to " + path + ": " +
+      // The reason calls a bulletin a "screen", as the program always has: scripts match it.
+      throw RunError(std::string("cannot write the ") + bulletin + " screen to " + path + ": " +
                      kept.reason);
     }
   }
@@ -31,10 +32,10 @@ void CheckBulletinPath(const std::string& path, const FileIdentity& identity, co
 }  // namespace
 
 void CheckBulletinPaths(const Configuration& configuration) {
-  // Every path is looked up once, however many others it is compared with; a screen not yet
+  // Every path is looked up once, however many others it is compared with; a bulletin not yet
   // written is none of the kept files, and the kept files need no look-up when both are new.
-  const std::optional<FileIdentity> mono = IdentifyFile(configuration.mono_screen_path);
-  const std::optional<FileIdentity> ansi = IdentifyFile(configuration.ansi_screen_path);
+  const std::optional<FileIdentity> mono = IdentifyFile(configuration.mono_bulletin_path);
+  const std::optional<FileIdentity> ansi = IdentifyFile(configuration.ansi_bulletin_path);
   if (!mono && !ansi) return;
   std::vector<KeptFile> kept_files = {
       {IdentifyFile(configuration.user_file_path),
@@ -45,8 +46,8 @@ void CheckBulletinPaths(const Configuration& configuration) {
     kept_files.push_back({IdentifyFile(work_file), std::string("it is the work file ") + work_file +
                                                        ", which the run deletes at its end"});
   }
-  if (mono) CheckBulletinPath(configuration.mono_screen_path, *mono, "MONO", kept_files);
-  if (ansi) CheckBulletinPath(configuration.ansi_screen_path, *ansi, "ANSI", kept_files);
+  if (mono) CheckBulletinPath(configuration.mono_bulletin_path, *mono, "MONO", kept_files);
+  if (ansi) CheckBulletinPath(configuration.ansi_bulletin_path, *ansi, "ANSI", kept_files);
 }
 
 }  // namespace kesdol

@@ -26,7 +26,7 @@ TEST(CheckBulletinPathsTest, RefusesFilesTheBoardOrTheRunKeeps) {
   };
   const Case cases[] = {
       {"topusers.bbs", "topusers.ans", false},
-      {"topusers.txt", "topusers.txt", false},      // one file for both screens
+      {"topusers.txt", "topusers.txt", false},      // one file for both bulletins
       {"new/topusers.bbs", "topusers.ans", false},  // a missing directory fails later, on writing
       {"fresh.bbs", "fresh.ans", false},            // neither written yet
       {"users.dat", "topusers.ans", true},
@@ -46,8 +46,8 @@ TEST(CheckBulletinPathsTest, RefusesFilesTheBoardOrTheRunKeeps) {
     std::filesystem::create_symlink("users.dat", "linked.bbs");
     Configuration configuration;
     configuration.user_file_path = "users.dat";
-    configuration.mono_screen_path = c.mono;
-    configuration.ansi_screen_path = c.ansi;
+    configuration.mono_bulletin_path = c.mono;
+    configuration.ansi_bulletin_path = c.ansi;
     if (c.refused) {
       EXPECT_THROW(CheckBulletinPaths(configuration), RunError) << c.mono << " " << c.ansi;
     } else {
@@ -56,20 +56,20 @@ TEST(CheckBulletinPathsTest, RefusesFilesTheBoardOrTheRunKeeps) {
   }
 }
 
-TEST(CheckBulletinPathsTest, ReasonNamesTheScreenAndTheFile) {
+TEST(CheckBulletinPathsTest, ReasonNamesTheBulletinAndTheFile) {
   ScratchDir scratch;
   WriteBytes("USERS.DAT", "x");
   Configuration configuration;
   configuration.user_file_path = "USERS.DAT";
-  configuration.mono_screen_path = "topusers.bbs";
-  configuration.ansi_screen_path = "USERS.DAT";
+  configuration.mono_bulletin_path = "topusers.bbs";
+  configuration.ansi_bulletin_path = "USERS.DAT";
   EXPECT_THAT(
       [&] { CheckBulletinPaths(configuration); },
       ThrowsMessage<RunError>(StrEq(
           "cannot write the ANSI screen to USERS.DAT: it is the board's user file USERS.DAT")));
-  // With both refused, the MONO screen is named.
+  // With both refused, the MONO bulletin is named.
   WriteBytes("ksdmsor.dat", "x");
-  configuration.mono_screen_path = "ksdmsor.dat";
+  configuration.mono_bulletin_path = "ksdmsor.dat";
   EXPECT_THAT(
       [&] { CheckBulletinPaths(configuration); },
       ThrowsMessage<RunError>(StrEq("cannot write the MONO screen to ksdmsor.dat: it is the "

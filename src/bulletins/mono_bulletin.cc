@@ -24,14 +24,14 @@ std::string MonoBulletinBytes(std::string_view board_name, const TopTables& top_
   AppendBlock(bytes, kCallsMessagesBlock, top_tables);
   AppendBlock(bytes, kUploadsDownloadsBlock, top_tables);
   AppendLine(bytes, {kBoxRule});
-  AppendLine(bytes, {kScreenFooter});
+  AppendLine(bytes, {kBulletinFooter});
   AppendLine(bytes, {" "});
   AppendLine(bytes, {kPauseMacro});
   return bytes;
 }
 
 void WriteMonoScreen(const Configuration& configuration, const TopTables& top_tables) {
-  WriteBulletinFile(configuration.mono_screen_path,
+  WriteBulletinFile(configuration.mono_bulletin_path,
                     MonoBulletinBytes(configuration.board_name, top_tables));
 }
 

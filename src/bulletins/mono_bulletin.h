@@ -13,7 +13,7 @@ namespace kesdol {
 // uploads and downloads block, the footer and the pause macro, CR LF after every line.
 std::string MonoBulletinBytes(std::string_view board_name, const TopTables& top_tables);
 
-// Writes the plain-text bulletin to the configured MONO screen path, replacing the file whole.
+// Writes the plain-text bulletin to the configured MONO bulletin path, replacing the file whole.
 void WriteMonoScreen(const Configuration& configuration, const TopTables& top_tables);
 
 }  // namespace kesdol

@@ -24,7 +24,7 @@ Configuration ReadConfiguration() {
       &configuration.board_name,        &configuration.excluded_names[0],
       &configuration.excluded_names[1], &configuration.excluded_names[2],
       &configuration.excluded_names[3], &configuration.user_file_path,
-      &configuration.mono_screen_path,  &configuration.ansi_screen_path,
+      &configuration.mono_bulletin_path,  &configuration.ansi_bulletin_path,
       &configuration.name_source,       &configuration.include_all};
   for (int k = 0; k < kSettingCount; ++k) {
     if (file.AtEnd()) {

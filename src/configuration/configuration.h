@@ -12,8 +12,8 @@ struct Configuration {
   Text board_name;
   std::array<Text, 4> excluded_names;
   Text user_file_path;
-  Text mono_screen_path;
-  Text ansi_screen_path;
+  Text mono_bulletin_path;
+  Text ansi_bulletin_path;
   Text name_source;
   Text include_all;
 };
