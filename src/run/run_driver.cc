@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "bulletins/ansi_bulletin.h"
@@ -61,9 +63,15 @@ void RunSequence(Console& console, RunLock& lock) {
   CheckUserFilePath(configuration.user_file_path);
   UserTables tables;
   UserFile user_file = OpenUserFile(configuration.user_file_path, tables);
-  ExtractionPass(configuration, user_file, tables, [&console](std::int32_t percent) {
-    console.ShowAt(kSearchMessage);
-    console.ShowAt(kCompleteMessage);
+  // The pass's messages come with its first record, and the figure again only when it changes.
+  std::optional<std::int32_t> shown_percent;
+  ExtractionPass(configuration, user_file, tables, [&](std::int32_t percent) {
+    if (shown_percent == percent) return;
+    if (!shown_percent) {
+      console.ShowAt(kSearchMessage);
+      console.ShowAt(kCompleteMessage);
+    }
+    shown_percent = percent;
     console.ShowAt(kProgressFigure, percent);
   });
   ReadBackColumns(tables);
