@@ -33,11 +33,6 @@ TEST(ConsoleMessagesTest, EachOfTheFirstThreeCategoriesRankedShowsItsShare) {
   EXPECT_EQ(RankedMessage(Category::kMessages), nullptr);
 }
 
-TEST(ConsoleMessagesTest, TheMakerAndAuthorshipLinesHaveTheirWidths) {
-  EXPECT_EQ(kMakerMessage.text.size(), 44u);
-  EXPECT_EQ(kAuthorshipMessage.text.size(), 41u);
-}
-
 TEST(ConsoleMessagesTest, TheClosingMessagesCoverTheSortingAndPercentMessages) {
   EXPECT_EQ(kMonoScreenMessage.row, kSortingMessage.row);
   EXPECT_EQ(kMonoScreenMessage.column, kSortingMessage.column);

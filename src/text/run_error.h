@@ -7,9 +7,11 @@
 
 namespace kesdol {
 
-// The one failure signal of the program. It is thrown wherever a failure is met, carries a reason
-// a sysop can act on ("cannot open kesdol.cfg: No such file or directory"), and is caught only by
-// the run driver's error exit. It lives here, in the lowest library, because every layer throws it.
+// The one failure of both programs. It is thrown wherever a failure is met and carries a reason
+// a sysop can act on ("cannot open kesdol.cfg: No such file or directory"). It is caught only
+// where a program ends: by kesdol's run driver, for its error exit, and by kesdol-view's driver,
+// which reports it; the fuzz targets catch it as the outcome of an input that is refused. It lives
+// here, in the lowest library, because every layer throws it.
 class RunError : public std::runtime_error {
  public:
   explicit RunError(const std::string& reason) : std::runtime_error(reason) {}
