@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include "text/round_to_integer.h"
@@ -73,11 +72,21 @@ Number ReadRadix(NumberReader& reader, int base) {
   return number;
 }
 
-// The value of significant digits times a power of ten. glibc's strtod rounds the decimal value
-// correctly, which is what extended-precision arithmetic gives for every number the system writes.
-long double DecimalValue(bool negative, const std::string& digits, long exponent) {
-  if (digits.empty()) return 0;
-  const std::string spelled = (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
+// The value of the significant digits times a power of ten. A whole number of at most
+// kExactDigits digits is exact in a double; any other value is rounded by glibc's strtod, which
+// rounds the decimal value correctly, as extended-precision arithmetic does for every number the
+// system writes.
+long double DecimalValue(bool negative, std::uint64_t digits, std::size_t digit_count,
+                         long exponent) {
+  if (digit_count == 0) return 0;
+  if (exponent == 0 && digit_count <= kExactDigits) {
+    const auto value = static_cast<double>(digits);
+    return negative ? -value : value;
+  }
+  std::string spelled(negative ? "-" : "");
+  spelled += std::to_string(digits);
+  spelled += 'e';
+  spelled += std::to_string(exponent);
   errno = 0;
   const double value = std::strtod(spelled.c_str(), nullptr);
   // An underflow gives a tiny value or 0, which is within range; only an overflow is refused.
@@ -92,31 +101,35 @@ Number ReadDecimal(NumberReader& reader) {
     negative = reader.Peek() == '-';
     reader.Advance();
   }
-  std::string digits;  // the significant digits kept, without leading zeros
-  long exponent = 0;   // the power of ten applied to them
-  bool point_seen = false;
-  bool whole = true;
-  for (;;) {
-    reader.SkipIgnored();
-    const char byte = reader.Peek();
-    if (reader.Done()) break;
-    if (IsDigit(byte)) {
-      if (digits.size() < kSignificantDigits && (!digits.empty() || byte != '0')) {
-        digits.push_back(byte);
-        if (point_seen) --exponent;
-      } else if (digits.size() >= kSignificantDigits && !point_seen) {
-        ++exponent;  // an ignored digit before the point still counts for the magnitude
-      } else if (digits.empty() && point_seen) {
+  std::uint64_t digits = 0;     // the significant digits kept, without leading zeros
+  std::size_t digit_count = 0;  // how many there are
+  long exponent = 0;            // the power of ten applied to them
+  // Takes the digits of the whole part or of the fraction, with the ignored bytes among them, up
+  // to the first other byte.
+  const auto read_digits = [&](bool fraction) {
+    for (; !reader.Done(); reader.Advance()) {
+      const char byte = reader.Peek();
+      if (!IsDigit(byte)) {
+        if (IsIgnoredInDecimal(byte)) continue;
+        return;
+      }
+      if (digit_count < kSignificantDigits && (digit_count > 0 || byte != '0')) {
+        digits = digits * 10 + static_cast<std::uint64_t>(byte - '0');
+        ++digit_count;
+        if (fraction) --exponent;
+      } else if (digit_count >= kSignificantDigits && !fraction) {
+        ++exponent;  // a digit past the significant ones still counts for the magnitude
+      } else if (digit_count == 0 && fraction) {
         --exponent;  // a leading zero after the point shifts the digits that follow
       }
-      reader.Advance();
-    } else if (byte == '.' && !point_seen) {
-      point_seen = true;
-      whole = false;
-      reader.Advance();
-    } else {
-      break;
     }
+  };
+  bool whole = true;
+  read_digits(false);
+  if (!reader.Done() && reader.Peek() == '.') {
+    whole = false;
+    reader.Advance();
+    read_digits(true);
   }
   const char mark = reader.Peek();
   if (!reader.Done() && (mark == 'E' || mark == 'e' || mark == 'D' || mark == 'd')) {
@@ -138,27 +151,7 @@ Number ReadDecimal(NumberReader& reader) {
     exponent += exponent_negative ? -written : written;
   }
   reader.SkipIgnored();  // blanks and the like may stand between a number and its type mark
-  return Number{DecimalValue(negative, digits, exponent), whole};
-}
-
-// The value of a plain whole number: after the leading blanks an optional sign, at most
-// kExactDigits digits and nothing but ignored bytes, all within the examined bytes; nothing for
-// any other text. It exists because nearly every number a run reads is of this form, and it gives
-// the value that strtod would, without copying the digits or looking for a NUL.
-std::optional<double> PlainWholeNumber(std::string_view text) {
-  const char* const end = text.data() + text.size();
-  const char* at = std::find_if_not(text.data(), end, IsLeadingBlank);
-  if (static_cast<std::size_t>(end - at) > kExaminedBytes) return std::nullopt;
-  const bool negative = at != end && *at == '-';
-  if (at != end && (*at == '-' || *at == '+')) ++at;
-  const char* const digits_end = std::find_if_not(at, end, IsDigit);
-  if (digits_end == at || static_cast<std::size_t>(digits_end - at) > kExactDigits ||
-      !std::all_of(digits_end, end, IsIgnoredInDecimal)) {
-    return std::nullopt;
-  }
-  std::int64_t value = 0;
-  for (; at != digits_end; ++at) value = value * 10 + (*at - '0');
-  return static_cast<double>(negative ? -value : value);
+  return Number{DecimalValue(negative, digits, digit_count, exponent), whole};
 }
 
 // The text as a reason shows it, on one line: the bytes a number ignores become blanks.
@@ -183,7 +176,6 @@ void CheckTypeMark(NumberReader& reader, const Number& number, std::string_view 
 }  // namespace
 
 double ParseNumber(std::string_view text) {
-  if (const std::optional<double> plain = PlainWholeNumber(text)) return *plain;
   const auto start = std::find_if_not(text.begin(), text.end(), IsLeadingBlank);
   if (start == text.end()) return 0.0;
   std::string_view examined = text.substr(start - text.begin(), kExaminedBytes);

@@ -128,10 +128,10 @@ TEST(ParseNumberTest, KeepsEighteenSignificantDigits) {
   EXPECT_EQ(ParseNumber("0.0001152921504606847109E22"), two_to_the_60);
 }
 
-// Plain whole numbers (the work files' counts) and near misses: a blank, a point or a sign among
-// the digits, a sign alone. Each must read as strtod reads its bytes without the blanks, and as
-// the same text with a '#' mark after it, which changes no value, bit for bit.
-TEST(ParseNumberTest, PlainWholeNumbersReadAsEveryOtherDecimal) {
+// Whole numbers (the work files' counts) and near misses: a blank, a point or a sign among the
+// digits, a sign alone. Each must read as strtod reads its bytes without the blanks, and as the
+// same text with a '#' mark after it, which changes no value, bit for bit.
+TEST(ParseNumberTest, WholeNumbersReadAsStrtodReadsThem) {
   std::mt19937 random(437);
   const auto pick = [&random](std::string_view from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];

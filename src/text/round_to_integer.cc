@@ -19,7 +19,7 @@ bool FitsInteger(long double value, IntegerWidth width) {
 
 std::int32_t RoundToInteger(long double value, IntegerWidth width) {
   // The default rounding mode rounds halfway cases to even.
-  const long double rounded = std::nearbyint(value);
+  const long double rounded = std::rint(value);
   if (!FitsInteger(rounded, width)) {
     std::ostringstream reason;
     reason << "the value " << std::setprecision(std::numeric_limits<long double>::digits10) << value
