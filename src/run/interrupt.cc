@@ -29,7 +29,14 @@ void RestoreConsole() {
 
 }  // namespace
 
-void HandleInterrupts(bool console_is_terminal) {
+void HandleSignals(bool console_is_terminal) {
+  // The console and the reason only report. A reader gone from the other end of their pipe (a
+  // log pipe closed early) must not kill a run: the write fails and is given up on, and a
+  // bulletin written into a pipe fails the run with its reason.
+  ::signal(SIGPIPE, SIG_IGN);
+  // Nor may a file size limit (a shell's "ulimit -f") kill it halfway through a bulletin: the
+  // write fails with EFBIG as on a full disk, and the run takes its error exit.
+  ::signal(SIGXFSZ, SIG_IGN);
   console_on_terminal = console_is_terminal ? 1 : 0;
   EndOnSignals(RestoreConsole);
 }

@@ -30,7 +30,7 @@ TEST(InterruptTest, EndsByTheSignalAndRemovesAHalfWrittenBulletin) {
       // SIGQUIT's default action dumps core, which would be one more file in the directory.
       const rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
-      HandleInterrupts(false);
+      HandleSignals(false);
       OutputFile bulletin = OpenReplace("top.ans");
       bulletin.WriteText("half of a new bul");
       bulletin.WriteText(std::string(100000, 'x'));  // past the buffer, so bytes are on disk

@@ -1,6 +1,5 @@
 #include "run/run_driver.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -111,15 +110,8 @@ void ShowErrorExit(Console& console, const std::string& reason) {
 }  // namespace
 
 int RunProgram() {
-  // The console and the reason only report. A reader gone from the other end of their pipe (a
-  // log pipe closed early) must not kill a run by SIGPIPE: the write fails and is given up on,
-  // and a bulletin written into a pipe fails the run with its reason.
-  ::signal(SIGPIPE, SIG_IGN);
-  // Nor may a file size limit (a shell's "ulimit -f") kill it by SIGXFSZ halfway through a
-  // bulletin: the write fails with EFBIG as on a full disk, and the run takes its error exit.
-  ::signal(SIGXFSZ, SIG_IGN);
   Console console(STDOUT_FILENO);
-  HandleInterrupts(console.IsTerminal());
+  HandleSignals(console.IsTerminal());
   // Held to the very end, through the error exit too.
   RunLock lock;
   try {
