@@ -1,5 +1,6 @@
 #include "extract/extraction_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -18,16 +19,15 @@ namespace {
 // bytes before the field's first NUL, taken as they are except for control bytes.
 Text DisplayName(const UserTextField& field, const char* kind, int number,
                  const std::string& path) {
-  const std::string_view bytes(field.data(), field.size());
-  const int end = FindText(bytes, CharText(0));
-  if (end == 0) {
+  const auto end = std::find(field.begin(), field.end(), '\0');
+  if (end == field.end()) {
     throw RunError(path + " is damaged: the " + kind + " of record " + std::to_string(number) +
                    " does not end within its " + std::to_string(field.size()) + " bytes");
   }
   // Control bytes come only from a damaged or hostile record. Passed on, a CR or LF would break
   // the work files' lines, a 0x1A end them early and an ESC reach every caller's terminal through
   // the ANSI bulletin.
-  return MaskControlBytes(LeftText(bytes, end - 1));
+  return MaskControlBytes(std::string_view(field.data(), end - field.begin()));
 }
 
 // The percentage shown for record `number` of `records`: 100 at the last one.

@@ -1,6 +1,7 @@
 #include "rank/list_files.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -20,10 +21,11 @@ bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
   if (!ExcludesNames(configuration)) {
     return SortsAfterTwoBlanks(entry.value_slot(Category::kCalls).View());
   }
-  const Text name = TrimRight(entry.name_slot.View());
-  return SortsAfterTwoBlanks(entry.name_slot.View()) &&
+  const std::string_view slot = entry.name_slot.View();
+  const std::string_view name = slot.substr(0, slot.find_last_not_of(' ') + 1);  // as TrimRight
+  return SortsAfterTwoBlanks(slot) &&
          std::none_of(configuration.excluded_names.begin(), configuration.excluded_names.end(),
-                      [&name](const Text& excluded) { return CompareText(name, excluded) == 0; });
+                      [name](const Text& excluded) { return name == excluded; });
 }
 
 // The users that take part, in user-number order: the same for every category.
@@ -39,10 +41,15 @@ std::vector<std::size_t> Participants(const UserTables& tables,
 }  // namespace
 
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) {
-  file.WriteText(" ");
-  file.WriteText(entry.name_slot.View());
-  file.WriteText(" ");
-  file.WriteLine(entry.value_slot(category).View());
+  constexpr std::size_t kName = decltype(SlotEntry::name_slot)::kWidth;
+  constexpr std::size_t kValue = decltype(SlotEntry::value_slots)::value_type::kWidth;
+  std::array<char, 1 + kName + 1 + kValue + 2> line;  // written in one piece
+  line[0] = ' ';
+  std::copy_n(entry.name_slot.View().data(), kName, &line[1]);
+  line[1 + kName] = ' ';
+  std::copy_n(entry.value_slot(category).View().data(), kValue, &line[2 + kName]);
+  std::copy_n("\r\n", 2, &line[2 + kName + kValue]);
+  file.WriteText(std::string_view(line.data(), line.size()));
 }
 
 void WriteListFiles(UserTables& tables, const Configuration& configuration) {

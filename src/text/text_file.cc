@@ -32,8 +32,10 @@ void KeepUnquotedValue(Text& field) {
   } else if (*start == '"') {
     field.assign(start + 1, std::find(start + 1, field.end(), '"'));
   } else {
-    field.erase(field.find_last_not_of(' ') + 1);
-    field.erase(field.begin(), start);  // start stands before every byte the erasure took
+    auto end = field.end();
+    while (end[-1] == ' ') --end;  // stops at the byte at start, which is no blank
+    if (end != field.end()) field.erase(end, field.end());
+    if (start != field.begin()) field.erase(field.begin(), start);
   }
 }
 
