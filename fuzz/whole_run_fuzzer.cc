@@ -32,6 +32,7 @@
 #include "extract/user_file.h"
 #include "fuzz/fuzz_support.h"
 #include "run/run_driver.h"
+#include "testing/bulletin_sizes.h"
 #include "text/run_error.h"
 #include "text/text.h"
 #include "text/work_file_names.h"
@@ -126,21 +127,19 @@ std::optional<std::size_t> MonoRows(const std::string& bytes, const Text& board_
   const std::string tail = " \r\n@PAUSE@\r\n";
   if (!bytes.starts_with(head) || !bytes.ends_with(tail)) return std::nullopt;
   for (std::size_t rows = 0; rows <= kTopRanks; ++rows) {
-    if (bytes.size() == 663 + board_name.size() + 2 * 77 * rows) return rows;
+    if (bytes.size() == testing::MonoBulletinSize(board_name.size(), rows)) return rows;
   }
   return std::nullopt;
 }
 
-// The same for a complete ANSI bulletin, whose rows of ranks 6 and on are one byte longer.
+// The same for a complete ANSI bulletin.
 std::optional<std::size_t> AnsiRows(const std::string& bytes, const Text& board_name) {
   const std::string head =
       "\x1b[40m\x1b[2J\x1b[1C\x1b[0;1;33m" + board_name + "\x1b[1;37m" + std::string(kTitleSuffix);
   const std::string tail = "\x1b[1;37m@PAUSE@\r\n";
   if (!bytes.starts_with(head) || !bytes.ends_with(tail)) return std::nullopt;
   for (std::size_t rows = 0; rows <= kTopRanks; ++rows) {
-    const std::size_t row_bytes =
-        88 * std::min<std::size_t>(rows, 5) + 89 * (rows - std::min<std::size_t>(rows, 5));
-    if (bytes.size() == 918 + board_name.size() + 2 * row_bytes) return rows;
+    if (bytes.size() == testing::AnsiBulletinSize(board_name.size(), rows)) return rows;
   }
   return std::nullopt;
 }

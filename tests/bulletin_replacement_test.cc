@@ -12,6 +12,7 @@
 
 #include "bulletins/ansi_bulletin.h"
 #include "bulletins/mono_bulletin.h"
+#include "testing/bulletin_sizes.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
@@ -22,9 +23,11 @@
 namespace kesdol {
 namespace {
 
+using testing::AnsiBulletinSize;
 using testing::ConfigurationFile;
 using testing::FillTopTable;
 using testing::ListDirectory;
+using testing::MonoBulletinSize;
 using testing::RankedLine;
 using testing::ReadBytes;
 using testing::RunKesdol;
@@ -37,8 +40,7 @@ const std::vector<std::string> kWorkFiles = {
     "ksddsor.dat", "ksdmess.dat", "ksdmout.dat", "ksdmsor.dat", "ksdname.dat",
     "ksdupld.dat", "ksduout.dat", "ksdusor.dat"};
 
-// Twelve users, so that both bulletins are full: 2525 and 3058 bytes with this board's name,
-// while no work file reaches 500 bytes.
+// Twelve users, so that both bulletins are full, while no work file reaches 500 bytes.
 void WriteFullBoard(const ScratchDir& scratch, const ConfigurationFile& configuration) {
   configuration.WriteTo(scratch.path());
   UserFileBuilder users;
@@ -78,10 +80,14 @@ TEST(BulletinReplacementTest, WriteFailureLeavesThePreviousBulletinWhole) {
       {"the MONO bulletin fits, the ANSI one does not", 2800, true},
   };
   const ConfigurationFile configuration;
+  const std::size_t mono_size = MonoBulletinSize(configuration.board_name.size(), 12);
+  const std::size_t ansi_size = AnsiBulletinSize(configuration.board_name.size(), 12);
   const std::string old_mono = "previous MONO bulletin\r\n" + std::string(4000, 'm');
   const std::string old_ansi = "previous ANSI bulletin\r\n" + std::string(4000, 'a');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
+    ASSERT_LT(c.file_size_limit, c.mono_replaced ? ansi_size : mono_size);
+    ASSERT_TRUE(!c.mono_replaced || c.file_size_limit >= mono_size);
     ScratchDir scratch;
     WriteFullBoard(scratch, configuration);
     WriteBytes(scratch / "topusers.bbs", old_mono);

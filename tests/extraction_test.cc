@@ -1,15 +1,13 @@
-// Whole runs that show how the board's user file is read and spread over the column files: what
-// a run refuses, what it leaves behind when it fails there, and that it never changes the user
-// file.
+// A whole run whose disk fills up while the user file pass spreads the board over the column
+// files: what it leaves behind, and that it never changes the user file. The user files that a
+// run refuses, and a damaged record, are among the faults of fault_injection_test.cc.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
@@ -18,7 +16,6 @@
 namespace kesdol {
 namespace {
 
-using testing::ListDirectory;
 using testing::ReadBytes;
 using testing::RunKesdol;
 using testing::RunOptions;
@@ -40,77 +37,13 @@ std::array<std::string, 5> ColumnBytes() {
   return bytes;
 }
 
-TEST(ExtractionRunTest, AMissingUserFileFailsTheRunAndCreatesNothing) {
-  for (const std::string path : {"users.dat", "data/users.dat"}) {
-    SCOPED_TRACE(path);
-    ScratchDir scratch;
-    WriteConfiguration(path);
-    const std::vector<std::string> before = ListDirectory(scratch.path());
-    const testing::ProcessResult result = RunKesdol(scratch.path());
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.errors, "kesdol: cannot open " + path + ": No such file or directory\n");
-    EXPECT_EQ(ListDirectory(scratch.path()), before);
-  }
-}
-
-TEST(ExtractionRunTest, AUserFileThatIsADirectoryFailsTheRun) {
-  ScratchDir scratch;
-  WriteConfiguration("users.dat");
-  ::mkdir("users.dat", 0777);
-  const testing::ProcessResult result = RunKesdol(scratch.path());
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.errors, "kesdol: cannot read users.dat: Is a directory\n");
-}
-
-// A board of `records` users and then `tail` bytes that are no record.
-UserFileBuilder Board(int records, std::size_t tail = 0) {
+// A board of `records` users.
+UserFileBuilder Board(int records) {
   UserFileBuilder board;
   for (int i = 1; i <= records; ++i) {
     board.Add({.name = "User " + std::to_string(i), .calls = i, .messages = 2 * i});
   }
-  return board.AddBytes(std::string(tail, 'X'));
-}
-
-TEST(ExtractionRunTest, AUserFileTooLongToBeTabledFailsBeforeAnyColumnFileIsTouched) {
-  ScratchDir scratch;
-  WriteConfiguration("users.dat");
-  const UserFileBuilder board = Board(2339, 128);
-  ASSERT_EQ(board.bytes().size(), 598912u);
-  board.WriteTo("users.dat");
-  WriteBytes("ksdname.dat", "\"left by a failed run\"\r\n");
-  const testing::ProcessResult result = RunKesdol(scratch.path());
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.errors,
-            "kesdol: users.dat holds 598912 bytes; at most 598911 bytes (2339 users) can be "
-            "tabled\n");
-  EXPECT_EQ(ReadBytes("ksdname.dat"), "\"left by a failed run\"\r\n");
-  EXPECT_EQ(ReadBytes("users.dat"), board.bytes());
-}
-
-TEST(ExtractionRunTest, TheLargestBoardThatCanBeTabledRunsThrough) {
-  ScratchDir scratch;
-  WriteConfiguration("users.dat");
-  const UserFileBuilder board = Board(2339, 127);
-  board.WriteTo("users.dat");
-  const testing::ProcessResult result = RunKesdol(scratch.path());
-  EXPECT_EQ(result.exit_status, 0) << result.errors;
-  EXPECT_EQ(ReadBytes("users.dat"), board.bytes());
-}
-
-TEST(ExtractionRunTest, ADamagedRecordFailsTheRunWithTheLinesOfTheRecordsBeforeIt) {
-  ScratchDir scratch;
-  WriteConfiguration("users.dat");
-  const UserFileBuilder board = Board(2).Add({.name = std::string(31, 'Z')}).Add({.name = "Dee"});
-  board.WriteTo("users.dat");
-  const testing::ProcessResult result = RunKesdol(scratch.path());
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.errors,
-            "kesdol: users.dat is damaged: the name of record 3 does not end within its 31 "
-            "bytes\n");
-  const std::array<std::string, 5> expected = {"\"User 1\"\r\n\"User 2\"\r\n", "1\r\n2\r\n",
-                                               "0\r\n0\r\n", "0\r\n0\r\n", "2\r\n4\r\n"};
-  EXPECT_EQ(ColumnBytes(), expected);
-  EXPECT_EQ(ReadBytes("users.dat"), board.bytes());
+  return board;
 }
 
 // A small file system of its own, mounted over `directory` while the object lives, so that a

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/bulletin_sizes.h"
 #include "testing/configuration_file.h"
 #include "testing/held_fifo.h"
 #include "testing/kesdol_process.h"
@@ -23,11 +24,13 @@
 namespace kesdol {
 namespace {
 
+using testing::AnsiBulletinSize;
 using testing::BackgroundKesdol;
 using testing::ConfigurationFile;
 using testing::DirectoryContents;
 using testing::HeldFifo;
 using testing::ListDirectory;
+using testing::MonoBulletinSize;
 using testing::ReadBytes;
 using testing::RunKesdol;
 using testing::RunOptions;
@@ -77,8 +80,23 @@ std::vector<std::string> AllWorkFiles() {
   return {files.begin(), files.end()};
 }
 
-const std::vector<std::string> kColumnFiles = {"ksdname.dat", "ksdcall.dat", "ksdupld.dat",
-                                               "ksddnld.dat", "ksdmess.dat"};
+// The five column files as the user file pass leaves them after the first `users` records of
+// Board(): the names in quotes, then the counts, one line per user.
+Contents ColumnFilesOfTheFirst(int users) {
+  Contents columns = {{"ksdname.dat", ""},
+                      {"ksdcall.dat", ""},
+                      {"ksdupld.dat", ""},
+                      {"ksddnld.dat", ""},
+                      {"ksdmess.dat", ""}};
+  for (int i = 1; i <= users; ++i) {
+    columns["ksdname.dat"] += "\"Caller " + std::to_string(i) + "\"\r\n";
+    columns["ksdcall.dat"] += std::to_string(20 - i) + "\r\n";
+    columns["ksdupld.dat"] += std::to_string(i) + "\r\n";
+    columns["ksddnld.dat"] += std::to_string(2 * i) + "\r\n";
+    columns["ksdmess.dat"] += std::to_string(3 * i) + "\r\n";
+  }
+  return columns;
+}
 
 struct Fault {
   const char* title;
@@ -87,7 +105,9 @@ struct Fault {
   // Runs in the board directory once the board and the earlier bulletins are in place.
   std::function<void()> arrange = [] {};
   std::string reason;
-  // The work files the error exit leaves, besides any that were there before.
+  // The work files the error exit leaves, besides any that were there before: those in
+  // `work_files_written` with exactly their bytes there, those in `work_files_left` as they are.
+  Contents work_files_written{};
   std::vector<std::string> work_files_left{};
   bool mono_written = false;  // the failure came after a complete MONO bulletin
   RunOptions options{};
@@ -115,6 +135,7 @@ void ExpectFault(const Fault& fault) {
   const Contents after = DirectoryContents(scratch.path());
   Contents expected = before;
   if (fault.mono_written) expected["topusers.bbs"] = BoardBulletins().mono;
+  expected.insert(fault.work_files_written.begin(), fault.work_files_written.end());
   for (const std::string& work_file : fault.work_files_left) {
     expected[work_file] = after.contains(work_file) ? after.at(work_file) : "(missing)";
   }
@@ -166,16 +187,23 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
       {.title = "nine settings",
        .arrange = [] { WriteBytes("kesdol.cfg", NineSettings()); },
        .reason = "kesdol.cfg ends after 9 of its 10 settings"},
+      {.title = "no user file",
+       .arrange = [] { std::filesystem::remove("users.dat"); },
+       .reason = "cannot open users.dat: No such file or directory"},
+      {.title = "the user file in a missing directory",
+       .configure = [](ConfigurationFile& c) { c.user_file_path = "data/users.dat"; },
+       .reason = "cannot open data/users.dat: No such file or directory"},
       {.title = "the user file path is a directory",
        .configure = [](ConfigurationFile& c) { c.user_file_path = "boards"; },
        .arrange = [] { MakeFullDirectory("boards"); },
        .reason = "cannot read boards: Is a directory"},
-      {.title = "a user file one byte beyond what can be tabled",
+      {.title = "a user file one byte beyond what can be tabled, a failed run's column file beside",
        .arrange =
            [] {
              UserFileBuilder users;
              for (int i = 0; i < 2339; ++i) users.Add({.name = "Caller", .calls = i});
              users.AddBytes(std::string(128, 'X')).WriteTo("users.dat");
+             WriteBytes("ksdname.dat", "\"left by a failed run\"\r\n");  // never touched
            },
        .reason = "users.dat holds 598912 bytes; at most 598911 bytes (2339 users) can be tabled"},
       {.title = "the user file under the name of a work file",
@@ -186,15 +214,15 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
       {.title = "no NUL in the first record's name",
        .arrange = [] { Board(1).WriteTo("users.dat"); },
        .reason = "users.dat is damaged: the name of record 1 does not end within its 31 bytes",
-       .work_files_left = kColumnFiles},
+       .work_files_written = ColumnFilesOfTheFirst(0)},
       {.title = "no NUL in a middle record's name",
        .arrange = [] { Board(3).WriteTo("users.dat"); },
        .reason = "users.dat is damaged: the name of record 3 does not end within its 31 bytes",
-       .work_files_left = kColumnFiles},
+       .work_files_written = ColumnFilesOfTheFirst(2)},
       {.title = "no NUL in the last record's name",
        .arrange = [] { Board(5).WriteTo("users.dat"); },
        .reason = "users.dat is damaged: the name of record 5 does not end within its 31 bytes",
-       .work_files_left = kColumnFiles},
+       .work_files_written = ColumnFilesOfTheFirst(4)},
       {.title = "the MONO bulletin in a missing directory",
        .configure = [](ConfigurationFile& c) { c.mono_bulletin_path = "missing/topusers.bbs"; },
        .reason = "cannot create missing/topusers.bbs: No such file or directory",
@@ -222,7 +250,9 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
        .work_files_left = all_but_last},
       {.title = "control bytes in a path, in the reason",
        .configure =
-           [](ConfigurationFile& c) { c.mono_bulletin_path = "\"new\x1b[2J\nnight/topusers.bbs\""; },
+           [](ConfigurationFile& c) {
+             c.mono_bulletin_path = "\"new\x1b[2J\nnight/topusers.bbs\"";
+           },
        .reason = "cannot create new?[2J?night/topusers.bbs: No such file or directory",
        .work_files_left = AllWorkFiles()},
   };
@@ -263,8 +293,8 @@ TEST(FaultInjectionTest, TheLargestBoardThatCanBeTabledGivesFullBulletins) {
   EXPECT_EQ(result.exit_status, 0) << result.errors;
   EXPECT_EQ(ReadBytes(scratch / "users.dat"), users.bytes());
   const std::size_t b = configuration.board_name.size();
-  EXPECT_EQ(ReadBytes(scratch / "topusers.bbs").size(), 2511 + b);
-  EXPECT_EQ(ReadBytes(scratch / "topusers.ans").size(), 3044 + b);
+  EXPECT_EQ(ReadBytes(scratch / "topusers.bbs").size(), MonoBulletinSize(b, 12));
+  EXPECT_EQ(ReadBytes(scratch / "topusers.ans").size(), AnsiBulletinSize(b, 12));
   EXPECT_EQ(ListDirectory(scratch.path()),
             (std::vector<std::string>{"kesdol.cfg", "topusers.ans", "topusers.bbs", "users.dat"}));
 }
@@ -283,14 +313,14 @@ TEST(FaultInjectionTest, AWorkFileRemovedBeforeTheDeletionsStopsThem) {
   BackgroundKesdol run(scratch.path());
   ASSERT_TRUE(mono.WaitUntilFull());
   ASSERT_TRUE(std::filesystem::remove(scratch / "ksdcout.dat"));
-  EXPECT_EQ(mono.ReadToEnd().size(), 663 + configuration.board_name.size() + 2 * 77 * 5);
+  EXPECT_EQ(mono.ReadToEnd().size(), MonoBulletinSize(configuration.board_name.size(), 5));
   const testing::ProcessResult result = run.Wait();
 
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.errors, "kesdol: cannot delete ksdcout.dat: No such file or directory\n");
   EXPECT_EQ(ReadBytes(scratch / "users.dat"), Board().bytes());
   EXPECT_EQ(ReadBytes(scratch / "topusers.ans").size(),
-            918 + configuration.board_name.size() + 2 * 88 * 5);
+            AnsiBulletinSize(configuration.board_name.size(), 5));
   EXPECT_EQ(ListDirectory(scratch.path()),
             (std::vector<std::string>{"kesdol.cfg", "ksdcsor.dat", "ksddout.dat", "ksddsor.dat",
                                       "ksdmout.dat", "ksdmsor.dat", "ksduout.dat", "ksdusor.dat",
