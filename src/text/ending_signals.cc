@@ -30,7 +30,8 @@ void EndOnSignals(RestoreAtSignal restore) {
   ::sigemptyset(&action.sa_mask);
   for (const int number : kEndingSignals) ::sigaddset(&action.sa_mask, number);
   for (const int number : kEndingSignals) {
-    // Set first and put back when it was ignored: one call for each signal that is not.
+    // Set, then put back where the caller ignored it: one system call for each signal that is
+    // not ignored, where asking first would take two.
     struct sigaction previous {};
     if (::sigaction(number, &action, &previous) == 0 && previous.sa_handler == SIG_IGN) {
       ::sigaction(number, &previous, nullptr);
