@@ -92,12 +92,13 @@ std::size_t InputFile::SkipBlanks(std::size_t consumed, const char* what) {
   return consumed;
 }
 
-std::size_t InputFile::Take(Reading reading, Text& text, std::size_t consumed, const char* what) {
+template <InputFile::Reading reading>
+std::size_t InputFile::Take(Text& text, std::size_t consumed, const char* what) {
   // The bytes each reading looks at one by one, besides NUL, which is dropped from every text and
   // also ends the scan of the buffered bytes; every other byte is taken as it is, in runs.
-  const char* const stops = reading == Reading::kLine            ? "\r\n\x1a"
-                            : reading == Reading::kUnquotedField ? ",\r\n\x1a"
-                                                                 : "\"\x1a";
+  constexpr const char* stops = reading == Reading::kLine            ? "\r\n\x1a"
+                                : reading == Reading::kUnquotedField ? ",\r\n\x1a"
+                                                                     : "\"\x1a";
   // A CR directly after an LF does not end a line or field: it is kept in a line, dropped in an
   // unquoted field, as the LF is.
   bool after_line_feed = false;
@@ -114,8 +115,9 @@ std::size_t InputFile::Take(Reading reading, Text& text, std::size_t consumed, c
       if (position_ == filled_ || buffer_[position_] == kEndOfFileMark) continue;
     }
     const char byte = buffer_[position_++];
-    if (reading == Reading::kQuotedField ? byte == '"'
-                                         : byte == ',' || (byte == '\r' && !after_line_feed)) {
+    if constexpr (reading == Reading::kQuotedField) {
+      if (byte == '"') break;
+    } else if (byte == ',' || (byte == '\r' && !after_line_feed)) {
       if (byte == '\r' && HasContent() && buffer_[position_] == '\n') ++position_;
       break;
     }
@@ -132,12 +134,12 @@ Text InputFile::ReadField() {
   if (!HasContent()) throw RunError("cannot read a field past the end of " + path_);
   Text field;
   if (buffer_[position_] != '"') {
-    Take(Reading::kUnquotedField, field, consumed, kWhat);
+    Take<Reading::kUnquotedField>(field, consumed, kWhat);
     KeepUnquotedValue(field);
     return field;
   }
   ++position_;
-  consumed = SkipBlanks(Take(Reading::kQuotedField, field, consumed, kWhat), kWhat);
+  consumed = SkipBlanks(Take<Reading::kQuotedField>(field, consumed, kWhat), kWhat);
   // What follows the closing quote and its blanks is the next field's, unless it ends this one.
   if (HasContent() && buffer_[position_] == ',') {
     ++position_;
@@ -157,7 +159,7 @@ Text InputFile::ReadLine() {
 void InputFile::ReadLine(Text& line) {
   if (!HasContent()) throw RunError("cannot read a line past the end of " + path_);
   line.clear();
-  Take(Reading::kLine, line, 0, "a line of ");
+  Take<Reading::kLine>(line, 0, "a line of ");
 }
 
 InputFile OpenRead(std::string_view path) {

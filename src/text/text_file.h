@@ -51,7 +51,8 @@ class InputFile {
   std::size_t SkipBlanks(std::size_t consumed, const char* what);
   // Appends the bytes of a line, an unquoted field or a quoted field's inside to `text`, up to
   // and including the bytes that end it, and gives `consumed` with every byte taken counted.
-  std::size_t Take(Reading reading, Text& text, std::size_t consumed, const char* what);
+  template <Reading reading>
+  std::size_t Take(Text& text, std::size_t consumed, const char* what);
   // A RunError naming `what` when a reading has consumed more bytes than the longest text.
   void CheckLength(std::size_t consumed, const char* what) const;
 
