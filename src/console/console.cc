@@ -41,26 +41,7 @@ void Console::Finish() {
 void Console::DrawLineAt(const ConsoleMessage& place, std::string_view text) {
   screen_.SetColour(place.colour);
   screen_.MoveTo(place.row, place.column);
-  // The extraction pass shows the same messages again with every record. A text that is on its
-  // row already, in its colour, would change no cell: writing it would only move the cursor to
-  // the start of the next row (no scrolling, above the last row).
-  if (place.row < ScreenModel::kRows && IsOnScreen(place, text)) {
-    screen_.MoveTo(place.row + 1, 1);
-  } else {
-    screen_.WriteLine(text);
-  }
-}
-
-bool Console::IsOnScreen(const ConsoleMessage& place, std::string_view text) const {
-  if (text.size() > static_cast<std::size_t>(ScreenModel::kColumns - place.column + 1)) {
-    return false;  // it would start on the next row
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (screen_.At(place.row, place.column + static_cast<int>(i)) != Cell{text[i], place.colour}) {
-      return false;
-    }
-  }
-  return true;
+  screen_.WriteLine(text);
 }
 
 void Console::ShowChanges() {

@@ -46,8 +46,6 @@ class Console {
   static constexpr std::chrono::milliseconds kNumberInterval{100};
 
   void DrawLineAt(const ConsoleMessage& place, std::string_view text);
-  // Whether `text` stands at the row and column of `place` in its colour, all on that row.
-  bool IsOnScreen(const ConsoleMessage& place, std::string_view text) const;
   void ShowChanges();
   // Shows at once what a text changed since the screen's revision `before`; if it changed
   // nothing, shows an earlier figure that is due.
