@@ -77,43 +77,59 @@ class Board:
                 not any((directory / name).exists() for name, _ in self.work_files))
 
 
-def run_on_pipe(argv, cwd):
-    """Runs with standard output and error pipes; gives (seconds, standard output)."""
-    start = time.perf_counter()
-    finished = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True)
-    return time.perf_counter() - start, finished.stdout
+# Both modes start the program the same way, in a session of its own and with the same
+# environment, so that neither pays more for its start than the other: Python starts it with vfork
+# then, where a preexec_fn would make it fork and copy the harness (about 2 ms more a run).
+ENVIRONMENT = dict(os.environ, TERM="xterm", LINES=str(TERMINAL_ROWS),
+                   COLUMNS=str(TERMINAL_COLUMNS))
 
 
-def become_terminal_session():
-    os.setsid()
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+def start(argv, cwd, stdin, stdout, stderr):
+    return subprocess.Popen(argv, cwd=cwd, stdin=stdin, stdout=stdout, stderr=stderr,
+                            env=ENVIRONMENT, start_new_session=True)
 
 
-def run_on_pty(argv, cwd):
-    """Runs with a pseudo-terminal of 80 x 25 as its controlling terminal and standard input,
-    output and error, in the terminal's usual modes; gives (seconds, bytes the terminal got)."""
-    master, slave = pty.openpty()
-    window = struct.pack("HHHH", TERMINAL_ROWS, TERMINAL_COLUMNS, 0, 0)
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, window)
-    environment = dict(os.environ, TERM="xterm", LINES=str(TERMINAL_ROWS),
-                       COLUMNS=str(TERMINAL_COLUMNS))
-    start = time.perf_counter()
-    process = subprocess.Popen(argv, cwd=cwd, stdin=slave, stdout=slave, stderr=slave,
-                               env=environment, preexec_fn=become_terminal_session)
-    os.close(slave)
+def read_all(descriptor):
+    """Every byte from `descriptor` until its other side is closed by every holder."""
     received = bytearray()
     while True:
         try:
-            chunk = os.read(master, 65536)
-        except OSError:  # EIO: every holder of the terminal's other side has closed it
+            chunk = os.read(descriptor, 65536)
+        except OSError:  # EIO: every holder of a terminal's other side has closed it
             break
         if not chunk:
             break
         received += chunk
+    return bytes(received)
+
+
+def run_on_pipe(argv, cwd):
+    """Runs with standard output and error one pipe; gives (seconds, standard output)."""
+    reading, writing = os.pipe()
+    begin = time.perf_counter()
+    process = start(argv, cwd, subprocess.DEVNULL, writing, writing)
+    os.close(writing)
+    received = read_all(reading)
     process.wait()
-    elapsed = time.perf_counter() - start
+    elapsed = time.perf_counter() - begin
+    os.close(reading)
+    return elapsed, received
+
+
+def run_on_pty(argv, cwd):
+    """Runs with a pseudo-terminal of 80 x 25 as standard input, output and error, in the
+    terminal's usual modes; gives (seconds, bytes the terminal got)."""
+    master, slave = pty.openpty()
+    window = struct.pack("HHHH", TERMINAL_ROWS, TERMINAL_COLUMNS, 0, 0)
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, window)
+    begin = time.perf_counter()
+    process = start(argv, cwd, slave, slave, slave)
+    os.close(slave)
+    received = read_all(master)
+    process.wait()
+    elapsed = time.perf_counter() - begin
     os.close(master)
-    return elapsed, bytes(received)
+    return elapsed, received
 
 
 def run(argv, cwd, mode):
@@ -261,6 +277,21 @@ def source_revision():
     return revision + (" with uncommitted changes" if changed else "")
 
 
+def machine_line():
+    """The machine the figures were taken on, as one line: what the times depend on."""
+    model = "unknown processor"
+    for line in Path("/proc/cpuinfo").read_text().splitlines():
+        if line.startswith("model name"):
+            model = line.split(":", 1)[1].strip()
+            break
+    memory = os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES") / 2**30
+    compiler = subprocess.run(["g++", "--version"], capture_output=True, text=True).stdout
+    load = ", ".join(f"{figure:.2f}" for figure in os.getloadavg())
+    return (f"{model}, {os.cpu_count()} cores, {memory:.0f} GiB, Linux {os.uname().release}, "
+            f"{compiler.splitlines()[0] if compiler else 'no g++'}, Python "
+            f"{sys.version.split()[0]}, load {load}, {time.strftime('%Y-%m-%d')}")
+
+
 def main():
     arguments = parse_arguments()
     for tool in ("strace", "valgrind"):
@@ -272,6 +303,7 @@ def main():
     generator = build / "bench" / "kesdol_bench_board"
     results_directory = (arguments.results or build / "bench-results").resolve()
     revision = source_revision()  # before the runs, which take a while: what was just built
+    machine = machine_line()
 
     results = []
     for users in sorted(arguments.sizes):
@@ -290,7 +322,8 @@ def main():
 
     (results_directory / "results.json").write_text(json.dumps(results, indent=2) + "\n")
     print(f"kesdol from {revision}; medians of {arguments.runs} timed runs and "
-          f"{arguments.tool_runs} runs under each tool\n")
+          f"{arguments.tool_runs} runs under each tool")
+    print(f"machine: {machine}\n")
     print_table(results)
     print_growth(results)
     print(f"\nprofiles and strace summaries: {results_directory / 'profiles'}", file=sys.stderr)
