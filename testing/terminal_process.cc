@@ -82,9 +82,12 @@ TerminalResult RunOnTerminal(const std::string& binary, const std::vector<std::s
     while (next_keys < options.keys.size() && now - start >= options.keys[next_keys].at &&
            result.output.find(options.keys[next_keys].after_output, output_since_keys) !=
                std::string::npos) {
-      const std::string& bytes = options.keys[next_keys++].bytes;
-      EXPECT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      const TypedKeys& keys = options.keys[next_keys++];
+      EXPECT_EQ(::write(master, keys.bytes.data(), keys.bytes.size()),
+                static_cast<ssize_t>(keys.bytes.size()));
+      result.typed_at.push_back(std::chrono::duration_cast<milliseconds>(Clock::now() - start));
       output_since_keys = result.output.size();
+      if (keys.then) keys.then();
     }
     if (!ended && ::waitpid(child, &status, WNOHANG) == child) {
       ended = true;

@@ -4,18 +4,23 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kesdol::testing {
 
-// Bytes typed on the terminal (keys, Ctrl-C as "\x03") at a moment after the program started.
+// Bytes typed on the terminal (keys, Ctrl-C as "\x03") at a moment after the program started; none
+// for a step that only waits for the moment and calls `then`.
 struct TypedKeys {
   std::chrono::milliseconds at;
   std::string bytes;
-  // When not empty, the keys wait as well until the program has written this text since the
-  // keys before them were typed (a prompt, say), however slow the machine.
+  // When not empty, the keys wait as well until this text has come out on the terminal since the
+  // keys before them were typed (a prompt, or the echo of those keys), however slow the machine.
   std::string after_output{};  // "{}" lets a key list leave it out without a warning
+  // When set, called as soon as the keys are typed: a step of the test that must follow them
+  // (closing the pipe that the program waits on, say).
+  std::function<void()> then{};
 };
 
 struct TerminalOptions {
@@ -26,8 +31,10 @@ struct TerminalOptions {
 };
 
 struct TerminalResult {
-  int exit_status = -1;  // the exit code, or 128 + the signal that ended the process
-  std::chrono::milliseconds elapsed{};
+  int exit_status = -1;                 // the exit code, or 128 + the signal that ended the process
+  std::chrono::milliseconds elapsed{};  // from the start until the program had ended
+  // When each TypedKeys of the options was typed, from the start; none for keys never typed.
+  std::vector<std::chrono::milliseconds> typed_at;
   std::string output;     // every byte written to the terminal, echoed keys included
   std::string errors;     // standard error, when it is not on the terminal
   termios final_mode{};   // the terminal's mode once the program has ended

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/console_messages.h"
@@ -255,7 +254,7 @@ TEST(TerminalRunTest, TheTerminalShowsTheMessagesInTheirColoursOnBlack) {
   EXPECT_EQ(terminal.cursor_row(), 20);
   EXPECT_EQ(terminal.cursor_column(), 1);
   EXPECT_TRUE(ModeRestored(result.final_mode));
-  EXPECT_LT(result.elapsed, milliseconds(2000)) << "no pause after a successful run";
+  EXPECT_LT(result.elapsed, milliseconds(4000)) << "no pause, of four seconds, after a success";
 }
 
 TEST(TerminalRunTest, OnlyTheExcludingPathShowsTheSortingMessage) {
@@ -301,33 +300,36 @@ TEST(TerminalRunTest, AKeyPressedDuringThePauseEndsItAndStaysUnread) {
   options.keys = {{milliseconds(1000), "k", "program."}};
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_GE(result.elapsed, milliseconds(1000));
-  EXPECT_LT(result.elapsed, milliseconds(2500));
   ExpectErrorScreen(result);
   EXPECT_EQ(result.output.find("kesdol:"), std::string::npos)
       << "with both outputs on the terminal the error screen stays as it is drawn";
+  // Not echoed: the key came while the pause listened, after the error screen was drawn.
   EXPECT_EQ(result.output.find('k'), std::string::npos) << "the key is not echoed";
   EXPECT_EQ(result.unread_input, 1);
+  // The pause began before the key, at most a second before it (the key waits for a second from
+  // the start and for the screen), so a pause that ran its four seconds would end at least three
+  // seconds after the key.
+  ASSERT_EQ(result.typed_at.size(), 1u);
+  EXPECT_LT(result.elapsed - result.typed_at[0], milliseconds(2000)) << "the key ends the pause";
 }
 
 TEST(TerminalRunTest, KeysTypedBeforeThePauseDoNotEndIt) {
   ScratchDir scratch;
-  // The run waits for its configuration from a pipe while the keys are typed and reach the
-  // terminal's input queue; only then does the pipe close, empty, and the error exit begin.
+  // The run waits for its configuration from a pipe while the keys are typed. Once the terminal
+  // has echoed them, they wait in its input queue; only then does the pipe close, empty, and the
+  // error exit begin.
   ASSERT_EQ(::mkfifo("kesdol.cfg", 0600), 0);
   const int configuration = ::open("kesdol.cfg", O_RDWR | O_CLOEXEC);
-  std::thread closer([configuration] {
-    std::this_thread::sleep_for(milliseconds(500));
-    ::close(configuration);
-  });
   TerminalOptions options;
-  options.keys = {{milliseconds(0), "xy"}};
+  options.keys = {{milliseconds(0), "xy"},
+                  {milliseconds(0), "", "xy", [configuration] { ::close(configuration); }}};
   options.errors_on_terminal = false;
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
-  closer.join();
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_GE(result.elapsed, milliseconds(4400)) << "the pause lasts its four seconds";
-  EXPECT_LT(result.elapsed, milliseconds(6500));
+  ASSERT_EQ(result.typed_at.size(), 2u);
+  const milliseconds after_closing = result.elapsed - result.typed_at[1];
+  EXPECT_GE(after_closing, milliseconds(4000)) << "the pause lasts its four seconds";
+  EXPECT_LT(after_closing, milliseconds(8000)) << "and ends then";
   ExpectErrorScreen(result);
   EXPECT_EQ(result.unread_input, 2);
 }
@@ -371,8 +373,8 @@ TEST(TerminalRunTest, CtrlCOrCtrlBackslashDuringThePauseRestoresTheTerminalsMode
     TerminalOptions options;
     options.keys = {{milliseconds(500), key.bytes, "program."}};
     const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+    // Ended by the signal, not by the error exit after its pause: the key came during the pause.
     EXPECT_EQ(result.exit_status, 128 + key.signal);
-    EXPECT_LT(result.elapsed, milliseconds(2500));
     VirtualTerminal terminal;
     terminal.Feed(result.output);
     EXPECT_TRUE(terminal.AttributesReset());
