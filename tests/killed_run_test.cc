@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,14 @@ std::vector<std::string> HiddenFiles(const std::string& directory) {
   return hidden;
 }
 
-// How many times a whole run makes `system_call`.
+// How many times a whole run makes `system_call`. The trace is kept in the run's own directory,
+// where no other test writes, and removed once read.
 int CallsInARun(const ScratchDir& scratch, const std::string& system_call) {
-  const std::string trace = scratch / "../calls.trace";
+  const std::string trace = scratch / "calls.trace";
   EXPECT_EQ(
       RunKesdolTraced(scratch.path(), {"-e", "trace=" + system_call, "-o", trace}).exit_status, 0);
   const std::string calls_made = ReadBytes(trace);
+  std::filesystem::remove(trace);
   const std::string call = " " + system_call + "(";
   int calls = 0;
   for (std::size_t at = calls_made.find(call); at != std::string::npos;
