@@ -21,11 +21,11 @@ namespace {
 using Settings = std::array<Text, 10>;
 
 Settings SettingsOf(const Configuration& configuration) {
-  return {configuration.board_name,        configuration.excluded_names[0],
-          configuration.excluded_names[1], configuration.excluded_names[2],
-          configuration.excluded_names[3], configuration.user_file_path,
-          configuration.mono_bulletin_path,  configuration.ansi_bulletin_path,
-          configuration.name_source,       configuration.include_all};
+  return {configuration.board_name,         configuration.excluded_names[0],
+          configuration.excluded_names[1],  configuration.excluded_names[2],
+          configuration.excluded_names[3],  configuration.user_file_path,
+          configuration.mono_bulletin_path, configuration.ansi_bulletin_path,
+          configuration.name_source,        configuration.include_all};
 }
 
 // The settings read from a kesdol.cfg of these bytes, or nullopt for a RunError.

@@ -278,7 +278,7 @@ void CheckOutcome(const RunOutcome& outcome, const Snapshot& before, const Snaps
     }
   }
   const Text board_name = configuration ? configuration->board_name : Text();
-  // A bulletin after the run: as it was, or complete. A shared path may hold either screen.
+  // A bulletin after the run: as it was, or complete. A shared path may hold either bulletin.
   auto bulletin_sound = [&](const std::string& path, bool is_mono) {
     if (!after.contains(path)) return !before.contains(path) && outcome.status == 1;
     const std::string& bytes = after.at(path);

@@ -1,5 +1,5 @@
 // Whole runs that show what the ranking makes of a board's user file: the list and ranked files
-// it leaves. A run whose MONO screen cannot be written ends after the ranking and leaves every
+// it leaves. A run whose MONO bulletin cannot be written ends after the ranking and leaves every
 // work file in place, which is how these runs keep them for inspection.
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ using testing::RunKesdol;
 using testing::ScratchDir;
 using testing::UserFileBuilder;
 
-// A board whose MONO screen cannot be written, so that its run stops after the ranking.
+// A board whose MONO bulletin cannot be written, so that its run stops after the ranking.
 void WriteConfiguration(const std::string& include_all,
                         const std::array<std::string, 4>& excluded_names) {
   ConfigurationFile configuration;
@@ -36,8 +36,8 @@ void WriteConfiguration(const std::string& include_all,
   configuration.WriteTo(".");
 }
 
-// Runs the board and checks that the run ended at its MONO screen, with every work file left.
-void RunToTheScreens(const ScratchDir& scratch) {
+// Runs the board and checks that the run ended at its MONO bulletin, with every work file left.
+void RunToTheBulletins(const ScratchDir& scratch) {
   const testing::ProcessResult result = RunKesdol(scratch.path());
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_NE(result.errors.find("no-such-directory/topusers.bbs"), std::string::npos)
@@ -67,7 +67,7 @@ TEST(RankingRunTest, LeavesTheListAndRankedFilesOfASmallBoard) {
       .Add({.name = "Cy", .calls = 40000, .uploads = 123456, .downloads = 5, .messages = 2})
       .Add({.name = "Dee", .calls = 12, .uploads = 0, .downloads = 9, .messages = 1})
       .WriteTo("users.dat");
-  RunToTheScreens(scratch);
+  RunToTheBulletins(scratch);
 
   EXPECT_EQ(ReadBytes("ksdcout.dat"),
             " Ann Lee                      12   \r\n"
@@ -108,7 +108,7 @@ TEST(RankingRunTest, LeavesOutTheConfiguredNames) {
       .Add({.name = "Ann, the Sysop", .calls = 50})
       .Add({.name = "Ann", .calls = 3})
       .WriteTo("users.dat");
-  RunToTheScreens(scratch);
+  RunToTheBulletins(scratch);
 
   EXPECT_EQ(ReadBytes("ksdcout.dat"),
             Lines({RankedLine("sysop", 1), RankedLine("Guest", 4), RankedLine("Ann", 3)}));

@@ -21,11 +21,11 @@ Configuration ReadConfiguration() {
   InputFile file = OpenRead(kConfigurationFile);
   Configuration configuration;
   Text* const settings[kSettingCount] = {
-      &configuration.board_name,        &configuration.excluded_names[0],
-      &configuration.excluded_names[1], &configuration.excluded_names[2],
-      &configuration.excluded_names[3], &configuration.user_file_path,
-      &configuration.mono_bulletin_path,  &configuration.ansi_bulletin_path,
-      &configuration.name_source,       &configuration.include_all};
+      &configuration.board_name,         &configuration.excluded_names[0],
+      &configuration.excluded_names[1],  &configuration.excluded_names[2],
+      &configuration.excluded_names[3],  &configuration.user_file_path,
+      &configuration.mono_bulletin_path, &configuration.ansi_bulletin_path,
+      &configuration.name_source,        &configuration.include_all};
   for (int k = 0; k < kSettingCount; ++k) {
     if (file.AtEnd()) {
       throw RunError(std::string(kConfigurationFile) + " ends after " + std::to_string(k) +

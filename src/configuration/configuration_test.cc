@@ -20,11 +20,11 @@ using testing::WriteBytes;
 
 // The ten settings in the order they are read.
 std::vector<Text> Settings(const Configuration& configuration) {
-  return {configuration.board_name,        configuration.excluded_names[0],
-          configuration.excluded_names[1], configuration.excluded_names[2],
-          configuration.excluded_names[3], configuration.user_file_path,
-          configuration.mono_bulletin_path,  configuration.ansi_bulletin_path,
-          configuration.name_source,       configuration.include_all};
+  return {configuration.board_name,         configuration.excluded_names[0],
+          configuration.excluded_names[1],  configuration.excluded_names[2],
+          configuration.excluded_names[3],  configuration.user_file_path,
+          configuration.mono_bulletin_path, configuration.ansi_bulletin_path,
+          configuration.name_source,        configuration.include_all};
 }
 
 // The lines joined, each ended with CR LF.
