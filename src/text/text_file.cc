@@ -130,7 +130,7 @@ std::size_t InputFile::Take(Text& text, std::size_t consumed, const char* what) 
 
 Text InputFile::ReadField() {
   constexpr const char* kWhat = "a field of ";
-  std::size_t consumed = SkipBlanks(0, kWhat);
+  const std::size_t consumed = SkipBlanks(0, kWhat);
   if (!HasContent()) throw RunError("cannot read a field past the end of " + path_);
   Text field;
   if (buffer_[position_] != '"') {
@@ -139,7 +139,7 @@ Text InputFile::ReadField() {
     return field;
   }
   ++position_;
-  consumed = SkipBlanks(Take<Reading::kQuotedField>(field, consumed, kWhat), kWhat);
+  SkipBlanks(Take<Reading::kQuotedField>(field, consumed, kWhat), kWhat);
   // What follows the closing quote and its blanks is the next field's, unless it ends this one.
   if (HasContent() && buffer_[position_] == ',') {
     ++position_;
