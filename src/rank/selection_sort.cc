@@ -39,14 +39,15 @@ class FirstMaximumTree {
            (kPlaces - static_cast<std::uint32_t>(place));
   }
 
-  // Sets a leaf and the nodes above it; a node that keeps its key keeps the ones above it too.
+  // Sets a leaf and the nodes above it, each the larger of its children's keys; a node that keeps
+  // its key keeps the ones above it too.
   void Mend(std::size_t place, std::int64_t key) {
     std::size_t node = leaves_ + place;
     keys_[node] = key;
-    for (node /= 2; node >= 1; node /= 2) {
-      const std::int64_t largest = std::max(keys_[2 * node], keys_[2 * node + 1]);
-      if (keys_[node] == largest) break;
-      keys_[node] = largest;
+    for (; node > 1; node /= 2) {
+      key = std::max(key, keys_[node ^ 1]);  // node ^ 1 is its sibling
+      if (keys_[node / 2] == key) break;
+      keys_[node / 2] = key;
     }
   }
 
