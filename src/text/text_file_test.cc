@@ -24,6 +24,7 @@ namespace {
 
 using namespace std::string_literals;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using testing::FileExists;
 using ::testing::HasSubstr;
 using testing::ListDirectory;
@@ -321,14 +322,30 @@ TEST(ReadLineTest, LongLinesComeBackWhole) {
 }
 
 TEST(ReadLineTest, ALineEndSplitBetweenTwoReadsOfTheFile) {
-  // The file is read 65536 bytes at a time; here that boundary falls between a CR and its LF.
-  ScratchDir scratch;
+  // The file is read 65536 bytes at a time; here that boundary falls between a CR and its LF, and
+  // between an LF and a CR right after it, which ends nothing: a line keeps both, a field neither.
+  struct EdgeCase {
+    std::string bytes;
+    std::string at_the_edge;  // bytes 65535 and 65536
+    std::vector<Text> lines;
+    std::vector<Text> fields;
+  };
   const std::string first(kMaxTextLength, 'a');
   const std::string second(65535 - (kMaxTextLength + 2), 'b');
-  const std::string bytes = first + "\r\n" + second + "\r\nz";
-  ASSERT_EQ(bytes.substr(65535, 2), "\r\n");
-  EXPECT_THAT(ReadAllLines(bytes), ElementsAre(first, second, "z"));
-  EXPECT_THAT(ReadAllFields(bytes), ElementsAre(first, second, "z"));
+  const std::string shorter(second.size() - 3, 'b');
+  const EdgeCase cases[] = {
+      {first + "\r\n" + second + "\r\nz", "\r\n", {first, second, "z"}, {first, second, "z"}},
+      {first + "\r\n" + shorter + "\r\nc\n\rd\r\n",
+       "\n\r",
+       {first, shorter, "c\n\rd"},
+       {first, shorter, "cd"}},
+  };
+  for (const EdgeCase& c : cases) {
+    ScratchDir scratch;
+    ASSERT_EQ(c.bytes.substr(65535, 2), c.at_the_edge);
+    EXPECT_THAT(ReadAllLines(c.bytes), ElementsAreArray(c.lines));
+    EXPECT_THAT(ReadAllFields(c.bytes), ElementsAreArray(c.fields));
+  }
 }
 
 // ----- The end of the content
