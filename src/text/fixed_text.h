@@ -20,9 +20,8 @@ class FixedText {
   static constexpr std::size_t kWidth = N;
 
   void Assign(std::string_view text) {
-    const std::size_t kept = std::min(text.size(), N);
-    std::copy_n(text.data(), kept, bytes_.data());
-    std::fill(bytes_.begin() + kept, bytes_.end(), ' ');
+    bytes_.fill(' ');
+    std::copy_n(text.data(), std::min(text.size(), N), bytes_.data());
   }
 
   // All N bytes exactly as stored, trailing blanks and NUL bytes included.
