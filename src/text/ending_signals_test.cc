@@ -57,7 +57,7 @@ TEST(EndOnSignalsTest, EndsByTheSignalOnceRestoredAndWithoutATemporaryFile) {
       // Two pending at once: the handler removes both.
       Replacement first("page.png", "page.png");
       Replacement second("new.png", "new.png");
-      WriteAll(first.descriptor(), "half of a new pa");
+      WriteAll(first.TakeFile().get(), "half of a new pa");
       ::raise(signal);
     });
     ::close(report[1]);

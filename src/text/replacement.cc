@@ -117,12 +117,10 @@ Replacement::Replacement(std::string_view path, std::string target)
   const std::string prefix = TemporaryPrefix(target_);
   RemoveLeftovers(directory_, prefix);
   temporary_ = directory_ + prefix + std::string(kUniqueSuffix);
-  // Closed here should the constructor fail, and otherwise handed to the caller.
-  Descriptor file;
   {
     const SignalsBlocked blocked;
-    file = Descriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
-    if (!file) ThrowSystemError("cannot create", path);
+    file_ = Descriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
+    if (!file_) ThrowSystemError("cannot create", path);
     pending_ = true;
     next_pending_ = first_pending;
     first_pending = this;
@@ -131,9 +129,9 @@ Replacement::Replacement(std::string_view path, std::string target)
   if (exists) {
     // The board's account must still own the bulletin that a run as root replaces. A process that
     // may not give the file away keeps at least the group where it belongs to it, and the mode.
-    if (::fchown(file.get(), status.st_uid, status.st_gid) != 0) {
+    if (::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
       [[maybe_unused]] const int ignored =
-          ::fchown(file.get(), static_cast<uid_t>(-1), status.st_gid);
+          ::fchown(file_.get(), static_cast<uid_t>(-1), status.st_gid);
     }
     mode = status.st_mode & 07777;
   } else {
@@ -141,14 +139,14 @@ Replacement::Replacement(std::string_view path, std::string target)
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(file.get(), mode) != 0) {
-    // No destructor runs for a constructor that throws: the temporary file goes here.
+  if (::fchmod(file_.get(), mode) != 0) {
+    // No destructor runs for a constructor that throws: the temporary file goes here, and the
+    // member closes it.
     const int error = errno;
     Abandon();
     errno = error;
     ThrowSystemError("cannot create", path);
   }
-  descriptor_ = file.release();
 }
 
 Replacement::~Replacement() {

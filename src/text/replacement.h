@@ -7,6 +7,9 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "text/descriptor.h"
 
 namespace kesdol {
 
@@ -29,8 +32,9 @@ class Replacement {
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
 
-  // The temporary file, open for writing; the caller closes it.
-  int descriptor() const { return descriptor_; }
+  // The temporary file, open for writing, handed over once to the writer, which syncs and closes
+  // it before Commit.
+  Descriptor TakeFile() { return std::move(file_); }
   const std::string& target() const { return target_; }
 
   // Renames the temporary file, written, synced and closed by the caller, over the target and
@@ -51,7 +55,7 @@ class Replacement {
   std::string target_;
   std::string directory_;  // the target's, ending with a slash, or empty for the current one
   std::string temporary_;
-  int descriptor_ = -1;
+  Descriptor file_;
   bool pending_ = false;
   // The replacements not yet committed, linked for RemoveAllPending.
   Replacement* volatile next_pending_ = nullptr;

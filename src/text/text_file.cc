@@ -179,7 +179,7 @@ OutputFile::OutputFile(Descriptor descriptor, std::string path)
 
 // The replacement's temporary file is the caller's to close.
 OutputFile::OutputFile(std::unique_ptr<Replacement> replacement)
-    : OutputFile(Descriptor(replacement->descriptor()), replacement->target()) {
+    : OutputFile(replacement->TakeFile(), replacement->target()) {
   replacement_ = std::move(replacement);
 }
 
