@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,7 +46,8 @@ TerminalResult RunOnTerminal(const std::string& binary, const std::vector<std::s
   TerminalResult result;
   int master = -1;
   int slave = -1;
-  winsize size{25, 80, 0, 0};
+  winsize size{static_cast<unsigned short>(options.rows),
+               static_cast<unsigned short>(options.columns), 0, 0};
   if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
     ADD_FAILURE() << "cannot open a pseudo-terminal";
     return result;
@@ -64,6 +66,15 @@ TerminalResult RunOnTerminal(const std::string& binary, const std::vector<std::s
     // A program ended by Ctrl-\ (SIGQUIT) leaves no core file among the files a test looks at.
     const rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::unsetenv("NO_COLOR");
+    for (const auto& [name, value] : options.environment) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }

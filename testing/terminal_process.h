@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kesdol::testing {
@@ -28,6 +30,13 @@ struct TerminalOptions {
   // Standard error on the terminal as well, as in an interactive session; otherwise captured
   // on its own.
   bool errors_on_terminal = true;
+  // The terminal's size as TIOCGWINSZ reports it.
+  int rows = 25;
+  int columns = 80;
+  // The environment's variables set (a value) or unset (none) for the program, after TERM is set
+  // to "xterm-256color" and NO_COLOR unset, as a colour terminal has them, whatever the test's own
+  // environment holds.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
 struct TerminalResult {
@@ -41,9 +50,10 @@ struct TerminalResult {
   int unread_input = -1;  // the bytes typed but never read by the program
 };
 
-// Runs kesdol in `directory` as an interactive session does: on a pseudo-terminal of 80 x 25
-// that is its controlling terminal and its standard input and output. Types the keys at their
-// moments and collects everything written until the program has ended.
+// Runs kesdol in `directory` as an interactive session does: on a pseudo-terminal (of 80 x 25
+// unless the options say otherwise) that is its controlling terminal and its standard input and
+// output. Types the keys at their moments and collects everything written until the program has
+// ended.
 TerminalResult RunKesdolOnTerminal(const std::string& directory,
                                    const TerminalOptions& options = {});
 

@@ -251,7 +251,9 @@ TEST(TerminalRunTest, TheTerminalShowsTheMessagesInTheirColoursOnBlack) {
     }
   }
   EXPECT_TRUE(terminal.AttributesReset());
-  EXPECT_EQ(terminal.cursor_row(), 20);
+  // Below the donation lines of rows 21 and 22, where the shell's prompt overwrites nothing.
+  EXPECT_EQ(terminal.RowText(22), Row(kDonationMessage2));
+  EXPECT_EQ(terminal.cursor_row(), 23);
   EXPECT_EQ(terminal.cursor_column(), 1);
   EXPECT_TRUE(ModeRestored(result.final_mode));
   EXPECT_LT(result.elapsed, milliseconds(4000)) << "no pause, of four seconds, after a success";
@@ -276,20 +278,33 @@ TEST(TerminalRunTest, OnlyTheExcludingPathShowsTheSortingMessage) {
   }
 }
 
-// The error screen as the terminal shows it, and what the run handed back.
-void ExpectErrorScreen(const TerminalResult& result) {
+const std::string kNoConfiguration = "cannot open kesdol.cfg: No such file or directory";
+
+// The error screen as the terminal shows it, the reason on the row under the error message, and
+// what the run handed back. With standard error on the terminal too, its line "kesdol: REASON"
+// follows on the next row.
+void ExpectErrorScreen(const TerminalResult& result, const std::string& reason,
+                       bool errors_on_terminal) {
   VirtualTerminal terminal;
   terminal.Feed(result.output);
+  const int last_row = errors_on_terminal ? 15 : 14;
   for (int row = 1; row <= 25; ++row) {
-    if (row == 13) continue;
+    if (row >= 13 && row <= last_row) continue;
     EXPECT_EQ(terminal.RowText(row), "") << "row " << row;
   }
   EXPECT_EQ(terminal.RowText(13), Row(kErrorMessage) + " " + std::string(kExitingMessage.text));
   EXPECT_EQ(terminal.Foreground(13, 19), 12) << "ERROR: in light red";
   EXPECT_EQ(terminal.Foreground(13, 26), 15);
   EXPECT_EQ(terminal.Background(13, 19), 0);
+  EXPECT_EQ(terminal.RowText(14), Row(kReasonMessage, reason));
+  EXPECT_EQ(terminal.Foreground(14, 19), 7);
+  if (errors_on_terminal) {
+    EXPECT_EQ(terminal.RowText(15), "kesdol: " + reason);
+  } else {
+    EXPECT_EQ(result.errors, "kesdol: " + reason + "\n");
+  }
   EXPECT_TRUE(terminal.AttributesReset());
-  EXPECT_EQ(terminal.cursor_row(), 14);
+  EXPECT_EQ(terminal.cursor_row(), last_row + 1);
   EXPECT_EQ(terminal.cursor_column(), 1);
   EXPECT_TRUE(ModeRestored(result.final_mode));
 }
@@ -297,14 +312,15 @@ void ExpectErrorScreen(const TerminalResult& result) {
 TEST(TerminalRunTest, AKeyPressedDuringThePauseEndsItAndStaysUnread) {
   ScratchDir scratch;  // no kesdol.cfg
   TerminalOptions options;
-  options.keys = {{milliseconds(1000), "k", "program."}};
+  // The key waits for the reason on the screen: the reason is drawn before the pause, which the
+  // key then ends.
+  options.keys = {{milliseconds(1000), "k", kNoConfiguration}};
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
-  ExpectErrorScreen(result);
-  EXPECT_EQ(result.output.find("kesdol:"), std::string::npos)
-      << "with both outputs on the terminal the error screen stays as it is drawn";
+  ExpectErrorScreen(result, kNoConfiguration, true);
   // Not echoed: the key came while the pause listened, after the error screen was drawn.
-  EXPECT_EQ(result.output.find('k'), std::string::npos) << "the key is not echoed";
+  EXPECT_EQ(result.output.find('k', result.output.rfind("directory")), std::string::npos)
+      << "the key is not echoed";
   EXPECT_EQ(result.unread_input, 1);
   // The pause began before the key, at most a second before it (the key waits for a second from
   // the start and for the screen), so a pause that ran its four seconds would end at least three
@@ -330,7 +346,7 @@ TEST(TerminalRunTest, KeysTypedBeforeThePauseDoNotEndIt) {
   const milliseconds after_closing = result.elapsed - result.typed_at[1];
   EXPECT_GE(after_closing, milliseconds(4000)) << "the pause lasts its four seconds";
   EXPECT_LT(after_closing, milliseconds(8000)) << "and ends then";
-  ExpectErrorScreen(result);
+  ExpectErrorScreen(result, "kesdol.cfg ends after 0 of its 10 settings", false);
   EXPECT_EQ(result.unread_input, 2);
 }
 
@@ -379,6 +395,194 @@ TEST(TerminalRunTest, CtrlCOrCtrlBackslashDuringThePauseRestoresTheTerminalsMode
     terminal.Feed(result.output);
     EXPECT_TRUE(terminal.AttributesReset());
     EXPECT_TRUE(ModeRestored(result.final_mode));
+  }
+}
+
+// Whether every control sequence in `bytes` only moves the cursor (H) or erases (J).
+bool OnlyCursorMovesAndErasing(const std::string& bytes) {
+  for (std::size_t at = bytes.find('\x1b'); at != std::string::npos;
+       at = bytes.find('\x1b', at + 1)) {
+    const std::size_t final_byte = bytes.find_first_not_of("0123456789;", at + 2);
+    if (bytes[at + 1] != '[' || final_byte == std::string::npos ||
+        (bytes[final_byte] != 'H' && bytes[final_byte] != 'J')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The final screen as a terminal receives plain text, each LF as CR LF.
+std::string OnTerminal(const std::string& text) {
+  std::string bytes;
+  for (const char byte : text) bytes += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+  return bytes;
+}
+
+// A terminal that cannot show the 80 x 25 screen gets the final screen as plain text at the end,
+// as a log does, and not one escape sequence; a terminal of the size or larger gets the screen
+// drawn. NO_COLOR draws it without colour.
+TEST(TerminalRunTest, ThePresentationFollowsTheTerminalsKindAndSize) {
+  enum class Shown { kText, kColour, kPlain };
+  struct PresentationCase {
+    const char* what;
+    int rows;
+    int columns;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    Shown shown;
+  };
+  const PresentationCase cases[] = {
+      {"60 x 20", 20, 60, {}, Shown::kText},
+      {"80 x 24", 24, 80, {}, Shown::kText},
+      {"79 x 25", 25, 79, {}, Shown::kText},
+      {"TERM=dumb", 25, 80, {{"TERM", "dumb"}}, Shown::kText},
+      {"TERM unset", 25, 80, {{"TERM", std::nullopt}}, Shown::kText},
+      {"TERM empty", 25, 80, {{"TERM", ""}}, Shown::kText},
+      {"80 x 25", 25, 80, {}, Shown::kColour},
+      {"132 x 43", 43, 132, {}, Shown::kColour},
+      {"NO_COLOR=1", 25, 80, {{"NO_COLOR", "1"}}, Shown::kPlain},
+      {"NO_COLOR empty", 25, 80, {{"NO_COLOR", ""}}, Shown::kColour},
+      {"NO_COLOR=1 and TERM=dumb", 25, 80, {{"NO_COLOR", "1"}, {"TERM", "dumb"}}, Shown::kText},
+  };
+  ScratchDir board;
+  WriteBoard(board, ConfigurationFile{});
+  const testing::ProcessResult logged = RunKesdol(board.path());
+  ASSERT_EQ(logged.exit_status, 0);
+  for (const PresentationCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteBoard(scratch, ConfigurationFile{});
+    TerminalOptions options;
+    options.rows = c.rows;
+    options.columns = c.columns;
+    options.environment = c.environment;
+    const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(ReadBytes("topusers.bbs"), ReadBytes(board / "topusers.bbs"));
+    EXPECT_EQ(ReadBytes("topusers.ans"), ReadBytes(board / "topusers.ans"));
+    switch (c.shown) {
+      case Shown::kText:
+        EXPECT_EQ(result.output, OnTerminal(logged.output));
+        break;
+      case Shown::kColour:
+      case Shown::kPlain: {
+        EXPECT_NE(result.output.find("\x1b["), std::string::npos) << "drawn";
+        EXPECT_EQ(OnlyCursorMovesAndErasing(result.output), c.shown == Shown::kPlain);
+        VirtualTerminal terminal(c.rows, c.columns);
+        terminal.Feed(result.output);
+        for (const ConsoleMessage& m : {kTitleMessage, kFinishedMessage, kDonationMessage2}) {
+          EXPECT_EQ(terminal.TextAt(m.row, m.column, static_cast<int>(m.text.size())), m.text);
+          EXPECT_EQ(terminal.Foreground(m.row, m.column), c.shown == Shown::kPlain ? 7 : m.colour);
+        }
+        EXPECT_EQ(terminal.cursor_row(), 23);
+        EXPECT_EQ(terminal.cursor_column(), 1);
+        EXPECT_TRUE(terminal.AttributesReset());
+        break;
+      }
+    }
+  }
+}
+
+// A failed run on a dumb terminal prints the error screen as text and the reason, and pauses:
+// the sysop is at the terminal, however it shows the screen. A key ends the pause.
+TEST(TerminalRunTest, OnADumbTerminalAFailureIsTextAndStillPauses) {
+  ScratchDir scratch;  // no kesdol.cfg
+  TerminalOptions options;
+  options.environment = {{"TERM", "dumb"}};
+  options.errors_on_terminal = false;
+  options.keys = {{milliseconds(1000), "k", "program."}};
+  const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.output, OnTerminal(kErrorScreen));
+  EXPECT_EQ(result.errors, "kesdol: " + kNoConfiguration + "\n");
+  EXPECT_EQ(result.unread_input, 1) << "the pause listened for the key";
+  ASSERT_EQ(result.typed_at.size(), 1u);
+  EXPECT_LT(result.elapsed - result.typed_at[0], milliseconds(2000)) << "the key ends the pause";
+  EXPECT_TRUE(ModeRestored(result.final_mode));
+}
+
+// --- Arguments ---
+
+const std::string kUsageStart = "Usage: kesdol [--help | --version]\n";
+
+// The arguments only tell about kesdol: none does a run, touches a file or draws the console.
+TEST(ArgumentsTest, EachArgumentAnswersAndTouchesNothing) {
+  struct ArgumentCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string output_start;  // the whole output when `whole`
+    bool whole;
+    std::string errors;
+  };
+  const std::string unknown_end = "; kesdol --help tells how to use it\n";
+  const ArgumentCase cases[] = {
+      {{"--help"}, 0, kUsageStart, false, ""},
+      {{"-h"}, 0, kUsageStart, false, ""},
+      {{"--version"}, 0, "kesdol 1.0\n", true, ""},
+      {{"-V"}, 0, "kesdol 1.0\n", true, ""},
+      {{"somefile"}, 2, "", true, "kesdol: unknown argument \"somefile\"" + unknown_end},
+      {{"--verbose"}, 2, "", true, "kesdol: unknown argument \"--verbose\"" + unknown_end},
+      {{"-v"}, 2, "", true, "kesdol: unknown argument \"-v\"" + unknown_end},
+      {{""}, 2, "", true, "kesdol: unknown argument \"\"" + unknown_end},
+      {{"--help", "extra"}, 2, "", true, "kesdol: unknown argument \"extra\"" + unknown_end},
+      {{"-V", "-h"}, 2, "", true, "kesdol: unknown argument \"-h\"" + unknown_end},
+      {{"x\x1b[2J"}, 2, "", true, "kesdol: unknown argument \"x?[2J\"" + unknown_end},
+  };
+  for (const ArgumentCase& c : cases) {
+    SCOPED_TRACE("kesdol " + (c.arguments.empty() ? "" : c.arguments[0]) +
+                 (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+    ScratchDir scratch;
+    WriteBoard(scratch, ConfigurationFile{});
+    WriteBytes("topusers.bbs", "an earlier bulletin\r\n");
+    const std::vector<std::string> before = ListDirectory(scratch.path());
+    const testing::ProcessResult result =
+        testing::RunBinary(testing::KesdolBinary(), c.arguments, scratch.path());
+    EXPECT_EQ(result.exit_status, c.status);
+    if (c.whole) {
+      EXPECT_EQ(result.output, c.output_start);
+    } else {
+      EXPECT_TRUE(result.output.starts_with(c.output_start)) << result.output;
+    }
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(ListDirectory(scratch.path()), before);
+    EXPECT_EQ(ReadBytes("topusers.bbs"), "an earlier bulletin\r\n");
+  }
+}
+
+// The usage says what kesdol does, where it works, its exit statuses and where to read more.
+TEST(ArgumentsTest, TheUsageTellsWhereItWorksItsStatusesAndTheManual) {
+  ScratchDir scratch;
+  const testing::ProcessResult result =
+      testing::RunBinary(testing::KesdolBinary(), {"--help"}, scratch.path());
+  for (const char* told : {"bulletins", "current directory", "kesdol.cfg", "0 when", "1 when",
+                           "2 for", "man kesdol"}) {
+    EXPECT_NE(result.output.find(told), std::string::npos) << told;
+  }
+  for (const std::string& line : [&] {
+         std::vector<std::string> lines;
+         for (std::size_t at = 0; at < result.output.size();) {
+           const std::size_t end = result.output.find('\n', at);
+           lines.push_back(result.output.substr(at, end - at));
+           at = end + 1;
+         }
+         return lines;
+       }()) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_EQ(ListDirectory(scratch.path()), std::vector<std::string>{});
+}
+
+// In a directory without kesdol.cfg, on a terminal, --help answers at once: no error screen, no
+// pause, no escape sequence.
+TEST(ArgumentsTest, OnATerminalTheHelpDrawsNothingAndDoesNotPause) {
+  for (const char* argument : {"--help", "--version", "somefile"}) {
+    SCOPED_TRACE(argument);
+    ScratchDir scratch;
+    const TerminalResult result =
+        testing::RunOnTerminal(testing::KesdolBinary(), {argument}, scratch.path());
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "nothing drawn";
+    EXPECT_EQ(result.output.find("ERROR"), std::string::npos);
+    EXPECT_LT(result.elapsed, milliseconds(2000)) << "no pause";
+    EXPECT_EQ(ListDirectory(scratch.path()), std::vector<std::string>{});
   }
 }
 

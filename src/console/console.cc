@@ -1,14 +1,35 @@
 #include "console/console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
 
 #include "text/descriptor.h"
 #include "text/number_text.h"
 
 namespace kesdol {
 
-Console::Console(int descriptor) : descriptor_(descriptor) {
-  if (::isatty(descriptor) == 1) presenter_.emplace();
+Presentation ChoosePresentation(int descriptor) {
+  if (::isatty(descriptor) != 1) return Presentation::kText;
+  const char* const terminal = std::getenv("TERM");
+  if (terminal == nullptr || std::string_view(terminal).empty() ||
+      std::string_view(terminal) == "dumb") {
+    return Presentation::kText;
+  }
+  winsize size{};
+  if (::ioctl(descriptor, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0 &&
+      (size.ws_row < ScreenModel::kRows || size.ws_col < ScreenModel::kColumns)) {
+    return Presentation::kText;
+  }
+  const char* const no_colour = std::getenv("NO_COLOR");
+  return no_colour != nullptr && *no_colour != '\0' ? Presentation::kPlain : Presentation::kColour;
+}
+
+Console::Console(int descriptor, Presentation presentation) : descriptor_(descriptor) {
+  if (presentation != Presentation::kText)
+    presenter_.emplace(presentation == Presentation::kColour);
 }
 
 void Console::Clear() {
@@ -18,15 +39,17 @@ void Console::Clear() {
   ShowChanges();
 }
 
-void Console::ShowAt(const ConsoleMessage& message) {
-  const unsigned long before = screen_.revision();
-  DrawLineAt(message, message.text);
-  ShowTextChanges(before);
-}
+void Console::ShowAt(const ConsoleMessage& message) { ShowAt(message, message.text); }
 
 void Console::ShowAt(const ConsoleMessage& message, std::int32_t number) {
   DrawLineAt(message, NumberText(number));
   ShowChangesWhenDue();
+}
+
+void Console::ShowAt(const ConsoleMessage& place, std::string_view text) {
+  const unsigned long before = screen_.revision();
+  DrawLineAt(place, text);
+  ShowTextChanges(before);
 }
 
 void Console::Finish() {

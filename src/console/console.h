@@ -12,14 +12,25 @@
 
 namespace kesdol {
 
+// How the console reaches its output.
+enum class Presentation {
+  kText,    // nothing until Finish prints the final screen as plain text, without escapes
+  kColour,  // a terminal shows the screen model live, in colour
+  kPlain,   // the same without colour or blink: cursor moves and the characters only
+};
+
+// The presentation for `descriptor`: text off a terminal (a board's nightly event, a log, a
+// pipe), and on a terminal that cannot show the screen (TERM unset, empty or "dumb", or smaller
+// than 80 x 25 by TIOCGWINSZ; a size of 0, which a serial line may report, counts as unknown and
+// is drawn on); live otherwise, plain when NO_COLOR is set and not empty.
+Presentation ChoosePresentation(int descriptor);
+
 // The program's console: the screen model that every message is drawn on, presented on an
-// output. When the output is a terminal, the terminal shows the model live; otherwise (a board's
-// nightly event, a log, a pipe) nothing is written until Finish prints the final screen as plain
-// text.
+// output as `presentation` says.
 class Console {
  public:
   // Presents on `descriptor` (standard output in the program), which the console does not own.
-  explicit Console(int descriptor);
+  Console(int descriptor, Presentation presentation);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -30,12 +41,15 @@ class Console {
   void ShowAt(const ConsoleMessage& message);
   // The same for a message whose text is a number, shown as its NumberText.
   void ShowAt(const ConsoleMessage& message, std::int32_t number);
+  // The same with `text` in place of the message's own.
+  void ShowAt(const ConsoleMessage& place, std::string_view text);
 
-  bool IsTerminal() const { return presenter_.has_value(); }
+  // Whether a terminal shows the screen as it is drawn.
+  bool DrawsLive() const { return presenter_.has_value(); }
   const ScreenModel& screen() const { return screen_; }
 
-  // Ends the console's output: a terminal is handed back with attributes reset and the cursor
-  // where the model has it; anything else receives the final screen as plain text.
+  // Ends the console's output: a terminal is handed back as TerminalPresenter::Finish leaves
+  // it; the text presentation receives the final screen as plain text.
   void Finish();
 
  private:

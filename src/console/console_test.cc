@@ -66,8 +66,8 @@ class Channel {
 
 TEST(ConsoleTest, OffATerminalOnlyTheFinalScreenIsWrittenAsPlainText) {
   Channel pipe = Channel::Pipe();
-  Console console(pipe.write_end());
-  EXPECT_FALSE(console.IsTerminal());
+  Console console(pipe.write_end(), Presentation::kText);
+  EXPECT_FALSE(console.DrawsLive());
   console.Clear();
   console.ShowAt(kTitleMessage);
   console.ShowAt(kSortingMessage);
@@ -81,8 +81,8 @@ TEST(ConsoleTest, OffATerminalOnlyTheFinalScreenIsWrittenAsPlainText) {
 
 TEST(ConsoleTest, OnATerminalAMessageIsShownAtOnce) {
   Channel terminal = Channel::Terminal();
-  Console console(terminal.write_end());
-  ASSERT_TRUE(console.IsTerminal());
+  Console console(terminal.write_end(), Presentation::kColour);
+  ASSERT_TRUE(console.DrawsLive());
   VirtualTerminal shown;
   console.Clear();
   console.ShowAt(kTitleMessage);
@@ -123,7 +123,7 @@ TEST(ConsoleTest, AMessageShownAgainSendsOnlyWhatItChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.second.text) + " at row " + std::to_string(c.second.row));
     Channel terminal = Channel::Terminal();
-    Console console(terminal.write_end());
+    Console console(terminal.write_end(), Presentation::kColour);
     VirtualTerminal shown;
     console.Clear();
     console.ShowAt(c.first);
@@ -148,7 +148,7 @@ TEST(ConsoleTest, AMessageShownAgainSendsOnlyWhatItChanged) {
 TEST(ConsoleTest, ALargeBoardsProgressSendsLittleToTheTerminal) {
   constexpr int kRecords = 2339;
   Channel terminal = Channel::Terminal();
-  Console console(terminal.write_end());
+  Console console(terminal.write_end(), Presentation::kColour);
   std::string sent;
   const auto start = std::chrono::steady_clock::now();
   console.Clear();
@@ -189,7 +189,7 @@ TEST(ConsoleTest, ALargeBoardsProgressSendsLittleToTheTerminal) {
   EXPECT_EQ(shown.TextAt(14, 35, 15), " 100 % Complete");
   EXPECT_EQ(shown.Foreground(14, 36), 12);
   EXPECT_EQ(shown.TextAt(11, 36, 9), "    Alias");
-  EXPECT_EQ(shown.cursor_row(), 15);
+  EXPECT_EQ(shown.cursor_row(), 23) << "below the donation lines";
 }
 
 }  // namespace

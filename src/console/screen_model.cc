@@ -44,6 +44,15 @@ void ScreenModel::NextRow() {
   ++revision_;
 }
 
+int ScreenModel::LastUsedRow() const {
+  for (int row = kRows; row >= 1; --row) {
+    for (const Cell& cell : cells_[row - 1]) {
+      if (cell.character != ' ') return row;
+    }
+  }
+  return 0;
+}
+
 std::string ScreenModel::PlainText() const {
   std::string text;
   std::size_t kept = 0;  // the length of text up to its last non-empty row

@@ -41,6 +41,9 @@ class ScreenModel {
   // new to show: writing a text over itself leaves it unchanged.
   unsigned long revision() const { return revision_; }
 
+  // The last row that shows a character other than a blank, or 0 for a blank screen.
+  int LastUsedRow() const;
+
   // The screen as plain text: each row's characters without trailing blanks and with an LF, the
   // empty rows after the last non-empty one left out.
   std::string PlainText() const;

@@ -63,11 +63,13 @@ void TerminalPresenter::Show(const ScreenModel& screen) {
 
 void TerminalPresenter::Finish(const ScreenModel& screen) {
   Show(screen);
-  output_ += kControlSequence;
-  output_ += "0m";
-  colour_.reset();
-  // A model cursor past column 80 stands on the next byte's wrap; the terminal shows it in 80.
-  MoveCursor(screen.cursor_row(), std::min(screen.cursor_column(), ScreenModel::kColumns));
+  if (in_colour_) {
+    output_ += kControlSequence;
+    output_ += "0m";
+    colour_.reset();
+  }
+  // A screen in use to its last row leaves the cursor on that row, which a terminal only scrolls.
+  MoveCursor(std::min(screen.LastUsedRow() + 1, ScreenModel::kRows), 1);
 }
 
 std::string TerminalPresenter::TakeOutput() { return std::exchange(output_, {}); }
@@ -81,6 +83,7 @@ void TerminalPresenter::MoveCursor(int row, int column) {
 }
 
 void TerminalPresenter::SetColour(int colour) {
+  if (!in_colour_) return;
   const bool blink_differs = !colour_ || Blinks(*colour_) != Blinks(colour);
   const bool foreground_differs =
       !colour_ || ForegroundParameter(*colour_) != ForegroundParameter(colour);

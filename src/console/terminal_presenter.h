@@ -16,13 +16,17 @@ namespace kesdol {
 // the bytes, which it takes with TakeOutput.
 class TerminalPresenter {
  public:
+  // Without colour, no attribute is ever sent: the cells' characters and cursor moves only.
+  explicit TerminalPresenter(bool in_colour = true) : in_colour_(in_colour) {}
+
   // Blanks the whole terminal in colour 7 on black, as the model's Clear does, and puts the
   // cursor at row 1, column 1.
   void Clear();
   // Draws every cell of `screen` that differs from what the terminal shows.
   void Show(const ScreenModel& screen);
   // Draws what is left and hands the terminal back as a shell expects it: attributes reset and
-  // the cursor where the model has it.
+  // the cursor at column 1 of the row below the last row that shows a character, so that the
+  // shell's prompt and whatever follows it overwrite nothing of the screen.
   void Finish(const ScreenModel& screen);
 
   // The bytes produced since the last call.
@@ -32,6 +36,7 @@ class TerminalPresenter {
   void MoveCursor(int row, int column);
   void SetColour(int colour);
 
+  bool in_colour_;
   using Cells = std::array<std::array<Cell, ScreenModel::kColumns>, ScreenModel::kRows>;
   // What the terminal shows; unknown before the first Clear.
   std::optional<Cells> shown_;

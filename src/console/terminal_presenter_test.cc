@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "console/console_messages.h"
 #include "testing/virtual_terminal.h"
@@ -12,6 +13,10 @@ namespace kesdol {
 namespace {
 
 using testing::VirtualTerminal;
+
+// 90 characters: from column 1 they fill one row and wrap onto the next.
+constexpr std::string_view kNinetyCharacters =
+    "123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890";
 
 void Draw(ScreenModel& screen, const ConsoleMessage& message, std::string_view text) {
   screen.SetColour(message.colour);
@@ -161,15 +166,68 @@ TEST_F(PresenterTest, NoByteIsSentThatTheTerminalCouldTakeAsAControl) {
   EXPECT_EQ(terminal_.Foreground(3, 5), 15);
 }
 
-TEST_F(PresenterTest, FinishResetsTheAttributesAndLeavesTheCursorWhereTheModelHasIt) {
-  Draw(screen_, kSortingMessage);
-  Draw(screen_, kFinishedMessage);
-  presenter_.Finish(screen_);
-  Pass();
-  ExpectShows(terminal_, screen_);
-  EXPECT_TRUE(terminal_.AttributesReset());
-  EXPECT_EQ(terminal_.cursor_row(), 20);
-  EXPECT_EQ(terminal_.cursor_column(), 1);
+// The cursor goes to column 1 below the last row that shows a character, wherever the model's
+// cursor stands, so that a shell's prompt overwrites nothing.
+TEST(PresenterFinishTest, ResetsTheAttributesAndPutsTheCursorBelowTheLastRowInUse) {
+  struct Case {
+    const char* what;
+    std::vector<ConsoleMessage> messages;
+    int row;
+  };
+  const Case cases[] = {
+      {"finished", {kSortingMessage, kFinishedMessage}, 20},
+      {"the donation lines, the title drawn last",
+       {kFinishedMessage, kDonationMessage1, kDonationMessage2, kTitleMessage},
+       23},
+      {"a long text wrapped to row 15", {{14, 1, 7, kNinetyCharacters}}, 16},
+      {"the last row", {{25, 3, 14, "last row"}}, 25},
+      {"a blank screen", {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenModel screen;
+    screen.Clear();
+    TerminalPresenter presenter;
+    VirtualTerminal terminal;
+    presenter.Clear();
+    for (const ConsoleMessage& message : c.messages) Draw(screen, message);
+    presenter.Finish(screen);
+    terminal.Feed(presenter.TakeOutput());
+    ExpectShows(terminal, screen);
+    EXPECT_TRUE(terminal.AttributesReset());
+    EXPECT_EQ(terminal.cursor_row(), c.row);
+    EXPECT_EQ(terminal.cursor_column(), 1);
+  }
+}
+
+// Without colour (NO_COLOR) the terminal gets the characters and cursor moves alone: every
+// control sequence moves the cursor (H) or erases (J), none sets an attribute.
+TEST(PresenterFinishTest, WithoutColourNoAttributeIsSent) {
+  ScreenModel screen;
+  screen.Clear();
+  TerminalPresenter presenter(false);
+  presenter.Clear();
+  for (const ConsoleMessage& message : {kTitleMessage, kSortingMessage, kFinishedMessage}) {
+    Draw(screen, message);
+    presenter.Show(screen);
+  }
+  presenter.Finish(screen);
+  const std::string sent = presenter.TakeOutput();
+  for (std::size_t at = sent.find('\x1b'); at != std::string::npos;
+       at = sent.find('\x1b', at + 1)) {
+    ASSERT_EQ(sent[at + 1], '[');
+    const std::size_t final_byte = sent.find_first_not_of("0123456789;", at + 2);
+    ASSERT_NE(final_byte, std::string::npos);
+    EXPECT_TRUE(sent[final_byte] == 'H' || sent[final_byte] == 'J')
+        << "a sequence ending in " << sent[final_byte];
+  }
+  VirtualTerminal terminal;
+  terminal.Feed(sent);
+  EXPECT_EQ(terminal.TextAt(16, 29, 28), kSortingMessage.text);
+  EXPECT_EQ(terminal.Foreground(16, 29), 7);
+  EXPECT_FALSE(terminal.Blinks(16, 29));
+  EXPECT_EQ(terminal.TextAt(19, 38, 9), kFinishedMessage.text);
+  EXPECT_EQ(terminal.cursor_row(), 20);
 }
 
 TEST_F(PresenterTest, ClearBlanksTheTerminalOnBlack) {

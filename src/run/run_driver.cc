@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "console/console_messages.h"
 #include "console/key_pause.h"
+#include "console/screen_model.h"
 #include "extract/extraction_pass.h"
 #include "extract/user_file.h"
 #include "extract/user_tables.h"
@@ -90,28 +91,45 @@ void RunSequence(Console& console, RunLock& lock) {
   DeleteWorkFiles();
 }
 
-// The error screen replaces everything. The reason goes to standard error for the board's event
-// log or the sysop's script, except when standard output and standard error are both terminals:
-// then the sysop is looking at the error screen and it stays as it is drawn.
+// The reason on the error screen, as the terminal shows it. A long one wraps at the screen's
+// edge as a PC console wraps it, at any character (a path has no blanks to wrap at), and what
+// would pass row 22 is cut with "...": standard error has it whole.
+void ShowReason(Console& console, const std::string& reason) {
+  const std::size_t room = kReasonRows * ScreenModel::kColumns;
+  const std::size_t fits = ScreenModel::kColumns - kReasonMessage.column + 1;
+  if (reason.size() <= fits) {
+    console.ShowAt(kReasonMessage, reason);
+  } else if (reason.size() <= room) {
+    console.ShowAt(kLongReasonMessage, reason);
+  } else {
+    console.ShowAt(kLongReasonMessage, reason.substr(0, room - 3) + "...");
+  }
+}
+
+// The error screen replaces everything; on a terminal the reason stands under it for the sysop
+// to read during the pause. The reason also goes to standard error, always, for the board's event
+// log, the sysop's script or the terminal's scrollback.
 void ShowErrorExit(Console& console, const std::string& reason) {
+  // The reason may quote a path from kesdol.cfg, whose control bytes would break the line or
+  // reach the sysop's terminal.
+  const std::string masked = MaskReasonControls(reason);
   console.Clear();
   console.ShowAt(kErrorMessage);
   console.ShowAt(kExitingMessage);
+  if (console.DrawsLive()) ShowReason(console, masked);
   console.Finish();
-  if (!(console.IsTerminal() && ::isatty(STDERR_FILENO) == 1)) {
-    // The reason may quote a path from kesdol.cfg, whose control bytes would break the line or
-    // reach the sysop's terminal.
-    std::fprintf(stderr, "kesdol: %s\n", MaskReasonControls(reason).c_str());
-  }
-  // A sysop at the terminal gets a moment to read the error screen; a key ends it early.
-  if (console.IsTerminal()) PauseForKey(std::chrono::seconds(4));
+  std::fprintf(stderr, "kesdol: %s\n", masked.c_str());
+  // A sysop at the terminal gets a moment to read the error screen; a key ends it early. The
+  // pause belongs to the terminal, not to the way the screen is presented on it: a dumb or small
+  // terminal has it too, and a log or a pipe never does.
+  if (::isatty(STDOUT_FILENO) == 1) PauseForKey(std::chrono::seconds(4));
 }
 
 }  // namespace
 
 int RunProgram() {
-  Console console(STDOUT_FILENO);
-  HandleSignals(console.IsTerminal());
+  Console console(STDOUT_FILENO, ChoosePresentation(STDOUT_FILENO));
+  HandleSignals(console.DrawsLive());
   // Held to the very end, through the error exit too.
   RunLock lock;
   try {
