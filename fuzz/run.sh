@@ -15,7 +15,15 @@ target=$1
 seconds=$2
 shift 2
 
-cmake --preset fuzz >/dev/null
+# The compiler: $KESDOL_FUZZ_CXX, else clang++, else the newest versioned clang++-N found (CI
+# installs clang-14, which brings only clang++-14).
+compiler=${KESDOL_FUZZ_CXX:-$(command -v clang++ || compgen -c clang++- | sort -V | tail -n 1)}
+if [ -z "$compiler" ]; then
+  echo "fuzz/run.sh: no clang++ found: bash .ci/install-packages fuzz" >&2
+  exit 1
+fi
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cmake --preset fuzz -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
 cmake --build --preset fuzz >/dev/null
 
 if [ "$target" = all ]; then

@@ -74,7 +74,10 @@ void ExpectBlock(const VirtualTerminal& terminal, std::string_view heading, int 
       EXPECT_EQ(terminal.RowText(row), "") << "rank " << rank;
       continue;
     }
-    EXPECT_EQ(terminal.TextAt(row, 1, 75), " " + Utf8FromCp437(rows[rank - 1])) << "rank " << rank;
+    // Appended to the blank, not inserted before the entry: g++ 12 at -O3 takes the insertion
+    // for an overlapping copy (a false -Wrestrict).
+    const std::string entry = std::string(" ").append(Utf8FromCp437(rows[rank - 1]));
+    EXPECT_EQ(terminal.TextAt(row, 1, 75), entry) << "rank " << rank;
     const int colour = rank % 2 == 1 ? kBrightBlue : kBrightWhite;
     for (const int column : {2, 40, 75}) {
       EXPECT_EQ(terminal.Foreground(row, column), colour) << "rank " << rank;

@@ -2,6 +2,9 @@
 // sections a sysop looks for, in the usual order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,9 @@ struct ManualPage {
   std::string file;
   std::vector<std::string> sections;
 };
+
+// A failure names the page by its file.
+void PrintTo(const ManualPage& page, std::ostream* out) { *out << page.file; }
 
 class ManualPageTest : public ::testing::TestWithParam<ManualPage> {};
 
@@ -45,11 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ManualPage{"kesdol.1",
                                  {"NAME", "SYNOPSIS", "DESCRIPTION", "CONFIGURATION", "FILES",
                                   "CONSOLE", "EXIT STATUS", "NOTES", "EXAMPLES", "SEE ALSO"}},
+                      ManualPage{"kesdol.cfg.5",
+                                 {"NAME", "SYNOPSIS", "DESCRIPTION", "SETTINGS", "PITFALLS",
+                                  "EXAMPLES", "SEE ALSO"}},
                       ManualPage{"kesdol-view.1",
                                  {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
                                   "EXAMPLES", "SEE ALSO"}}),
+    // Each case is named by its page's file: "kesdol_cfg_5".
     [](const ::testing::TestParamInfo<ManualPage>& info) {
-      return info.index == 0 ? std::string("Kesdol") : std::string("KesdolView");
+      std::string name = info.param.file;
+      std::replace_if(
+          name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+      return name;
     });
 
 }  // namespace

@@ -91,11 +91,18 @@ TEST(MonoBulletinTest, EntriesAreWrittenAsHeld) {
   tables[Category::kDownloads][1].Assign(RankedLine("Never shown", 1));
   const std::string bytes = MonoBulletinBytes("\xB0\xB1\xB2 Board", tables);
   EXPECT_EQ(bytes.substr(0, 12), " \xB0\xB1\xB2 Board -");
-  EXPECT_NE(bytes.find(" " + RankedLine("Jos\x82 M\x81ller \xE1\xFF", 7) + "    " +
-                       std::string(35, '\0') + "\r\n"),
+  // Each row appended to its leading blank: g++ 12 at -O3 takes an insertion before the entry
+  // for an overlapping copy (a false -Wrestrict).
+  EXPECT_NE(bytes.find(std::string(" ")
+                           .append(RankedLine("Jos\x82 M\x81ller \xE1\xFF", 7))
+                           .append("    ")
+                           .append(35, '\0')
+                           .append("\r\n")),
             std::string::npos);
-  EXPECT_NE(bytes.find(" " + RankedLine("Right only", 1) + "    " + std::string(35, '\0')),
-            std::string::npos);
+  EXPECT_NE(
+      bytes.find(
+          std::string(" ").append(RankedLine("Right only", 1)).append("    ").append(35, '\0')),
+      std::string::npos);
   EXPECT_EQ(bytes.find("Never shown"), std::string::npos);
 }
 
