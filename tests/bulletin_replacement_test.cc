@@ -142,7 +142,9 @@ TEST(BulletinReplacementTest, ADanglingLinkGetsItsBulletinOnlyWhenComplete) {
   std::filesystem::create_symlink("store/topusers.bbs", scratch / "topusers.bbs");
 
   const testing::ProcessResult failed = RunKesdol(scratch.path(), {.file_size_limit = 1500});
-  EXPECT_EQ(failed.errors, "kesdol: cannot write store/topusers.bbs: File too large\n");
+  EXPECT_EQ(failed.errors,
+            "kesdol: cannot write \"topusers.bbs\", the MONO bulletin (line 7 of kesdol.cfg): File "
+            "too large\n");
   EXPECT_EQ(ListDirectory(scratch / "store"), std::vector<std::string>{});
 
   const testing::ProcessResult result = RunKesdol(scratch.path());
@@ -256,10 +258,17 @@ TEST(BulletinReplacementTest, BulletinPathOverTheBoardsFilesIsRefused) {
   struct Case {
     const char* mono;
     const char* ansi;
+    std::string reason;
   };
-  const Case cases[] = {{"users.dat", "topusers.ans"},
-                        {"topusers.bbs", "kesdol.cfg"},
-                        {"ksdname.dat", "topusers.ans"}};
+  const Case cases[] = {
+      {"users.dat", "topusers.ans",
+       "cannot write \"users.dat\", the MONO bulletin (line 7 of kesdol.cfg): it is \"users.dat\", "
+       "the user file (line 6 of kesdol.cfg)"},
+      {"topusers.bbs", "kesdol.cfg",
+       "cannot write \"kesdol.cfg\", the ANSI bulletin (line 8 of kesdol.cfg): it is kesdol.cfg"},
+      {"ksdname.dat", "topusers.ans",
+       "cannot write \"ksdname.dat\", the MONO bulletin (line 7 of kesdol.cfg): it is the work "
+       "file ksdname.dat, which the run deletes at its end"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mono) + ", " + c.ansi);
     ScratchDir scratch;
@@ -270,7 +279,7 @@ TEST(BulletinReplacementTest, BulletinPathOverTheBoardsFilesIsRefused) {
     const std::string users = ReadBytes(scratch / "users.dat");
 
     const testing::ProcessResult result = RunKesdol(scratch.path());
-    EXPECT_NE(result.errors.find("cannot write the"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors, "kesdol: " + c.reason + "\n");
     EXPECT_EQ(ReadBytes(scratch / "users.dat"), users);
     EXPECT_EQ(ReadBytes(scratch / "kesdol.cfg"), configuration.Bytes());
     EXPECT_EQ(ListDirectory(scratch.path()), WithWorkFiles({"kesdol.cfg", "users.dat"}));

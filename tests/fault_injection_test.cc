@@ -189,14 +189,34 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
        .reason = "kesdol.cfg ends after 9 of its 10 settings"},
       {.title = "no user file",
        .arrange = [] { std::filesystem::remove("users.dat"); },
-       .reason = "cannot open users.dat: No such file or directory"},
+       .reason = "cannot open \"users.dat\", the user file (line 6 of kesdol.cfg): No such file or "
+                 "directory"},
+      {.title = "an unquoted comma in the board's name, an empty line 5 shifted into line 6",
+       .configure =
+           [](ConfigurationFile& c) {
+             c.board_name = "The Aerie, Est. 1989";
+             c.excluded_names[3] = "";
+           },
+       .reason =
+           "cannot open \"\", the user file (line 6 of kesdol.cfg): No such file or directory"},
+      {.title = "kesdol.cfg with LF line ends",
+       .arrange =
+           [] {
+             std::string settings = ConfigurationFile{}.Bytes();
+             std::erase(settings, '\r');
+             WriteBytes("kesdol.cfg", settings);
+           },
+       .reason = "kesdol.cfg ends after 1 of its 10 settings: its lines end with LF alone, and "
+                 "must end with CR LF"},
       {.title = "the user file in a missing directory",
        .configure = [](ConfigurationFile& c) { c.user_file_path = "data/users.dat"; },
-       .reason = "cannot open data/users.dat: No such file or directory"},
+       .reason =
+           "cannot open \"data/users.dat\", the user file (line 6 of kesdol.cfg): No such file "
+           "or directory"},
       {.title = "the user file path is a directory",
        .configure = [](ConfigurationFile& c) { c.user_file_path = "boards"; },
        .arrange = [] { MakeFullDirectory("boards"); },
-       .reason = "cannot read boards: Is a directory"},
+       .reason = "cannot read \"boards\", the user file (line 6 of kesdol.cfg): Is a directory"},
       {.title = "a user file one byte beyond what can be tabled, a failed run's column file beside",
        .arrange =
            [] {
@@ -205,39 +225,60 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
              users.AddBytes(std::string(128, 'X')).WriteTo("users.dat");
              WriteBytes("ksdname.dat", "\"left by a failed run\"\r\n");  // never touched
            },
-       .reason = "users.dat holds 598912 bytes; at most 598911 bytes (2339 users) can be tabled"},
+       .reason = "\"users.dat\", the user file (line 6 of kesdol.cfg) holds 598912 bytes; at most "
+                 "598911 bytes (2339 users) can be tabled"},
       {.title = "the user file under the name of a work file",
        .configure = [](ConfigurationFile& c) { c.user_file_path = "ksdcall.dat"; },
        .arrange = [] { Board().WriteTo("ksdcall.dat"); },
-       .reason = "cannot read the user file ksdcall.dat: it is the work file ksdcall.dat, which "
-                 "the run rewrites and deletes"},
+       .reason =
+           "cannot read \"ksdcall.dat\", the user file (line 6 of kesdol.cfg): it is the work "
+           "file ksdcall.dat, which the run rewrites and deletes"},
       {.title = "no NUL in the first record's name",
        .arrange = [] { Board(1).WriteTo("users.dat"); },
-       .reason = "users.dat is damaged: the name of record 1 does not end within its 31 bytes",
+       .reason =
+           "\"users.dat\", the user file (line 6 of kesdol.cfg) is damaged: the name of record "
+           "1 does not end within its 31 bytes",
        .work_files_written = ColumnFilesOfTheFirst(0)},
       {.title = "no NUL in a middle record's name",
        .arrange = [] { Board(3).WriteTo("users.dat"); },
-       .reason = "users.dat is damaged: the name of record 3 does not end within its 31 bytes",
+       .reason =
+           "\"users.dat\", the user file (line 6 of kesdol.cfg) is damaged: the name of record "
+           "3 does not end within its 31 bytes",
        .work_files_written = ColumnFilesOfTheFirst(2)},
       {.title = "no NUL in the last record's name",
        .arrange = [] { Board(5).WriteTo("users.dat"); },
-       .reason = "users.dat is damaged: the name of record 5 does not end within its 31 bytes",
+       .reason =
+           "\"users.dat\", the user file (line 6 of kesdol.cfg) is damaged: the name of record "
+           "5 does not end within its 31 bytes",
        .work_files_written = ColumnFilesOfTheFirst(4)},
       {.title = "the MONO bulletin in a missing directory",
        .configure = [](ConfigurationFile& c) { c.mono_bulletin_path = "missing/topusers.bbs"; },
-       .reason = "cannot create missing/topusers.bbs: No such file or directory",
+       .reason =
+           "cannot create \"missing/topusers.bbs\", the MONO bulletin (line 7 of kesdol.cfg): "
+           "No such file or directory",
        .work_files_left = AllWorkFiles()},
       {.title = "the ANSI bulletin in a missing directory",
        .configure = [](ConfigurationFile& c) { c.ansi_bulletin_path = "missing/topusers.ans"; },
-       .reason = "cannot create missing/topusers.ans: No such file or directory",
+       .reason =
+           "cannot create \"missing/topusers.ans\", the ANSI bulletin (line 8 of kesdol.cfg): "
+           "No such file or directory",
        .work_files_left = AllWorkFiles(),
        .mono_written = true},
+      {.title = "an empty MONO bulletin path",
+       .configure = [](ConfigurationFile& c) { c.mono_bulletin_path = ""; },
+       .reason = "cannot create \"\", the MONO bulletin (line 7 of kesdol.cfg): No such file or "
+                 "directory",
+       .work_files_left = AllWorkFiles()},
       {.title = "the disk full while the MONO bulletin is written",
-       .reason = "cannot write topusers.bbs: File too large",
+       .reason =
+           "cannot write \"topusers.bbs\", the MONO bulletin (line 7 of kesdol.cfg): File too "
+           "large",
        .work_files_left = AllWorkFiles(),
        .options = {.file_size_limit = 1000}},
       {.title = "the disk full while the ANSI bulletin is written",
-       .reason = "cannot write topusers.ans: File too large",
+       .reason =
+           "cannot write \"topusers.ans\", the ANSI bulletin (line 8 of kesdol.cfg): File too "
+           "large",
        .work_files_left = AllWorkFiles(),
        .mono_written = true,
        .options = {.file_size_limit = 1600}},
@@ -253,7 +294,8 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
            [](ConfigurationFile& c) {
              c.mono_bulletin_path = "\"new\x1b[2J\nnight/topusers.bbs\"";
            },
-       .reason = "cannot create new?[2J?night/topusers.bbs: No such file or directory",
+       .reason = "cannot create \"new?[2J?night/topusers.bbs\", the MONO bulletin (line 7 of "
+                 "kesdol.cfg): No such file or directory",
        .work_files_left = AllWorkFiles()},
   };
   for (const Fault& fault : faults) ExpectFault(fault);
@@ -276,9 +318,10 @@ TEST(FaultInjectionTest, AClosedOutputPipeChangesNoOutcome) {
   Board(3).WriteTo(scratch / "users.dat");
   const testing::ProcessResult failure = RunKesdol(scratch.path(), unread);
   EXPECT_EQ(failure.exit_status, 1);
-  EXPECT_EQ(
-      failure.errors,
-      "kesdol: users.dat is damaged: the name of record 3 does not end within its 31 bytes\n");
+  EXPECT_EQ(failure.errors,
+            "kesdol: \"users.dat\", the user file (line 6 of kesdol.cfg) is damaged: the name of "
+            "record 3 "
+            "does not end within its 31 bytes\n");
 }
 
 TEST(FaultInjectionTest, TheLargestBoardThatCanBeTabledGivesFullBulletins) {

@@ -144,7 +144,9 @@ TEST(RunControlTest, AFailureEndsThroughTheErrorScreenWithItsReason) {
       {"no configuration", std::nullopt,
        "kesdol: cannot open kesdol.cfg: No such file or directory\n"},
       {"nine lines", nine_lines, "kesdol: kesdol.cfg ends after 9 of its 10 settings\n"},
-      {"lines ending in LF alone", lf_only, "kesdol: kesdol.cfg ends after 1 of its 10 settings\n"},
+      {"lines ending in LF alone", lf_only,
+       "kesdol: kesdol.cfg ends after 1 of its 10 settings: its lines end with LF alone, and must "
+       "end with CR LF\n"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,7 +181,9 @@ TEST(RunControlTest, AFileSizeLimitFailsTheRunWithItsReasonInsteadOfKillingIt) {
   const testing::ProcessResult result = RunKesdol(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.output, kErrorScreen);
-  EXPECT_EQ(result.errors, "kesdol: cannot write topusers.bbs: File too large\n");
+  EXPECT_EQ(result.errors,
+            "kesdol: cannot write \"topusers.bbs\", the MONO bulletin (line 7 of kesdol.cfg): File "
+            "too large\n");
   EXPECT_EQ(ReadBytes("topusers.bbs"), earlier_mono);
   EXPECT_EQ(ReadBytes("topusers.ans"), earlier_ansi);
   for (const std::string& name : ListDirectory(scratch.path())) {
@@ -199,7 +203,10 @@ TEST(RunControlTest, AReasonShowsAC1ControlOfAPathAsOneQuestionMark) {
   const testing::ProcessResult result = RunKesdol(scratch.path());
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.output, kErrorScreen);
-  EXPECT_EQ(result.errors, "kesdol: cannot create missing/?2J.bbs: No such file or directory\n");
+  EXPECT_EQ(
+      result.errors,
+      "kesdol: cannot create \"missing/?2J.bbs\", the MONO bulletin (line 7 of kesdol.cfg): No "
+      "such file or directory\n");
 }
 
 // --- On a terminal ---
@@ -327,6 +334,55 @@ TEST(TerminalRunTest, AKeyPressedDuringThePauseEndsItAndStaysUnread) {
   // seconds after the key.
   ASSERT_EQ(result.typed_at.size(), 1u);
   EXPECT_LT(result.elapsed - result.typed_at[0], milliseconds(2000)) << "the key ends the pause";
+}
+
+// A reason longer than the row from column 19 starts at column 1 and wraps at the screen's edge;
+// one longer than rows 14 to 22 hold is cut there with "...". Standard error has it whole.
+TEST(TerminalRunTest, ALongReasonWrapsWithinRowsFourteenToTwentyTwo) {
+  struct LongReasonCase {
+    const char* what;
+    int directories;  // "nowhere/d/d/.../users.dat": a path of about twice as many bytes
+    int last_row;
+  };
+  const LongReasonCase cases[] = {
+      {"two rows", 20, 15},
+      {"nine rows", 300, 22},
+      {"cut at row 22", 400, 22},
+  };
+  for (const LongReasonCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    ConfigurationFile configuration;
+    configuration.user_file_path = "nowhere/";
+    for (int i = 0; i < c.directories; ++i) configuration.user_file_path += "d/";
+    configuration.user_file_path += "users.dat";
+    configuration.WriteTo(scratch.path());
+    const std::string reason =
+        "cannot open \"" + configuration.user_file_path +
+        "\", the user file (line 6 of kesdol.cfg): No such file or directory";
+    TerminalOptions options;
+    options.errors_on_terminal = false;
+    options.keys = {{milliseconds(0), "k", "directory"}};
+    const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.errors, "kesdol: " + reason + "\n");
+    VirtualTerminal terminal;
+    terminal.Feed(result.output);
+    std::string shown;
+    for (int row = 14; row <= c.last_row; ++row) shown += terminal.TextAt(row, 1, 80);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    if (reason.size() <= 720) {
+      EXPECT_EQ(shown, reason);
+    } else {
+      EXPECT_EQ(shown, reason.substr(0, 717) + "...");
+    }
+    for (int row = c.last_row + 1; row <= 25; ++row) {
+      EXPECT_EQ(terminal.RowText(row), "") << "row " << row;
+    }
+    EXPECT_EQ(terminal.RowText(13), Row(kErrorMessage) + " " + std::string(kExitingMessage.text));
+    EXPECT_EQ(terminal.cursor_row(), c.last_row + 1);
+    EXPECT_EQ(terminal.cursor_column(), 1);
+  }
 }
 
 TEST(TerminalRunTest, KeysTypedBeforeThePauseDoNotEndIt) {

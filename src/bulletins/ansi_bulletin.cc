@@ -71,6 +71,7 @@ std::string AnsiBulletinBytes(std::string_view board_name, const TopTables& top_
 
 void WriteAnsiScreen(const Configuration& configuration, const TopTables& top_tables) {
   WriteBulletinFile(configuration.ansi_bulletin_path,
+                    AnsiBulletinName(configuration.ansi_bulletin_path),
                     AnsiBulletinBytes(configuration.board_name, top_tables));
 }
 

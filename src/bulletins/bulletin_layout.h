@@ -64,10 +64,10 @@ std::string RowEntries(const BulletinBlock& block, const TopTables& top_tables, 
 void AppendLine(std::string& bytes, std::initializer_list<std::string_view> pieces);
 
 // Replaces the file at `path` whole with `bytes`, through a temporary file renamed in place, so a
-// failed write leaves the board's previous bulletin as it was. Each bulletin is assembled whole
-// in memory first (a few kilobytes beside the board's name), so that its bytes can be checked
-// without the disk.
-void WriteBulletinFile(std::string_view path, std::string_view bytes);
+// failed write leaves the board's previous bulletin as it was; its reasons name it `name`. Each
+// bulletin is assembled whole in memory first (a few kilobytes beside the board's name), so that
+// its bytes can be checked without the disk.
+void WriteBulletinFile(std::string_view path, std::string_view name, std::string_view bytes);
 
 }  // namespace kesdol
 

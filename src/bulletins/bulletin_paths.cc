@@ -18,14 +18,11 @@ struct KeptFile {
   std::string reason;
 };
 
-void CheckBulletinPath(const std::string& path, const FileIdentity& identity, const char* bulletin,
+// `name` is the bulletin as reasons name it.
+void CheckBulletinPath(const std::string& name, const FileIdentity& identity,
                        const std::vector<KeptFile>& kept_files) {
   for (const KeptFile& kept : kept_files) {
-    if (kept.identity == identity) {
-      // The reason calls a bulletin a "screen", as the program always has: scripts match it.
-      throw RunError(std::string("cannot write the ") + bulletin + " screen to " + path + ": " +
-                     kept.reason);
-    }
+    if (kept.identity == identity) throw RunError("cannot write " + name + ": " + kept.reason);
   }
 }
 
@@ -39,15 +36,17 @@ void CheckBulletinPaths(const Configuration& configuration) {
   if (!mono && !ansi) return;
   std::vector<KeptFile> kept_files = {
       {IdentifyFile(configuration.user_file_path),
-       "it is the board's user file " + configuration.user_file_path},
+       "it is " + UserFileName(configuration.user_file_path)},
       {IdentifyFile(kConfigurationFile), std::string("it is ") + kConfigurationFile},
   };
   for (const char* work_file : WorkFiles()) {
     kept_files.push_back({IdentifyFile(work_file), std::string("it is the work file ") + work_file +
                                                        ", which the run deletes at its end"});
   }
-  if (mono) CheckBulletinPath(configuration.mono_bulletin_path, *mono, "MONO", kept_files);
-  if (ansi) CheckBulletinPath(configuration.ansi_bulletin_path, *ansi, "ANSI", kept_files);
+  if (mono)
+    CheckBulletinPath(MonoBulletinName(configuration.mono_bulletin_path), *mono, kept_files);
+  if (ansi)
+    CheckBulletinPath(AnsiBulletinName(configuration.ansi_bulletin_path), *ansi, kept_files);
 }
 
 }  // namespace kesdol

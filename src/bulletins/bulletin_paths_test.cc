@@ -63,17 +63,18 @@ TEST(CheckBulletinPathsTest, ReasonNamesTheBulletinAndTheFile) {
   configuration.user_file_path = "USERS.DAT";
   configuration.mono_bulletin_path = "topusers.bbs";
   configuration.ansi_bulletin_path = "USERS.DAT";
-  EXPECT_THAT(
-      [&] { CheckBulletinPaths(configuration); },
-      ThrowsMessage<RunError>(StrEq(
-          "cannot write the ANSI screen to USERS.DAT: it is the board's user file USERS.DAT")));
+  EXPECT_THAT([&] { CheckBulletinPaths(configuration); },
+              ThrowsMessage<RunError>(StrEq(
+                  "cannot write \"USERS.DAT\", the ANSI bulletin (line 8 of kesdol.cfg): it is "
+                  "\"USERS.DAT\", the user file (line 6 of kesdol.cfg)")));
   // With both refused, the MONO bulletin is named.
   WriteBytes("ksdmsor.dat", "x");
   configuration.mono_bulletin_path = "ksdmsor.dat";
   EXPECT_THAT(
       [&] { CheckBulletinPaths(configuration); },
-      ThrowsMessage<RunError>(StrEq("cannot write the MONO screen to ksdmsor.dat: it is the "
-                                    "work file ksdmsor.dat, which the run deletes at its end")));
+      ThrowsMessage<RunError>(
+          StrEq("cannot write \"ksdmsor.dat\", the MONO bulletin (line 7 of kesdol.cfg): it is the "
+                "work file ksdmsor.dat, which the run deletes at its end")));
 }
 
 }  // namespace

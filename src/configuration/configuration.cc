@@ -11,6 +11,11 @@ namespace {
 
 constexpr int kSettingCount = 10;
 
+std::string SettingPathName(std::string_view path, const char* setting, int line) {
+  return "\"" + std::string(path) + "\", the " + setting + " (line " + std::to_string(line) +
+         " of " + kConfigurationFile + ")";
+}
+
 bool IsEitherCase(const Text& setting, char upper) {
   return setting.size() == 1 && (setting[0] == upper || setting[0] == upper - 'A' + 'a');
 }
@@ -29,12 +34,25 @@ Configuration ReadConfiguration() {
   for (int k = 0; k < kSettingCount; ++k) {
     if (file.AtEnd()) {
       throw RunError(std::string(kConfigurationFile) + " ends after " + std::to_string(k) +
-                     " of its " + std::to_string(kSettingCount) + " settings");
+                     " of its " + std::to_string(kSettingCount) + " settings" +
+                     (file.SawLineFeedAlone()
+                          ? ": its lines end with LF alone, and must end with CR LF"
+                          : ""));
     }
     *settings[k] = file.ReadField();
   }
   file.CloseFile();
   return configuration;
+}
+
+std::string UserFileName(std::string_view path) { return SettingPathName(path, "user file", 6); }
+
+std::string MonoBulletinName(std::string_view path) {
+  return SettingPathName(path, "MONO bulletin", 7);
+}
+
+std::string AnsiBulletinName(std::string_view path) {
+  return SettingPathName(path, "ANSI bulletin", 8);
 }
 
 bool UsesRealNames(const Configuration& configuration) {

@@ -2,6 +2,8 @@
 #define KESDOL_CONFIGURATION_CONFIGURATION_H_
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -21,8 +23,16 @@ struct Configuration {
 inline constexpr const char* kConfigurationFile = "kesdol.cfg";
 
 // Reads the ten settings of "kesdol.cfg" in the current directory as ten successive fields.
-// A missing file or one with fewer than ten values is a RunError.
+// A missing file or one with fewer than ten values is a RunError; for a file whose lines end with
+// LF alone, the reason says that they must end with CR LF.
 Configuration ReadConfiguration();
+
+// How a reason names the path of setting 6, 7 or 8: quoted, so that an empty path shows as "",
+// and with the setting it came from, as in
+// cannot open "users.dat", the user file (line 6 of kesdol.cfg): No such file or directory
+std::string UserFileName(std::string_view path);
+std::string MonoBulletinName(std::string_view path);
+std::string AnsiBulletinName(std::string_view path);
 
 // The settings are one letter, compared exactly: "R" or "r" lists users by their real name,
 // "A" or "a" by their alias, and "N" or "n" leaves the four excluded names out.

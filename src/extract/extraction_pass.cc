@@ -18,10 +18,10 @@ namespace {
 // The name a user is listed under, from the name or alias field (`kind`) of record `number`: the
 // bytes before the field's first NUL, taken as they are except for control bytes.
 Text DisplayName(const UserTextField& field, const char* kind, int number,
-                 const std::string& path) {
+                 const std::string& file_name) {
   const auto end = std::find(field.begin(), field.end(), '\0');
   if (end == field.end()) {
-    throw RunError(path + " is damaged: the " + kind + " of record " + std::to_string(number) +
+    throw RunError(file_name + " is damaged: the " + kind + " of record " + std::to_string(number) +
                    " does not end within its " + std::to_string(field.size()) + " bytes");
   }
   // Control bytes come only from a damaged or hostile record. Passed on, a CR or LF would break
@@ -55,10 +55,10 @@ void ExtractionPass(const Configuration& configuration, UserFile& user_file, Use
     for (int i = 1; i <= records; ++i) {
       const UserRecord record = user_file.ReadUserRecord(i);
       if (UsesRealNames(configuration)) {
-        tables.display_names[i] = DisplayName(record.name, "name", i, user_file.path());
+        tables.display_names[i] = DisplayName(record.name, "name", i, user_file.name());
       }
       if (UsesAliases(configuration)) {
-        tables.display_names[i] = DisplayName(record.alias, "alias", i, user_file.path());
+        tables.display_names[i] = DisplayName(record.alias, "alias", i, user_file.name());
       }
       names.WriteDataLine(tables.display_names[i]);
       calls.WriteDataLine(record.calls);

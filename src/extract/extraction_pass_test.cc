@@ -135,7 +135,9 @@ TEST(ExtractionPassTest, ANameWithoutItsNulStopsThePassAtThatRecord) {
     ADD_FAILURE() << "the damaged record was read";
   } catch (const RunError& error) {
     EXPECT_STREQ(error.what(),
-                 "users.bbs is damaged: the name of record 3 does not end within its 31 bytes");
+                 "\"users.bbs\", the user file (line 6 of kesdol.cfg) is damaged: the name of "
+                 "record 3 does not "
+                 "end within its 31 bytes");
   }
   // The lines of the records before the damaged one are in the files, and nothing of it.
   const std::array<std::string, 5> expected = {"\"Ann\"\r\n\"Bob\"\r\n", "1\r\n2\r\n", "0\r\n0\r\n",

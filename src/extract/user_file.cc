@@ -10,6 +10,7 @@
 #include <new>
 #include <utility>
 
+#include "configuration/configuration.h"
 #include "extract/user_tables.h"
 #include "text/round_to_integer.h"
 #include "text/run_error.h"
@@ -71,8 +72,8 @@ UserRecord DecodeUserRecord(std::string_view bytes) {
   return record;
 }
 
-UserFile::UserFile(Descriptor file, std::string path)
-    : file_(std::move(file)), path_(std::move(path)) {}
+UserFile::UserFile(Descriptor file, std::string name)
+    : file_(std::move(file)), name_(std::move(name)) {}
 
 void UserFile::CloseUserFile() { file_.Close(); }
 
@@ -85,14 +86,14 @@ void UserFile::FillWindow() {
   const std::size_t size = static_cast<std::size_t>(record_limit_) * kUserRecordSize;
   window_ = std::make_unique_for_overwrite<char[]>(size);
   const std::ptrdiff_t got = ReadAll(file_.get(), window_.get(), size);
-  if (got < 0) ThrowSystemError("cannot read", path_);
+  if (got < 0) ThrowSystemError("cannot read", name_);
   window_records_ = static_cast<int>(static_cast<std::size_t>(got) / kUserRecordSize);
 }
 
 UserRecord UserFile::ReadUserRecord(int number) {
   if (!window_) FillWindow();
   if (number > window_records_) {
-    throw RunError("cannot read record " + std::to_string(number) + " of " + path_ +
+    throw RunError("cannot read record " + std::to_string(number) + " of " + name_ +
                    ": the file has become shorter while it was read");
   }
   const std::size_t offset = static_cast<std::size_t>(number - 1) * kUserRecordSize;
@@ -103,18 +104,19 @@ UserFile OpenUserFile(const Text& path, UserTables& tables) {
   // Read-only and without a lock: the board may hold its user file open, and write it, while we
   // read. One opening serves for the length and the records. O_NONBLOCK keeps a FIFO at the path
   // from stalling the run before it is refused below.
+  const std::string name = UserFileName(path);
   Descriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!descriptor) ThrowSystemError("cannot open", path);
-  UserFile file(std::move(descriptor), path);
+  if (!descriptor) ThrowSystemError("cannot open", name);
+  UserFile file(std::move(descriptor), name);
   struct stat status;
-  if (::fstat(file.file_.get(), &status) != 0) ThrowSystemError("cannot read", path);
+  if (::fstat(file.file_.get(), &status) != 0) ThrowSystemError("cannot read", name);
   if (S_ISDIR(status.st_mode)) {
     errno = EISDIR;
-    ThrowSystemError("cannot read", path);
+    ThrowSystemError("cannot read", name);
   }
-  if (!S_ISREG(status.st_mode)) throw RunError("cannot read " + path + ": not a regular file");
+  if (!S_ISREG(status.st_mode)) throw RunError("cannot read " + name + ": not a regular file");
   if (status.st_size >= kUntabledLength) {
-    throw RunError(path + " holds " + std::to_string(status.st_size) + " bytes; at most " +
+    throw RunError(name + " holds " + std::to_string(status.st_size) + " bytes; at most " +
                    std::to_string(kUntabledLength - 1) + " bytes (" +
                    std::to_string(kMaxTableSize - 1) + " users) can be tabled");
   }

@@ -48,17 +48,18 @@ class UserFile {
   // Closes the file; a file already closed is left alone.
   void CloseUserFile();
 
-  const std::string& path() const { return path_; }
+  // The file as reasons name it (UserFileName).
+  const std::string& name() const { return name_; }
 
  private:
   friend UserFile OpenUserFile(const Text& path, UserTables& tables);
-  UserFile(Descriptor file, std::string path);
+  UserFile(Descriptor file, std::string name);
 
   // Reads the records into the window, as many as the file still holds.
   void FillWindow();
 
   Descriptor file_;
-  std::string path_;
+  std::string name_;
   int record_limit_ = 0;            // set by OpenUserFile once the length is known
   std::unique_ptr<char[]> window_;  // record_limit_ records, once the first is read
   int window_records_ = 0;          // how many of them the file still held
@@ -68,7 +69,7 @@ class UserFile {
 // by 256 and creates every per-user table at once, each with
 // RoundToInteger(record_count, 16) + 1 entries. A file that does not exist (nothing is created
 // in its place), cannot be opened, is not a regular file or is too long to be tabled, and a
-// lack of memory for the tables, are RunErrors.
+// lack of memory for the tables, are RunErrors naming the file by UserFileName.
 UserFile OpenUserFile(const Text& path, UserTables& tables);
 
 }  // namespace kesdol

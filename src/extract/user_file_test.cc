@@ -123,7 +123,10 @@ TEST(OpenUserFileTest, AMissingFileIsAnErrorAndNothingIsCreated) {
     OpenUserFile("data/users.bbs", tables);
     ADD_FAILURE() << "a missing user file was opened";
   } catch (const RunError& error) {
-    EXPECT_STREQ(error.what(), "cannot open data/users.bbs: No such file or directory");
+    EXPECT_STREQ(
+        error.what(),
+        "cannot open \"data/users.bbs\", the user file (line 6 of kesdol.cfg): No such file or "
+        "directory");
   }
   EXPECT_TRUE(ListDirectory(scratch / "data").empty());
   EXPECT_THROW(OpenUserFile("nowhere/users.bbs", tables), RunError);
@@ -140,7 +143,8 @@ TEST(OpenUserFileTest, RefusesWhatIsNotAFile) {
     OpenUserFile("users.bbs", tables);
     ADD_FAILURE() << "a directory was opened as the user file";
   } catch (const RunError& error) {
-    EXPECT_STREQ(error.what(), "cannot read users.bbs: Is a directory");
+    EXPECT_STREQ(error.what(),
+                 "cannot read \"users.bbs\", the user file (line 6 of kesdol.cfg): Is a directory");
   }
   EXPECT_THROW(OpenUserFile("users.fifo", tables), RunError);
 }

@@ -1,5 +1,6 @@
 #include "run/work_files.h"
 
+#include "configuration/configuration.h"
 #include "text/run_error.h"
 #include "text/text_file.h"
 #include "text/work_file_names.h"
@@ -13,7 +14,7 @@ void DeleteWorkFiles() {
 void CheckUserFilePath(const Text& user_file_path) {
   for (const char* work_file : WorkFiles()) {
     if (IsSameFile(user_file_path, work_file)) {
-      throw RunError("cannot read the user file " + user_file_path + ": it is the work file " +
+      throw RunError("cannot read " + UserFileName(user_file_path) + ": it is the work file " +
                      work_file + ", which the run rewrites and deletes");
     }
   }

@@ -86,33 +86,33 @@ void RemoveLeftovers(const std::string& directory, const std::string& prefix) {
 
 }  // namespace
 
-std::string FollowLinks(std::string_view path) {
+std::string FollowLinks(std::string_view path, std::string_view name) {
   std::string target(path);
   for (int followed = 0;; ++followed) {
     struct stat status;
     if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
     if (followed == kMostLinksFollowed) {
       errno = ELOOP;
-      ThrowSystemError("cannot create", path);
+      ThrowSystemError("cannot create", name);
     }
     char link[PATH_MAX];
     const ssize_t length = ::readlink(target.c_str(), link, sizeof link);
-    if (length < 0) ThrowSystemError("cannot create", path);
+    if (length < 0) ThrowSystemError("cannot create", name);
     if (static_cast<std::size_t>(length) == sizeof link) {  // cut short: no path is that long
       errno = ENAMETOOLONG;
-      ThrowSystemError("cannot create", path);
+      ThrowSystemError("cannot create", name);
     }
     const std::string_view next(link, static_cast<std::size_t>(length));
     target = next.starts_with('/') ? std::string(next) : DirectoryOf(target) + std::string(next);
   }
 }
 
-Replacement::Replacement(std::string_view path, std::string target)
-    : target_(std::move(target)), directory_(DirectoryOf(target_)) {
+Replacement::Replacement(std::string_view name, std::string target)
+    : name_(name), target_(std::move(target)), directory_(DirectoryOf(target_)) {
   struct stat status;
   const bool exists = ::stat(target_.c_str(), &status) == 0;
   // Renaming would get past a target the sysop made read-only; refuse it as writing it would be.
-  if (exists && ::access(target_.c_str(), W_OK) != 0) ThrowSystemError("cannot create", path);
+  if (exists && ::access(target_.c_str(), W_OK) != 0) ThrowSystemError("cannot create", name_);
 
   const std::string prefix = TemporaryPrefix(target_);
   RemoveLeftovers(directory_, prefix);
@@ -120,7 +120,7 @@ Replacement::Replacement(std::string_view path, std::string target)
   {
     const SignalsBlocked blocked;
     file_ = Descriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
-    if (!file_) ThrowSystemError("cannot create", path);
+    if (!file_) ThrowSystemError("cannot create", name_);
     pending_ = true;
     next_pending_ = first_pending;
     first_pending = this;
@@ -145,7 +145,7 @@ Replacement::Replacement(std::string_view path, std::string target)
     const int error = errno;
     Abandon();
     errno = error;
-    ThrowSystemError("cannot create", path);
+    ThrowSystemError("cannot create", name_);
   }
 }
 
@@ -155,7 +155,7 @@ Replacement::~Replacement() {
 
 void Replacement::Commit() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    ThrowSystemError("cannot replace", target_);
+    ThrowSystemError("cannot replace", name_);
   }
   Unlist();
   // The rename is only on the disk once the directory is: until then a power loss could bring
@@ -164,7 +164,7 @@ void Replacement::Commit() {
   const Descriptor directory(
       ::open(directory_.empty() ? "." : directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory || (::fsync(directory.get()) != 0 && errno != EINVAL)) {
-    ThrowSystemError("cannot sync the directory of", target_);
+    ThrowSystemError("cannot sync the directory of", name_);
   }
 }
 

@@ -15,18 +15,18 @@ namespace kesdol {
 
 // The file that `path` leads to through its symbolic links, whether that file exists or not (a
 // dangling link leads to the file it would name). A chain of links that never ends is a
-// RunError.
-std::string FollowLinks(std::string_view path);
+// RunError naming the file `name`.
+std::string FollowLinks(std::string_view path, std::string_view name);
 
 class Replacement {
  public:
   // Creates the temporary file for replacing `target`, a path FollowLinks gave that names a
-  // regular file or nothing; `path` is the path as the sysop gave it, for the reasons. What a
+  // regular file or nothing; `name` is the file as the reasons name it. What a
   // killed replacement of the same target left beside it is removed first. The temporary file
   // gets the target's owner, group and mode, as far as the process may give them (only the mode
   // and, where it can, the group when another user owns the target), or for a new target the
   // mode the process's mask allows. A RunError when it cannot be created.
-  Replacement(std::string_view path, std::string target);
+  Replacement(std::string_view name, std::string target);
   // Removes the temporary file unless Commit has put it in the target's place.
   ~Replacement();
   Replacement(const Replacement&) = delete;
@@ -35,7 +35,7 @@ class Replacement {
   // The temporary file, open for writing, handed over once to the writer, which syncs and closes
   // it before Commit.
   Descriptor TakeFile() { return std::move(file_); }
-  const std::string& target() const { return target_; }
+  const std::string& name() const { return name_; }
 
   // Renames the temporary file, written, synced and closed by the caller, over the target and
   // syncs their directory, so that the new file is on the disk once this returns. A RunError
@@ -52,6 +52,7 @@ class Replacement {
   // Takes the replacement off the list of those pending.
   void Unlist();
 
+  std::string name_;
   std::string target_;
   std::string directory_;  // the target's, ending with a slash, or empty for the current one
   std::string temporary_;

@@ -39,12 +39,13 @@ void KeepUnquotedValue(Text& field) {
   }
 }
 
-Descriptor OpenDescriptor(std::string_view path, int flags, const char* what) {
-  const std::string name(path);
+// `name` is the file as reasons name it.
+Descriptor OpenDescriptor(std::string_view path, int flags, const char* what,
+                          std::string_view name) {
   // Opened without waiting, so that a FIFO in a file's place with nobody at its other end cannot
   // hold the run forever (writing it fails, reading it finds the end); reads and writes of what
   // is opened then wait as usual.
-  Descriptor descriptor(::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
+  Descriptor descriptor(::open(std::string(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
   if (!descriptor) ThrowSystemError(what, name);
   ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
   return descriptor;
@@ -121,6 +122,8 @@ std::size_t InputFile::Take(Text& text, std::size_t consumed, const char* what) 
       if (byte == '\r' && HasContent() && buffer_[position_] == '\n') ++position_;
       break;
     }
+    // A CR before an LF has ended the line and taken the LF with it.
+    if (byte == '\n') saw_line_feed_alone_ = true;
     after_line_feed = byte == '\n';
     CheckLength(++consumed, what);
     if (reading == Reading::kLine && byte != '\0') text.push_back(byte);
@@ -163,7 +166,7 @@ void InputFile::ReadLine(Text& line) {
 }
 
 InputFile OpenRead(std::string_view path) {
-  Descriptor descriptor = OpenDescriptor(path, O_RDONLY, "cannot open");
+  Descriptor descriptor = OpenDescriptor(path, O_RDONLY, "cannot open", path);
   struct stat status;
   if (::fstat(descriptor.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
     errno = EISDIR;
@@ -179,7 +182,7 @@ OutputFile::OutputFile(Descriptor descriptor, std::string path)
 
 // The replacement's temporary file is the caller's to close.
 OutputFile::OutputFile(std::unique_ptr<Replacement> replacement)
-    : OutputFile(replacement->TakeFile(), replacement->target()) {
+    : OutputFile(replacement->TakeFile(), replacement->name()) {
   replacement_ = std::move(replacement);
 }
 
@@ -219,7 +222,7 @@ void OutputFile::WriteDataLine(std::int32_t number) {
 void OutputFile::Flush() {
   // Emptied first: a failed write is not retried by the destructor.
   const std::string_view pending(buffer_.get(), std::exchange(buffered_, 0));
-  // A replacement's reason names its target: the temporary file means nothing to the sysop.
+  // A replacement's reason names the file replaced: the temporary file means nothing to the sysop.
   if (!WriteAll(descriptor_.get(), pending)) ThrowSystemError("cannot write", path_);
 }
 
@@ -233,9 +236,11 @@ void OutputFile::CloseFile() {
   if (replacement_) std::exchange(replacement_, nullptr)->Commit();
 }
 
-OutputFile OpenWrite(std::string_view path) {
-  return OutputFile(OpenDescriptor(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot create"),
-                    std::string(path));
+OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
+
+OutputFile OpenWrite(std::string_view path, std::string_view name) {
+  return OutputFile(OpenDescriptor(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot create", name),
+                    std::string(name));
 }
 
 void RemoveWorkFile(std::string_view path) {
@@ -246,25 +251,29 @@ void RemoveWorkFile(std::string_view path) {
 OutputFile CreateWorkFile(std::string_view path) {
   RemoveWorkFile(path);
   // O_EXCL fails on whatever was put there since, a link included, rather than write through it.
-  return OutputFile(OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "cannot create"),
-                    std::string(path));
+  return OutputFile(
+      OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "cannot create", path),
+      std::string(path));
 }
 
 InputFile OpenWorkFile(std::string_view path) {
-  return InputFile(OpenDescriptor(path, O_RDONLY | O_NOFOLLOW, "cannot open"), std::string(path));
+  return InputFile(OpenDescriptor(path, O_RDONLY | O_NOFOLLOW, "cannot open", path),
+                   std::string(path));
 }
 
-OutputFile OpenReplace(std::string_view path) {
+OutputFile OpenReplace(std::string_view path) { return OpenReplace(path, path); }
+
+OutputFile OpenReplace(std::string_view path, std::string_view name) {
   if (path.empty()) {
     errno = ENOENT;
-    ThrowSystemError("cannot create", "(an empty path)");
+    ThrowSystemError("cannot create", name);
   }
-  std::string target = FollowLinks(path);
+  std::string target = FollowLinks(path, name);
   struct stat status;
   if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    return OpenWrite(target);
+    return OpenWrite(target, name);
   }
-  return OutputFile(std::make_unique<Replacement>(path, std::move(target)));
+  return OutputFile(std::make_unique<Replacement>(name, std::move(target)));
 }
 
 std::optional<FileIdentity> IdentifyFile(std::string_view path) {

@@ -36,6 +36,9 @@ class InputFile {
   void ReadLine(Text& line);
   // Closes the file; a file already closed is left alone.
   void CloseFile();
+  // Whether a line or unquoted field read so far met an LF that no CR before it made part of a
+  // line end: a file whose lines end with LF alone, as an editor of another system saves it.
+  bool SawLineFeedAlone() const { return saw_line_feed_alone_; }
 
  private:
   friend InputFile OpenRead(std::string_view path);
@@ -62,6 +65,7 @@ class InputFile {
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
+  bool saw_line_feed_alone_ = false;
 };
 
 // A text file opened with OpenWrite, CreateWorkFile or OpenReplace, written through a buffer.
@@ -96,9 +100,9 @@ class OutputFile {
   void CloseFile();
 
  private:
-  friend OutputFile OpenWrite(std::string_view path);
+  friend OutputFile OpenWrite(std::string_view path, std::string_view name);
   friend OutputFile CreateWorkFile(std::string_view path);
-  friend OutputFile OpenReplace(std::string_view path);
+  friend OutputFile OpenReplace(std::string_view path, std::string_view name);
   OutputFile(Descriptor descriptor, std::string path);
   explicit OutputFile(std::unique_ptr<Replacement> replacement);
 
@@ -126,6 +130,8 @@ class OutputFile {
 InputFile OpenRead(std::string_view path);
 // Creates a file, or replaces an existing one, for writing from its first byte.
 OutputFile OpenWrite(std::string_view path);
+// The same, its reasons naming the file `name` ("\"topusers.bbs\", the MONO bulletin ...").
+OutputFile OpenWrite(std::string_view path, std::string_view name);
 // Creates a work file of this run in the current directory, written from its first byte: whatever
 // stands at `path` (a file, a link of either kind, a FIFO) is removed first and a new regular file
 // is made there without following any link, so that nothing outside the run is ever written
@@ -142,7 +148,10 @@ void RemoveWorkFile(std::string_view path);
 // written all of it, so a failed write leaves the old file whole. The new file keeps the old
 // one's owner, group and mode as far as the process may give them; one that may not be written
 // is refused, as OpenWrite would refuse it. A target that is not a regular file (a device, a
-// FIFO) is written directly, as OpenWrite would.
+// FIFO) is written directly, as OpenWrite would. Every reason names the file `name`, the path as
+// the sysop gave it and where it came from, never the temporary file or the link's target.
+OutputFile OpenReplace(std::string_view path, std::string_view name);
+// The same, its reasons naming the file by `path`.
 OutputFile OpenReplace(std::string_view path);
 
 // Deletes every file that matches `pattern`, which may hold the wildcards * and ?. No match, or

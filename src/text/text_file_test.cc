@@ -823,7 +823,8 @@ TEST(OpenReplaceTest, LeftoversOfAKilledReplacementAreRemoved) {
 }
 
 // A symbolic link to a file not yet there is replaced as any other: the new file appears where
-// the link points only when complete, and a failed write leaves nothing there.
+// the link points only when complete, and a failed write leaves nothing there. The reason names
+// the file as it was given, not the link's target.
 TEST(OpenReplaceTest, ADanglingLinkGetsItsFileOnlyWhenComplete) {
   ScratchDir scratch;
   std::filesystem::create_directory("store");
@@ -835,7 +836,7 @@ TEST(OpenReplaceTest, ADanglingLinkGetsItsFileOnlyWhenComplete) {
               file.WriteText(std::string(2000, 'n'));
               file.CloseFile();
             }),
-            "cannot write store/bulletin.txt: File too large");
+            "cannot write second.txt: File too large");
   EXPECT_THAT(ListDirectory("store"), ElementsAre());
 
   OutputFile file = OpenReplace("second.txt");
