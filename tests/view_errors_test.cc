@@ -1,6 +1,6 @@
-// kesdol-view's failures: a missing file, a file that is not a bulletin, a picture that cannot be
-// written, a command line it cannot use. Each is one line on standard error and exit status 1,
-// and nothing is written, not even the pages that could have been.
+// kesdol-view's failures: a file it cannot show (missing, a folder, too large), a picture that
+// cannot be written, a command line it cannot use. Each is one line on standard error and exit
+// status 1, and nothing is written, not even the pages that could have been.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,7 +17,6 @@ namespace {
 using testing::KesdolViewBinary;
 using testing::ListDirectory;
 using testing::ProcessResult;
-using testing::ReadBytes;
 using testing::RunBinary;
 using testing::ScratchDir;
 using testing::WriteBytes;
@@ -35,13 +34,9 @@ TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
       {{"new\x1b[2J\xC2\x9B"
         "2J.ans"},
        "kesdol-view: cannot open new?[2J?2J.ans: No such file or directory\n"},
-      {{"users.dat"},
-       "kesdol-view: users.dat is not a bulletin: it does not end with the board's @PAUSE@ line\n"},
-      {{"kesdol.cfg", "topusers.bbs"},
-       "kesdol-view: kesdol.cfg is not a bulletin: it does not end with the board's @PAUSE@ "
-       "line\n"},
-      {{"cut.ans"},
-       "kesdol-view: cut.ans is not a bulletin: it does not end with the board's @PAUSE@ line\n"},
+      {{"topusers.bbs", "folder"}, "kesdol-view: cannot read folder: Is a directory\n"},
+      {{"huge.txt", "topusers.ans"},
+       "kesdol-view: huge.txt is not shown: it is larger than 1024 KB\n"},
       {{"--png", "missing/top", "topusers.ans"},
        "kesdol-view: cannot create missing/top-1.png: No such file or directory\n"},
       {{"--png", "taken", "topusers.ans"},
@@ -53,9 +48,9 @@ TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
   for (const auto& c : cases) {
     ScratchDir scratch;
     WriteSampleBulletins(scratch.path());
-    // A bulletin cut short, as by a full disk, and a second page's picture taken by a folder.
-    const std::string ansi = ReadBytes(testing::kSampleAnsiBulletin);
-    WriteBytes("cut.ans", ansi.substr(0, ansi.size() - 3));
+    // A folder, a file one byte over the limit, and a second page's picture taken by a folder.
+    ::mkdir("folder", 0777);
+    WriteBytes("huge.txt", std::string(1024 * 1024 + 1, 'x'));
     ::mkdir("taken-2.png", 0777);
     const std::vector<std::string> before = ListDirectory(scratch.path());
 
@@ -67,14 +62,29 @@ TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
   }
 }
 
-TEST(ViewErrorsTest, HelpTellsHowToUseIt) {
-  ScratchDir scratch;
-  const ProcessResult result = RunBinary(KesdolViewBinary(), {"--help"}, scratch.path());
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.errors, "");
-  EXPECT_TRUE(result.output.starts_with("Usage: kesdol-view [--png PREFIX] FILE...\n"))
-      << result.output;
-  EXPECT_TRUE(ListDirectory(scratch.path()).empty());
+TEST(ViewErrorsTest, HelpAndVersionTouchNoFile) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output_start;
+  } cases[] = {
+      {{"--help"}, "Usage: kesdol-view [--png PREFIX] FILE...\n"},
+      {{"-h"}, "Usage: kesdol-view [--png PREFIX] FILE...\n"},
+      {{"-h", "missing.ans"}, "Usage: kesdol-view [--png PREFIX] FILE...\n"},
+      {{"--version"}, "kesdol-view 1.0\n"},
+      {{"-V"}, "kesdol-view 1.0\n"},
+      {{"--png", "top", "-V", "missing.ans"}, "kesdol-view 1.0\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir scratch;
+    const ProcessResult result = RunBinary(KesdolViewBinary(), c.arguments, scratch.path());
+    EXPECT_EQ(result.exit_status, 0) << c.arguments[0];
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(result.output.starts_with(c.output_start)) << result.output;
+    if (c.output_start.starts_with("kesdol-view ")) {
+      EXPECT_EQ(result.output, c.output_start);
+    }
+    EXPECT_TRUE(ListDirectory(scratch.path()).empty());
+  }
 }
 
 }  // namespace

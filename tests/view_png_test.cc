@@ -1,6 +1,6 @@
-// kesdol-view --png: every page of the sample board's bulletins drawn as a PNG picture in the
-// 80-column PC font, numbered on from the prefix in the order of the pages; a signal that ends it
-// leaves no temporary file beside them.
+// kesdol-view --png: every page of the sample board's bulletins drawn as a PNG picture of a whole
+// 80 x 25 screen in the PC font, numbered on from the prefix in the order of the pages; a signal
+// that ends it leaves no temporary file beside them.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -26,9 +26,9 @@ using testing::RunBinary;
 using testing::ScratchDir;
 using testing::WriteSampleBulletins;
 
-// libansilove draws 80 columns of its 8-pixel-wide PC font.
+// libansilove draws 80 columns of its 8-pixel-wide PC font and 25 rows of 16 pixels.
 constexpr std::uint32_t kPageWidth = 640;
-constexpr std::uint32_t kRowHeight = 16;
+constexpr std::uint32_t kPageHeight = 400;
 
 // A big-endian number of the PNG header: the width at offset 16, the height at 20.
 std::uint32_t HeaderNumber(const std::string& png, std::size_t offset) {
@@ -55,16 +55,13 @@ TEST(ViewPngTest, DrawsEveryPageOfTheBulletins) {
 
   const std::string pages[] = {ReadBytes("top-1.png"), ReadBytes("top-2.png"),
                                ReadBytes("top-3.png")};
+  // Every page a whole screen, the MONO bulletin's 35 lines too, so that the pictures line up.
   for (const std::string& png : pages) {
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(HeaderNumber(png, 16), kPageWidth);
+    EXPECT_EQ(HeaderNumber(png, 20), kPageHeight);
   }
   EXPECT_NE(pages[0], pages[1]);
-  // Page 1 ends with its rule at row 17, page 2 with the footer below its own; the MONO
-  // bulletin's 34 lines are all drawn, none over another.
-  EXPECT_EQ(HeaderNumber(pages[0], 20), 17 * kRowHeight);
-  EXPECT_GE(HeaderNumber(pages[1], 20), 18 * kRowHeight);
-  EXPECT_EQ(HeaderNumber(pages[2], 20), 34 * kRowHeight);
 }
 
 TEST(ViewPngTest, CommittedPicturesAreWhatItDraws) {
@@ -74,7 +71,8 @@ TEST(ViewPngTest, CommittedPicturesAreWhatItDraws) {
       KesdolViewBinary(), {"--png", "sample-ansi", testing::kSampleAnsiBulletin}, scratch.path());
   EXPECT_EQ(result.exit_status, 0) << result.errors;
   for (const char* page : {"sample-ansi-1.png", "sample-ansi-2.png"}) {
-    EXPECT_EQ(ReadBytes(page), ReadBytes(std::string(KESDOL_DOCS_DIR) + "/" + page))
+    // Compared as a whole, since a picture's bytes tell a reader nothing.
+    EXPECT_TRUE(ReadBytes(page) == ReadBytes(std::string(KESDOL_DOCS_DIR) + "/" + page))
         << "docs/" << page << " is out of date: bash docs/make-bulletin-pictures.sh draws it anew";
   }
 }

@@ -1,6 +1,8 @@
 // kesdol-view on a terminal, seen through a real terminal emulator: the sample board's bulletins
-// as a caller sees them, each page standing at its pause with the prompt where the macro was, the
-// screen cleared at "@CLS@", and the terminal handed back as it was, after Ctrl-C as well.
+// as a caller sees them, each page standing at its pause with the prompt where the macro was, a
+// page taller than the screen stopping at each full one, the screen cleared at "@CLS@", q, Q and
+// Esc ending the viewing, and the terminal handed back as it was, after Ctrl-C as well. A
+// terminal that cannot show the pages gets them as text.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
@@ -30,11 +32,26 @@ using testing::VirtualTerminal;
 using testing::WriteSampleBulletins;
 
 const std::string kPrompt(kPausePrompt);
+const std::string kMore(kMorePrompt);
 constexpr int kRows = 25;
 constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?1049l";
 
-// A key typed once the program shows its next prompt.
+// A key typed once the program shows its next pause prompt, or its next more prompt.
 testing::TypedKeys KeyAtPrompt(std::string key) { return {milliseconds(0), key, kPrompt}; }
+testing::TypedKeys KeyAtMore(std::string key) { return {milliseconds(0), key, kMore}; }
+
+// Runs kesdol-view on the pseudo-terminal, made `columns` wide, with TERM set to `type` (unset
+// when it is empty), whatever the environment of the test has.
+TerminalResult RunView(const std::vector<std::string>& arguments, const std::string& directory,
+                       const TerminalOptions& options, const std::string& type = "xterm",
+                       int columns = 80) {
+  const std::string term = type.empty() ? "-u TERM" : "TERM=" + type;
+  std::vector<std::string> shell = {
+      "-c", "stty cols " + std::to_string(columns) + " && exec env " + term + " \"$0\" \"$@\"",
+      KesdolViewBinary()};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  return RunOnTerminal("/bin/sh", shell, directory, options);
+}
 
 // The lines of each page as kesdol-view writes them when not on a terminal.
 std::vector<std::vector<std::string>> TextPages(const std::string& directory,
@@ -52,13 +69,14 @@ std::vector<std::vector<std::string>> TextPages(const std::string& directory,
   return pages;
 }
 
-// Feeds the terminal what the program wrote up to the end of its `pause`-th prompt (from 1).
-void FeedUpToPause(VirtualTerminal& terminal, const std::string& output, int pause) {
+// Feeds the terminal what the program wrote up to the end of its `count`-th `prompt` (from 1).
+void FeedUpToPrompt(VirtualTerminal& terminal, const std::string& output, int count,
+                    const std::string& prompt = kPrompt) {
   std::size_t end = 0;
-  for (int i = 0; i < pause; ++i) {
-    end = output.find(kPrompt, end);
-    ASSERT_NE(end, std::string::npos) << "no pause " << pause;
-    end += kPrompt.size();
+  for (int i = 0; i < count; ++i) {
+    end = output.find(prompt, end);
+    ASSERT_NE(end, std::string::npos) << "no prompt " << count << ": " << prompt;
+    end += prompt.size();
   }
   terminal.Feed(output.substr(0, end));
 }
@@ -66,12 +84,12 @@ void FeedUpToPause(VirtualTerminal& terminal, const std::string& output, int pau
 // Every row of the screen: the page's lines from row `first_row`, the prompt at `prompt_row`,
 // and nothing else.
 void ExpectScreen(const VirtualTerminal& terminal, const std::vector<std::string>& lines,
-                  int first_row, int prompt_row) {
+                  int first_row, int prompt_row, const std::string& prompt = kPrompt) {
   for (int row = 1; row <= kRows; ++row) {
     const std::size_t line = static_cast<std::size_t>(row - first_row);
     std::string expected;
     if (row == prompt_row) {
-      expected = kPrompt;
+      expected = prompt;
     } else if (row >= first_row && line < lines.size()) {
       expected = lines[line];
     }
@@ -91,14 +109,14 @@ TEST(ViewTerminalTest, ShowsEachPageOfTheAnsiBulletinAtItsPause) {
   ASSERT_EQ(pages.size(), 2u);
   TerminalOptions options;
   options.keys = {KeyAtPrompt(" "), KeyAtPrompt("\x1b[A")};  // an arrow key counts once
-  const TerminalResult result =
-      RunOnTerminal(KesdolViewBinary(), {testing::kSampleAnsiBulletin}, scratch.path(), options);
+  const TerminalResult result = RunView({testing::kSampleAnsiBulletin}, scratch.path(), options);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.unread_input, 0);
+  EXPECT_EQ(result.output.find(kMore), std::string::npos) << "a page of 25 rows needs no stop";
   ExpectTerminalHandedBack(result);
 
   VirtualTerminal page_1;
-  FeedUpToPause(page_1, result.output, 1);
+  FeedUpToPrompt(page_1, result.output, 1);
   ExpectScreen(page_1, pages[0], 1, 19);
   EXPECT_EQ(page_1.Foreground(1, 2), 14);   // the board's name in yellow
   EXPECT_EQ(page_1.Foreground(1, 22), 15);  // " - Top Users Statistics!" in white
@@ -109,28 +127,137 @@ TEST(ViewTerminalTest, ShowsEachPageOfTheAnsiBulletinAtItsPause) {
   EXPECT_EQ(page_1.Background(5, 3), 0);
 
   VirtualTerminal page_2;
-  FeedUpToPause(page_2, result.output, 2);
+  FeedUpToPrompt(page_2, result.output, 2);
   ExpectScreen(page_2, pages[1], 1, 20);
   EXPECT_EQ(page_2.Foreground(18, 2), 14);  // the footer in yellow
 }
 
-TEST(ViewTerminalTest, ShowsTheMonoBulletinScrolledUpToItsPause) {
+TEST(ViewTerminalTest, StopsTheMonoBulletinAtEachFullScreen) {
   ScratchDir scratch;
   WriteSampleBulletins(scratch.path());
   const auto pages = TextPages(scratch.path(), testing::kSampleMonoBulletin);
   ASSERT_EQ(pages.size(), 1u);
   ASSERT_EQ(pages[0].size(), 33u);  // title to footer; then a blank line and the pause
   TerminalOptions options;
-  options.keys = {KeyAtPrompt("q")};
-  const TerminalResult result =
-      RunOnTerminal(KesdolViewBinary(), {testing::kSampleMonoBulletin}, scratch.path(), options);
+  options.keys = {KeyAtMore("x"), KeyAtPrompt("n")};
+  const TerminalResult result = RunView({testing::kSampleMonoBulletin}, scratch.path(), options);
   EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.unread_input, 0);
   ExpectTerminalHandedBack(result);
 
-  // The 35 lines have scrolled the first ten off the top, as on a caller's 25 rows.
+  // The first 24 lines stand above the more prompt, none scrolled away unseen.
+  VirtualTerminal first;
+  FeedUpToPrompt(first, result.output, 1, kMore);
+  ExpectScreen(first, std::vector<std::string>(pages[0].begin(), pages[0].begin() + 24), 1, 25,
+               kMore);
+  // Then the rest scrolls up to the pause, the first ten lines off the top, as on a caller's 25
+  // rows; only one more prompt was needed.
+  VirtualTerminal last;
+  FeedUpToPrompt(last, result.output, 1);
+  ExpectScreen(last, std::vector<std::string>(pages[0].begin() + 10, pages[0].end()), 1, 25);
+  EXPECT_EQ(result.output.find(kMore, result.output.find(kMore) + 1), std::string::npos);
+}
+
+TEST(ViewTerminalTest, StopsAtEachFullScreenOfALongFile) {
+  ScratchDir scratch;
+  // 60 numbered lines, LF alone ending each as in a Unix text file, and no pause of its own.
+  std::string text;
+  for (int line = 1; line <= 60; ++line) text += "line " + std::to_string(line) + "\n";
+  testing::WriteBytes("long.txt", text);
+  auto lines = [](int first, int last) {
+    std::vector<std::string> lines;
+    for (int line = first; line <= last; ++line) lines.push_back("line " + std::to_string(line));
+    return lines;
+  };
+  TerminalOptions options;
+  options.keys = {KeyAtMore(" "), KeyAtMore(" "), KeyAtPrompt(" ")};
+  const TerminalResult result = RunView({"long.txt"}, scratch.path(), options);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.unread_input, 0);
+  ExpectTerminalHandedBack(result);
+  // Each screen holds the 24 lines that came since the last stop; the end of the file waits at a
+  // pause, below the last line.
+  for (int stop = 1; stop <= 2; ++stop) {
+    VirtualTerminal screen;
+    FeedUpToPrompt(screen, result.output, stop, kMore);
+    ExpectScreen(screen, lines(24 * stop - 23, 24 * stop), 1, 25, kMore);
+  }
+  VirtualTerminal end;
+  FeedUpToPrompt(end, result.output, 1);
+  ExpectScreen(end, lines(37, 60), 1, 25);
+}
+
+TEST(ViewTerminalTest, QOrEscEndsTheViewing) {
+  for (const std::string key : {"q", "Q", "\x1b"}) {
+    SCOPED_TRACE(key);
+    ScratchDir scratch;
+    WriteSampleBulletins(scratch.path());
+    TerminalOptions options;
+    options.keys = {KeyAtPrompt(key)};
+    const TerminalResult result = RunView(
+        {testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin}, scratch.path(), options);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.unread_input, 0);
+    ExpectTerminalHandedBack(result);
+    // Nothing of page 2 or of the MONO bulletin was shown.
+    EXPECT_EQ(result.output.find("TOTAL UPLOADS"), std::string::npos);
+    EXPECT_EQ(result.output.find(kPrompt, result.output.find(kPrompt) + 1), std::string::npos);
+  }
+  // At a more prompt too.
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  TerminalOptions options;
+  options.keys = {KeyAtMore("q")};
+  const TerminalResult result = RunView({testing::kSampleMonoBulletin}, scratch.path(), options);
+  EXPECT_EQ(result.exit_status, 0);
+  ExpectTerminalHandedBack(result);
+  EXPECT_EQ(result.output.find(kPrompt), std::string::npos);
+}
+
+TEST(ViewTerminalTest, ShowsAFileThatIsNoBulletinAndWaitsAtItsEnd) {
+  ScratchDir scratch;
+  // Code page 437 with CR LF, no closing pause, and no line end after its last line.
+  testing::WriteBytes("notes.txt", "Caf\x82 au lait\r\n\xc9\xcd\xcd\xbb\r\nLast line");
+  TerminalOptions options;
+  options.keys = {KeyAtPrompt(" ")};
+  const TerminalResult result = RunView({"notes.txt"}, scratch.path(), options);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.unread_input, 0);
+  ExpectTerminalHandedBack(result);
   VirtualTerminal terminal;
-  FeedUpToPause(terminal, result.output, 1);
-  ExpectScreen(terminal, std::vector<std::string>(pages[0].begin() + 10, pages[0].end()), 1, 25);
+  FeedUpToPrompt(terminal, result.output, 1);
+  EXPECT_EQ(terminal.RowText(1), "Caf\u00e9 au lait");
+  EXPECT_EQ(terminal.RowText(2), "\u2554\u2550\u2550\u2557");
+  EXPECT_EQ(terminal.RowText(3), "Last line" + kPrompt);
+  EXPECT_EQ(terminal.RowText(4), "");
+}
+
+// A terminal that cannot show the pages (too narrow for a caller's 80 columns, or one that obeys
+// no control sequence) gets the text written off a terminal, with no sequence and no wait.
+TEST(ViewTerminalTest, WritesTextToATerminalThatCannotShowThePages) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  std::string text =
+      RunBinary(KesdolViewBinary(), {testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin},
+                scratch.path())
+          .output;
+  ASSERT_FALSE(text.empty());
+  // The terminal's output processing ends each line with CR LF.
+  std::string on_terminal;
+  for (const char byte : text)
+    on_terminal += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+  const struct {
+    std::string type;
+    int columns;
+  } cases[] = {{"xterm", 60}, {"xterm", 79}, {"dumb", 80}, {"", 80}, {"dumb", 132}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("TERM=" + c.type + ", " + std::to_string(c.columns) + " columns");
+    const TerminalResult result =
+        RunView({testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin}, scratch.path(), {},
+                c.type, c.columns);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output, on_terminal);
+  }
 }
 
 TEST(ViewTerminalTest, HandsTheTerminalBackAfterCtrlC) {
@@ -138,8 +265,7 @@ TEST(ViewTerminalTest, HandsTheTerminalBackAfterCtrlC) {
   WriteSampleBulletins(scratch.path());
   TerminalOptions options;
   options.keys = {KeyAtPrompt("\x03")};
-  const TerminalResult result =
-      RunOnTerminal(KesdolViewBinary(), {testing::kSampleAnsiBulletin}, scratch.path(), options);
+  const TerminalResult result = RunView({testing::kSampleAnsiBulletin}, scratch.path(), options);
   EXPECT_EQ(result.exit_status, 128 + SIGINT);
   ExpectTerminalHandedBack(result);
   // Nothing of page 2 was shown.

@@ -97,5 +97,28 @@ TEST(ViewTextTest, ShowsBoxRulesAndLettersAsUtf8) {
   }
 }
 
+TEST(ViewTextTest, ShowsAnyCodePage437OrAnsiFileToItsEnd) {
+  ScratchDir scratch;
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      // A Unix text file: LF alone starts the next line, as on a terminal.
+      {"Caf\x82\n\xc9\xcd\xbb\n\nend", "Caf\u00e9\n\u2554\u2550\u2557\n\nend\n"},
+      // ANSI art, its picture description after the 0x1A not shown.
+      {"\x1b[0;1;31m\x1b[3;5HArt\x1b[0m\r\n\x1a"
+       "SAUCE00",
+       "\n\n    Art\n"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    testing::WriteBytes("file", c.bytes);
+    const ProcessResult result = RunBinary(KesdolViewBinary(), {"file"}, scratch.path());
+    EXPECT_EQ(result.exit_status, 0) << c.bytes;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace kesdol

@@ -29,33 +29,35 @@ TEST(ParseBulletinTest, TellsTheKindFromTheFirstBytes) {
       {kAnsi + "\x1a" + "after the end", BulletinKind::kAnsi, kAnsi},
       // An ESC further on, from a name, does not make a MONO bulletin an ANSI one.
       {" \x1b[31mBoard\r\n@PAUSE@\r\n", BulletinKind::kMono, " \x1b[31mBoard\r\n@PAUSE@\r\n"},
+      // Any other file is shown to its end, as far as its first 0x1A.
+      {"Plain text\nto the end", BulletinKind::kMono, "Plain text\nto the end"},
+      {"\x1b[0;1;31mArt\r\n\x1a"
+       "SAUCE00",
+       BulletinKind::kAnsi, "\x1b[0;1;31mArt\r\n"},
+      {"", BulletinKind::kMono, ""},
   };
   for (const auto& c : cases) {
-    const Bulletin bulletin = ParseBulletin("b", c.bytes);
+    const Bulletin bulletin = ParseBulletin(c.bytes);
     EXPECT_EQ(bulletin.kind, c.kind) << c.bytes;
     EXPECT_EQ(bulletin.content, c.content);
   }
 }
 
-TEST(ParseBulletinTest, RejectsWhatDoesNotEndWithTheClosingPause) {
-  const std::string cases[] = {
-      "",
-      kMono.substr(0, kMono.size() - 1),  // cut short, as by a full disk
-      kMono.substr(0, kMono.size() - 4),
-      "@PAUSE@\r\n \r\n",
-      std::string(256, '\xee'),  // a user file's record
-      kMono.substr(0, 10) + "\x1a" + kMono.substr(10),
-      "\x89PNG\r\n\x1a\n",
+TEST(EndsWithPauseTest, FindsTheClosingPauseBeforeTheLastLineEnds) {
+  const struct {
+    std::string content;
+    bool ends_with_pause;
+  } cases[] = {
+      {kMono, true},
+      {kAnsi, true},
+      {"a\r\n@PAUSE@", true},
+      {"a\r\n@PAUSE@\n\r\n", true},
+      {kMono.substr(0, kMono.size() - 4), false},  // cut short, as by a full disk
+      {"@PAUSE@\r\n \r\n", false},
+      {"\r\n", false},
+      {"", false},
   };
-  for (const std::string& bytes : cases) {
-    try {
-      ParseBulletin("topusers.bbs", bytes);
-      ADD_FAILURE() << "accepted: " << bytes;
-    } catch (const RunError& error) {
-      EXPECT_STREQ(error.what(),
-                   "topusers.bbs is not a bulletin: it does not end with the board's @PAUSE@ line");
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(EndsWithPause(c.content), c.ends_with_pause) << c.content;
 }
 
 std::string ReadError(const std::string& path) {
@@ -81,7 +83,7 @@ TEST(ReadBulletinTest, NamesTheFileThatCannotBeRead) {
   WriteBytes("huge.bbs", std::string(kMaxBulletinSize, ' ') + kMono);
   EXPECT_EQ(ReadError("missing.bbs"), "cannot open missing.bbs: No such file or directory");
   EXPECT_EQ(ReadError("folder"), "cannot read folder: Is a directory");
-  EXPECT_EQ(ReadError("huge.bbs"), "huge.bbs is not a bulletin: it is larger than 1024 KB");
+  EXPECT_EQ(ReadError("huge.bbs"), "huge.bbs is not shown: it is larger than 1024 KB");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ void PageCanvas::Draw(std::string_view safe_bytes) {
           wrap_pending_ = false;
         } else if (token.bytes[0] == '\n') {
           LineFeed();
+          column_ = 0;
         }
         break;
       case DisplayToken::Kind::kSequence:

@@ -21,8 +21,16 @@ class PageCanvas {
 
   // Draws bytes made safe by SafeDisplayBytes as a VT100-like terminal would: characters at the
   // cursor, moving to the next row when one follows a character in the last column; CR; LF,
-  // scrolling at the bottom row; the cursor and erase sequences. Colours change no character.
+  // scrolling at the bottom row and starting the line again, as a terminal's output processing
+  // and libansilove make it; the cursor and erase sequences. Colours change no character.
   void Draw(std::string_view safe_bytes);
+
+  // The rows scrolled off the top so far.
+  int ScrolledRows() const { return static_cast<int>(scrolled_.size()); }
+  // The cursor's row counted from the first row drawn, the scrolled ones among them, from 0.
+  int CursorLine() const { return ScrolledRows() + row_; }
+  // Whether a character was written in the last column, so that the next one starts a row.
+  bool WrapPending() const { return wrap_pending_; }
 
   // The rows that scrolled off, then the screen's, in UTF-8, each without trailing blanks and
   // ending with LF; the empty rows after the last non-empty one are left out.

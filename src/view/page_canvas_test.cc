@@ -32,8 +32,9 @@ TEST(PageCanvasTest, PutsTheTextWhereTheCursorIs) {
       {"\x1b[99;99HZ\x1b[99A\x1b[99DA",
        "A\n" + std::string(23, '\n') + std::string(79, ' ') + "Z\n"},
       {"\x1b[3Bx\x1b[2Ay\x1b[4Cz", "\n y    z\n\nx\n"},
-      // CR alone goes back over the line.
+      // CR alone goes back over the line; LF alone starts the next one, as on the terminal.
       {"abc\rX", "Xbc\n"},
+      {"ab\ncd\n\nx", "ab\ncd\n\nx\n"},
       // Erasing: the whole display (the cursor stays), the rest of a line, a whole line.
       {"abc\r\ndef\x1b[2Jgh", "\n   gh\n"},
       {"abcdef\x1b[3D\x1b[K", "abc\n"},

@@ -9,12 +9,12 @@
 #include "text/run_error.h"
 #include "text/text_file.h"
 #include "view/bulletin_pages.h"
+#include "view/display_bytes.h"
+#include "view/page_canvas.h"
 
 namespace kesdol {
 
 namespace {
-
-constexpr int kColumns = 80;
 
 // A libansilove context that is cleaned up however the rendering ends.
 class AnsiloveContext {
@@ -34,23 +34,53 @@ class AnsiloveContext {
 
 }  // namespace
 
+std::string WholeScreen(std::string_view page) {
+  PageCanvas whole;
+  whole.Draw(page);
+  const int top_line = whole.ScrolledRows();
+  // The screen's top line is the one the cursor came down to last from above it; the colour
+  // sequences before that moment are all kept, since each changes only what it names.
+  PageCanvas drawn;
+  std::string colours;
+  std::size_t cut = 0;
+  std::size_t colours_at_cut = 0;
+  for (std::size_t offset = 0; offset < page.size();) {
+    const DisplayToken token = NextDisplayToken(BulletinKind::kAnsi, page.substr(offset));
+    const bool above = drawn.CursorLine() < top_line;
+    // A character after the last column is the first of the next row.
+    const bool wraps = token.kind == DisplayToken::Kind::kCharacter && drawn.WrapPending();
+    if (above && wraps && drawn.CursorLine() + 1 == top_line) {
+      cut = offset;
+      colours_at_cut = colours.size();
+    }
+    if (token.final_byte == 'm') colours += token.bytes;
+    drawn.Draw(token.bytes);
+    offset += token.bytes.size();
+    if (above && !wraps && drawn.CursorLine() >= top_line) {
+      cut = offset;
+      colours_at_cut = colours.size();
+    }
+  }
+  return colours.substr(0, colours_at_cut) + std::string(page.substr(cut)) + "\x1b[0m\x1b[" +
+         std::to_string(PageCanvas::kRows) + ";" + std::to_string(PageCanvas::kColumns) + "H ";
+}
+
 std::string RenderPagePng(std::string_view page) {
-  // libansilove refuses an empty input; a page with nothing on it is drawn as one blank row.
-  if (page.empty()) page = " ";
+  const std::string screen = WholeScreen(page);
   AnsiloveContext ansilove;
   // ansilove_clean unmaps the input, as ansilove_loadfile maps a file, so the page is handed over
   // in a mapping of its own.
   void* mapping =
-      ::mmap(nullptr, page.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      ::mmap(nullptr, screen.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) {
     throw RunError(std::string("cannot draw the page as a PNG: ") + std::strerror(errno));
   }
-  std::memcpy(mapping, page.data(), page.size());
+  std::memcpy(mapping, screen.data(), screen.size());
   ansilove.context().buffer = static_cast<std::uint8_t*>(mapping);
-  ansilove.context().maplen = page.size();
-  ansilove.context().length = page.size();
+  ansilove.context().maplen = screen.size();
+  ansilove.context().length = screen.size();
   ansilove.options().font = ANSILOVE_FONT_CP437;
-  ansilove.options().columns = kColumns;
+  ansilove.options().columns = PageCanvas::kColumns;
   if (::ansilove_ansi(&ansilove.context(), &ansilove.options()) != 0) {
     throw RunError(std::string("cannot draw the page as a PNG: ") +
                    ::ansilove_error(&ansilove.context()));

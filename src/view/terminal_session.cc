@@ -1,10 +1,12 @@
 #include "view/terminal_session.h"
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "text/descriptor.h"
 #include "text/run_error.h"
@@ -40,7 +42,19 @@ void RestoreTerminal() {
   errno = error;
 }
 
-bool OnTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
+std::optional<TerminalSize> DrawableTerminal() {
+  if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDOUT_FILENO) != 1) return std::nullopt;
+  const char* const type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0' || std::string_view(type) == "dumb") return std::nullopt;
+  TerminalSize size;
+  winsize window{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+    size.rows = window.ws_row;
+    size.columns = window.ws_col;
+  }
+  if (size.columns < 80) return std::nullopt;
+  return size;
+}
 
 TerminalSession::TerminalSession() {
   if (::tcgetattr(STDIN_FILENO, &saved_settings) != 0)
@@ -64,11 +78,11 @@ void TerminalSession::Write(std::string_view bytes) {
 
 void TerminalSession::DiscardTypedKeys() { ::tcflush(STDIN_FILENO, TCIFLUSH); }
 
-void TerminalSession::WaitForKey() {
+std::string TerminalSession::WaitForKey() {
   char keys[64];
   for (;;) {
     const ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
-    if (got > 0) return;
+    if (got > 0) return std::string(keys, static_cast<std::size_t>(got));
     if (got == 0) throw RunError("the terminal was closed while waiting for a key");
     if (errno != EINTR) ThrowSystemError("cannot read a key from", "the terminal");
   }

@@ -1,13 +1,22 @@
 #ifndef KESDOL_VIEW_TERMINAL_SESSION_H_
 #define KESDOL_VIEW_TERMINAL_SESSION_H_
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kesdol {
 
-// Whether standard input and standard output are both a terminal: someone is there to see the
-// bulletins and press a key at each pause.
-bool OnTerminal();
+struct TerminalSize {
+  int rows = 25;
+  int columns = 80;
+};
+
+// The size of the terminal the bulletins can be drawn on, or nothing when they are to be written
+// as text: standard input or output is not a terminal, TERM is unset, empty or "dumb" (a terminal
+// that obeys no cursor or colour sequence), or the terminal is narrower than a caller's 80
+// columns, where every line would wrap. A terminal that tells no size counts as 80 x 25.
+std::optional<TerminalSize> DrawableTerminal();
 
 // The terminal while bulletins are shown on it: they are drawn on its alternate screen, and keys
 // are read one at a time without echo. Everything is put back when the session ends, and by
@@ -26,9 +35,9 @@ class TerminalSession {
   void Write(std::string_view bytes);
   // Forgets the keys pressed so far, so that they do not answer a prompt not yet shown.
   void DiscardTypedKeys();
-  // Waits for a key and reads all the bytes it sends (an arrow key sends several). A closed
+  // Waits for a key and returns all the bytes it sends (an arrow key sends several). A closed
   // terminal is a RunError.
-  void WaitForKey();
+  std::string WaitForKey();
 };
 
 // Puts the terminal back as the session found it, attributes reset, if a session has it. Safe in a

@@ -1,5 +1,6 @@
 #include "view/terminal_view.h"
 
+#include <algorithm>
 #include <string>
 
 #include "view/bulletin_pages.h"
@@ -13,34 +14,127 @@ namespace {
 // Erase the whole display and home the cursor, as the board does for a clear-screen macro.
 constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 
-void Pause(TerminalSession& terminal) {
+// A count parameter of 0 or left out means 1.
+int Count(const std::vector<int>& parameters) { return std::max(parameters[0], 1); }
+
+// Shows the prompt at the cursor until a key is pressed; false when the key ends the viewing.
+bool Pause(TerminalSession& terminal, std::string_view prompt) {
   terminal.DiscardTypedKeys();
-  terminal.Write(kPausePrompt);
-  terminal.WaitForKey();
+  terminal.Write(prompt);
+  const std::string key = terminal.WaitForKey();
   // Back over the prompt, blank it and back again, wherever on its row the pause stood.
-  const std::string back(kPausePrompt.size(), '\b');
-  terminal.Write(back + std::string(kPausePrompt.size(), ' ') + back);
+  const std::string back(prompt.size(), '\b');
+  terminal.Write(back + std::string(prompt.size(), ' ') + back);
+  return key != "q" && key != "Q" && key != "\x1b";
 }
 
 }  // namespace
 
-void ShowOnTerminal(TerminalSession& terminal, const Bulletin& bulletin) {
-  // Each bulletin starts on a cleared screen in the terminal's own colours.
+ScreenPager::ScreenPager(TerminalSize size) : size_(size) {}
+
+void ScreenPager::Clear() {
+  row_ = 0;
+  column_ = 0;
+  wrap_pending_ = false;
+  seen_below_ = scrolls_;
+  candidate_.reset();
+}
+
+void ScreenPager::Seen() {
+  seen_below_ = scrolls_ + size_.rows;
+  candidate_.reset();
+}
+
+std::vector<std::size_t> ScreenPager::Stops(std::string_view safe_bytes) {
+  std::vector<std::size_t> stops;
+  candidate_.reset();
+  for (std::size_t offset = 0; offset < safe_bytes.size();) {
+    const DisplayToken token = NextDisplayToken(BulletinKind::kAnsi, safe_bytes.substr(offset));
+    offset += token.bytes.size();
+    const std::vector<int>& parameters = token.parameters;
+    if (token.kind == DisplayToken::Kind::kCharacter) {
+      if (wrap_pending_) {
+        column_ = 0;
+        LineFeed(stops);
+      }
+      if (column_ == size_.columns - 1) {
+        wrap_pending_ = true;
+      } else {
+        ++column_;
+      }
+      continue;
+    }
+    wrap_pending_ = false;
+    if (token.bytes[0] == '\r') {
+      column_ = 0;
+    } else if (token.bytes[0] == '\n') {
+      LineFeed(stops);
+      column_ = 0;
+      if (row_ == size_.rows - 1) candidate_ = Candidate{offset, scrolls_};
+    } else if (token.final_byte == 'A') {
+      row_ = std::max(row_ - Count(parameters), 0);
+    } else if (token.final_byte == 'B') {
+      row_ = std::min(row_ + Count(parameters), size_.rows - 1);
+    } else if (token.final_byte == 'C') {
+      column_ = std::min(column_ + Count(parameters), size_.columns - 1);
+    } else if (token.final_byte == 'D') {
+      column_ = std::max(column_ - Count(parameters), 0);
+    } else if (token.final_byte == 'H' || token.final_byte == 'f') {
+      row_ = std::min(Count(parameters), size_.rows) - 1;
+      column_ = parameters.size() < 2 ? 0 : std::min(std::max(parameters[1], 1), size_.columns) - 1;
+    } else if (token.final_byte == 'J' && parameters[0] == 2) {
+      // The rows drawn from now on have not been seen; the cursor stays where it is.
+      seen_below_ = scrolls_;
+      candidate_.reset();
+    }
+  }
+  return stops;
+}
+
+void ScreenPager::LineFeed(std::vector<std::size_t>& stops) {
+  if (row_ < size_.rows - 1) {
+    ++row_;
+    return;
+  }
+  // The top row is about to scroll off: unseen, it is shown at a stop first, if the cursor has
+  // come to the bottom row by a line feed since the last one.
+  if (scrolls_ >= seen_below_ && candidate_) {
+    stops.push_back(candidate_->offset);
+    seen_below_ = candidate_->scrolls + size_.rows - 1;
+    candidate_.reset();
+  }
+  ++scrolls_;
+}
+
+bool ShowOnTerminal(TerminalSession& terminal, const Bulletin& bulletin, TerminalSize size) {
+  // Each file starts on a cleared screen in the terminal's own colours.
   terminal.Write("\x1b[0m");
   terminal.Write(kClearScreen);
+  ScreenPager pager(size);
   for (const DisplayPiece& piece : SplitAtMacros(bulletin.content)) {
     switch (piece.kind) {
-      case DisplayPiece::Kind::kText:
-        terminal.Write(Utf8FromCp437(SafeDisplayBytes(bulletin.kind, piece.text)));
+      case DisplayPiece::Kind::kText: {
+        const std::string safe = SafeDisplayBytes(bulletin.kind, piece.text);
+        std::size_t start = 0;
+        for (const std::size_t stop : pager.Stops(safe)) {
+          terminal.Write(Utf8FromCp437(std::string_view(safe).substr(start, stop - start)));
+          start = stop;
+          if (!Pause(terminal, kMorePrompt)) return false;
+        }
+        terminal.Write(Utf8FromCp437(std::string_view(safe).substr(start)));
         break;
+      }
       case DisplayPiece::Kind::kPause:
-        Pause(terminal);
+        if (!Pause(terminal, kPausePrompt)) return false;
+        pager.Seen();
         break;
       case DisplayPiece::Kind::kClearScreen:
         terminal.Write(kClearScreen);
+        pager.Clear();
         break;
     }
   }
+  return EndsWithPause(bulletin.content) || Pause(terminal, kPausePrompt);
 }
 
 }  // namespace kesdol

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ void View(const ViewOptions& options) {
     WriteOutput(kViewUsage);
     return;
   }
+  if (options.version) {
+    WriteOutput(kViewVersion);
+    return;
+  }
   std::vector<Bulletin> bulletins;
   for (const std::string& file : options.files) bulletins.push_back(ReadBulletin(file));
   if (options.png_prefix) {
@@ -38,9 +43,11 @@ void View(const ViewOptions& options) {
       written += path + '\n';
     }
     WriteOutput(written);
-  } else if (OnTerminal()) {
+  } else if (const std::optional<TerminalSize> size = DrawableTerminal()) {
     TerminalSession terminal;
-    for (const Bulletin& bulletin : bulletins) ShowOnTerminal(terminal, bulletin);
+    for (const Bulletin& bulletin : bulletins) {
+      if (!ShowOnTerminal(terminal, bulletin, *size)) break;
+    }
   } else {
     WriteOutput(PagesAsText(bulletins));
   }

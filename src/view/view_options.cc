@@ -8,14 +8,23 @@ namespace kesdol {
 
 const std::string_view kViewUsage =
     "Usage: kesdol-view [--png PREFIX] FILE...\n"
-    "Shows kesdol's bulletins, MONO or ANSI, as a caller of the board sees them.\n"
+    "Shows kesdol's bulletins, or any code-page-437 or ANSI file, as a caller of the board\n"
+    "sees them.\n"
     "\n"
-    "On a terminal each bulletin is drawn in colour, the screen is cleared where the board\n"
-    "clears it, and each pause waits for a key. Otherwise the pages are written to standard\n"
-    "output as UTF-8 text, a form feed before each page but the first.\n"
+    "On a terminal of 80 columns or more each file is drawn in colour, the screen is cleared\n"
+    "where the board clears it, and each pause, each full screen and the end of a file wait\n"
+    "for a key: q, Q or Esc ends the viewing, any other key goes on. Otherwise (or with TERM\n"
+    "unset or dumb) the pages are written to standard output as UTF-8 text, a form feed\n"
+    "before each page but the first.\n"
     "\n"
-    "  --png PREFIX  draw every page, in order, into PREFIX-1.png, PREFIX-2.png, ...\n"
-    "  --help        show this text\n";
+    "  --png PREFIX   draw every page, in order, as an 80 x 25 screen into PREFIX-1.png,\n"
+    "                 PREFIX-2.png, ...\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the version\n"
+    "\n"
+    "man kesdol-view tells more.\n";
+
+const std::string_view kViewVersion = "kesdol-view " KESDOL_VERSION "\n";
 
 namespace {
 
@@ -32,6 +41,7 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   const option long_options[] = {
       {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
       {"png", required_argument, nullptr, 'p'},
       {nullptr, 0, nullptr, 0},
   };
@@ -40,10 +50,13 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
   opterr = 0;  // the problems are reported as RunErrors instead
   const int count = static_cast<int>(copies.size());
   for (int choice;
-       (choice = ::getopt_long(count, argv.data(), ":", long_options, nullptr)) != -1;) {
+       (choice = ::getopt_long(count, argv.data(), ":hV", long_options, nullptr)) != -1;) {
     switch (choice) {
       case 'h':
         options.help = true;
+        break;
+      case 'V':
+        options.version = true;
         break;
       case 'p':
         if (*optarg == '\0') ThrowUsageError("--png needs a prefix for the names of its files");
@@ -60,7 +73,8 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
   }
   // getopt_long has moved the options before the files.
   for (int i = optind; i < count; ++i) options.files.emplace_back(argv[i]);
-  if (!options.help && options.files.empty()) ThrowUsageError("no bulletin file given");
+  if (!options.help && !options.version && options.files.empty())
+    ThrowUsageError("no bulletin file given");
   return options;
 }
 

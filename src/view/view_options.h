@@ -8,18 +8,21 @@
 
 namespace kesdol {
 
-// The text of kesdol-view --help.
+// The text of kesdol-view --help, and the line of --version.
 extern const std::string_view kViewUsage;
+extern const std::string_view kViewVersion;
 
 // What the command line asks of kesdol-view.
 struct ViewOptions {
-  bool help = false;
+  bool help = false;                      // --help or -h
+  bool version = false;                   // --version or -V
   std::optional<std::string> png_prefix;  // --png PREFIX: write pictures instead of showing pages
   std::vector<std::string> files;
 };
 
 // Reads the command line, its first argument the program's name. An unknown option, --png
-// without its prefix, or no file to show (unless --help is given) is a RunError that says so.
+// without its prefix, or no file to show (unless --help or --version is given) is a RunError that
+// says so.
 ViewOptions ParseViewOptions(const std::vector<std::string>& arguments);
 
 }  // namespace kesdol

@@ -17,20 +17,25 @@ TEST(ParseViewOptionsTest, ReadsTheFilesAndOptions) {
   const struct {
     Arguments arguments;
     bool help;
+    bool version;
     std::optional<std::string> png_prefix;
     Arguments files;
   } cases[] = {
-      {{"kesdol-view", "a.ans"}, false, std::nullopt, {"a.ans"}},
-      {{"kesdol-view", "a.bbs", "b.ans"}, false, std::nullopt, {"a.bbs", "b.ans"}},
-      {{"kesdol-view", "--png", "docs/top", "a.ans"}, false, "docs/top", {"a.ans"}},
-      {{"kesdol-view", "a.ans", "--png=top"}, false, "top", {"a.ans"}},
-      {{"kesdol-view", "--help"}, true, std::nullopt, {}},
-      {{"kesdol-view", "--", "--help"}, false, std::nullopt, {"--help"}},
-      {{"kesdol-view", "-"}, false, std::nullopt, {"-"}},
+      {{"kesdol-view", "a.ans"}, false, false, std::nullopt, {"a.ans"}},
+      {{"kesdol-view", "a.bbs", "b.ans"}, false, false, std::nullopt, {"a.bbs", "b.ans"}},
+      {{"kesdol-view", "--png", "docs/top", "a.ans"}, false, false, "docs/top", {"a.ans"}},
+      {{"kesdol-view", "a.ans", "--png=top"}, false, false, "top", {"a.ans"}},
+      {{"kesdol-view", "--help"}, true, false, std::nullopt, {}},
+      {{"kesdol-view", "-h"}, true, false, std::nullopt, {}},
+      {{"kesdol-view", "--version"}, false, true, std::nullopt, {}},
+      {{"kesdol-view", "-V"}, false, true, std::nullopt, {}},
+      {{"kesdol-view", "--", "--help"}, false, false, std::nullopt, {"--help"}},
+      {{"kesdol-view", "-"}, false, false, std::nullopt, {"-"}},
   };
   for (const auto& c : cases) {
     const ViewOptions options = ParseViewOptions(c.arguments);
     EXPECT_EQ(options.help, c.help) << c.arguments[1];
+    EXPECT_EQ(options.version, c.version) << c.arguments[1];
     EXPECT_EQ(options.png_prefix, c.png_prefix) << c.arguments[1];
     EXPECT_EQ(options.files, c.files) << c.arguments[1];
   }
