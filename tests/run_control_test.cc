@@ -343,11 +343,12 @@ TEST(TerminalRunTest, ALongReasonWrapsWithinRowsFourteenToTwentyTwo) {
     const char* what;
     int directories;  // "nowhere/d/d/.../users.dat": a path of about twice as many bytes
     int last_row;
+    std::string shown_end;  // the end of the reason as the screen shows it
   };
   const LongReasonCase cases[] = {
-      {"two rows", 20, 15},
-      {"nine rows", 300, 22},
-      {"cut at row 22", 400, 22},
+      {"two rows", 20, 15, "directory"},
+      {"nine rows", 300, 22, "directory"},
+      {"cut at row 22", 400, 22, "..."},
   };
   for (const LongReasonCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -362,7 +363,8 @@ TEST(TerminalRunTest, ALongReasonWrapsWithinRowsFourteenToTwentyTwo) {
         "\", the user file (line 6 of kesdol.cfg): No such file or directory";
     TerminalOptions options;
     options.errors_on_terminal = false;
-    options.keys = {{milliseconds(0), "k", "directory"}};
+    // The key ends the pause, a second after the start and once the reason is drawn.
+    options.keys = {{milliseconds(1000), "k", c.shown_end}};
     const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.errors, "kesdol: " + reason + "\n");
