@@ -54,6 +54,7 @@ std::vector<std::size_t> ScreenPager::Stops(std::string_view safe_bytes) {
     const std::vector<int>& parameters = token.parameters;
     if (token.kind == DisplayToken::Kind::kCharacter) {
       if (wrap_pending_) {
+        wrap_pending_ = false;
         column_ = 0;
         LineFeed(stops);
       }
