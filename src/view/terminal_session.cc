@@ -20,6 +20,9 @@ namespace {
 constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[0m";
 constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?1049l";
 
+// A caller's screen is this wide, and every bulletin line fits in it.
+constexpr int kCallerColumns = 80;
+
 // The settings that RestoreTerminal puts back, kept where a signal handler reaches them.
 termios saved_settings;
 volatile sig_atomic_t session_active = 0;
@@ -52,7 +55,7 @@ std::optional<TerminalSize> DrawableTerminal() {
     size.rows = window.ws_row;
     size.columns = window.ws_col;
   }
-  if (size.columns < 80) return std::nullopt;
+  if (size.columns < kCallerColumns) return std::nullopt;
   return size;
 }
 
