@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds kesdol (release) and runs it on the sample board in a fresh scratch directory, then
-# shows where the two bulletins are. The source tree is left as it was, apart from its build/.
+# Installs the Debian packages a release build needs when any is missing (as root; as anyone else
+# it names them and stops), builds kesdol (release) and runs it on the sample board in a fresh
+# scratch directory, then shows where the two bulletins are. The source tree is left as it was,
+# apart from its build/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-bash .ci/install-packages
+bash .ci/install-packages build viewer
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --preset release >/dev/null
 cmake --build --preset release --target kesdol
 

@@ -1,8 +1,13 @@
-// kesdol installed the way a sysop installs it: `cmake --install` and the Debian package put the
-// programs, their manual pages and the sample configuration where other tools keep theirs, and
-// the programs the package installs run the sample board exactly as the build's do.
+// kesdol installed the way a sysop installs it: `cmake --install` and the two Debian packages put
+// the programs, their manual pages and the sample configuration where other tools keep theirs,
+// the packages pass lintian, and the programs they install run the sample board exactly as the
+// build's do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,20 +31,44 @@ using testing::WriteBytes;
 const std::string kSourceDir = KESDOL_SOURCE_DIR;
 const std::string kBuildDir = KESDOL_BUILD_DIR;
 
-// Every file an installation puts below its prefix, and where it comes from.
+// Every file an installation puts below its prefix, the Debian package that carries it, and where
+// it comes from: manual pages and changelogs are installed compressed, as Debian keeps them.
 struct InstalledFile {
+  std::string package;
   std::string path;
   std::string source;
+  bool compressed = false;
 };
 
 std::vector<InstalledFile> InstalledFiles() {
   return {
-      {"bin/kesdol", KesdolBinary()},
-      {"bin/kesdol-view", KesdolViewBinary()},
-      {"share/doc/kesdol/examples/kesdol.cfg", kSourceDir + "/docs/kesdol.cfg.example"},
-      {"share/man/man1/kesdol-view.1", kSourceDir + "/docs/kesdol-view.1"},
-      {"share/man/man1/kesdol.1", kSourceDir + "/docs/kesdol.1"},
+      {"kesdol", "bin/kesdol", KesdolBinary()},
+      {"kesdol-view", "bin/kesdol-view", KesdolViewBinary()},
+      {"kesdol", "share/doc/kesdol/changelog.gz", kSourceDir + "/packaging/changelog", true},
+      {"kesdol", "share/doc/kesdol/copyright", kSourceDir + "/packaging/copyright"},
+      {"kesdol", "share/doc/kesdol/examples/kesdol.cfg", kSourceDir + "/docs/kesdol.cfg.example"},
+      {"kesdol-view", "share/doc/kesdol-view/changelog.gz", kSourceDir + "/packaging/changelog",
+       true},
+      {"kesdol-view", "share/doc/kesdol-view/copyright", kSourceDir + "/packaging/copyright"},
+      {"kesdol-view", "share/man/man1/kesdol-view.1.gz", kSourceDir + "/docs/kesdol-view.1", true},
+      {"kesdol", "share/man/man1/kesdol.1.gz", kSourceDir + "/docs/kesdol.1", true},
+      {"kesdol", "share/man/man5/kesdol.cfg.5.gz", kSourceDir + "/docs/kesdol.cfg.5", true},
   };
+}
+
+std::string Show(const ProcessResult& result) {
+  return "exit status " + std::to_string(result.exit_status) + "\n" + result.output + result.errors;
+}
+
+// The bytes of the installed file at `path`, uncompressed where it was installed compressed.
+std::string InstalledBytes(const InstalledFile& file, const std::string& path) {
+  if (!file.compressed) return ReadBytes(path);
+  // gzip's header as gzip -9n writes it: deflate, no file name, no time stamp (so that every
+  // build's bytes agree), the most compression.
+  EXPECT_EQ(ReadBytes(path).substr(0, 9), std::string("\x1F\x8B\x08\0\0\0\0\0\x02", 9)) << path;
+  const ProcessResult unpacked = RunBinary("/bin/gzip", {"-dc", path}, "/");
+  EXPECT_EQ(unpacked.exit_status, 0) << Show(unpacked);
+  return unpacked.output;
 }
 
 // A copy of the sample board in `directory`.
@@ -47,10 +76,6 @@ void CopySampleBoard(const std::string& directory) {
   for (const char* file : {"kesdol.cfg", "users.dat"}) {
     WriteBytes(directory + "/" + file, ReadBytes(kSourceDir + "/examples/" + file));
   }
-}
-
-std::string Show(const ProcessResult& result) {
-  return "exit status " + std::to_string(result.exit_status) + "\n" + result.output + result.errors;
 }
 
 TEST(InstallationTest, CmakeInstallPutsEveryFileInItsPlace) {
@@ -61,12 +86,14 @@ TEST(InstallationTest, CmakeInstallPutsEveryFileInItsPlace) {
   std::vector<std::string> expected_files;
   for (const InstalledFile& file : InstalledFiles()) {
     expected_files.push_back(file.path);
-    EXPECT_EQ(ReadBytes(prefix / file.path), ReadBytes(file.source)) << file.path;
+    EXPECT_EQ(InstalledBytes(file, prefix / file.path), ReadBytes(file.source)) << file.path;
   }
+  std::sort(expected_files.begin(), expected_files.end());
   EXPECT_EQ(ListFilesBelow(prefix.path()), expected_files);
 }
 
-// The package the build's CPack configuration makes, and what `dpkg -x` unpacks from it.
+// The two packages the build's CPack configuration makes, "kesdol" and "kesdol-view", each
+// unpacked by `dpkg -x` into a root of its own.
 class DebianPackageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,61 +102,118 @@ class DebianPackageTest : public ::testing::Test {
         {"-G", "DEB", "--config", kBuildDir + "/CPackConfig.cmake", "-B", work_ / "package"},
         work_.path());
     ASSERT_EQ(pack.exit_status, 0) << Show(pack);
+    std::vector<std::string> names;
     for (const std::string& name : ListDirectory(work_ / "package")) {
-      if (name.ends_with(".deb")) packages_.push_back(name);
+      if (name.ends_with(".deb")) names.push_back(name);
     }
-    ASSERT_EQ(packages_.size(), 1u) << "cpack made no single .deb";
-    package_ = work_ / "package/" + packages_[0];
-    const ProcessResult unpack = RunBinary("/usr/bin/dpkg", {"-x", package_, root_}, work_.path());
-    ASSERT_EQ(unpack.exit_status, 0) << Show(unpack);
+    ASSERT_EQ(names.size(), 2u) << "cpack made no two .deb files";
+    for (const std::string& name : names) {
+      const std::string package = name.substr(0, name.find('_'));
+      ASSERT_EQ(name.substr(package.size()).find("_1.0_"), 0u) << name;
+      packages_[package] = work_ / "package/" + name;
+      const ProcessResult unpack =
+          RunBinary("/usr/bin/dpkg", {"-x", packages_[package], Root(package)}, work_.path());
+      ASSERT_EQ(unpack.exit_status, 0) << Show(unpack);
+    }
+    ASSERT_EQ(packages_.size(), 2u);
+    ASSERT_TRUE(packages_.contains("kesdol") && packages_.contains("kesdol-view"));
   }
 
-  // The package's control field `name`, as dpkg-deb reads it.
-  std::string Field(const std::string& name) {
+  std::string Root(const std::string& package) { return work_ / "root-" + package; }
+
+  // The control field `name` of `package`, as dpkg-deb reads it.
+  std::string Field(const std::string& package, const std::string& name) {
     const ProcessResult field =
-        RunBinary("/usr/bin/dpkg-deb", {"--field", package_, name}, work_.path());
+        RunBinary("/usr/bin/dpkg-deb", {"--field", packages_[package], name}, work_.path());
     EXPECT_EQ(field.exit_status, 0) << Show(field);
     return field.output;
   }
 
+  // The packages named in `package`'s Depends field, without their versions.
+  std::set<std::string> Dependencies(const std::string& package) {
+    std::set<std::string> names;
+    std::istringstream depends(Field(package, "Depends"));
+    for (std::string entry; std::getline(depends, entry, ',');) {
+      std::istringstream words(entry);
+      std::string name;
+      words >> name;
+      names.insert(name);
+    }
+    return names;
+  }
+
   ScratchDir work_;
-  const std::string root_ = work_ / "root";
-  std::vector<std::string> packages_;
-  std::string package_;
+  std::map<std::string, std::string> packages_;  // each package's .deb by its name
 };
 
-TEST_F(DebianPackageTest, IsKesdolOneZeroWithItsDependenciesComputed) {
-  EXPECT_TRUE(packages_[0].starts_with("kesdol_1.0_")) << packages_[0];
-  EXPECT_EQ(Field("Package"), "kesdol\n");
-  EXPECT_EQ(Field("Version"), "1.0\n");
-  EXPECT_EQ(Field("Section"), "comm\n");
-  EXPECT_TRUE(Field("Maintainer").starts_with("Norvelgrath <"));
-  EXPECT_TRUE(
-      Field("Description").starts_with("top-users bulletins for a bulletin-board system\n"));
-  // Only dpkg-shlibdeps, reading the binaries, can name these: nothing lists them by hand.
-  const std::string depends = Field("Depends");
-  for (const char* library : {"libc6 ", "libstdc++6 ", "libansilove"}) {
-    EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from " << depends;
+TEST_F(DebianPackageTest, AreKesdolAndKesdolViewOneZeroWithTheirDependenciesComputed) {
+  for (const auto& [package, summary] : std::map<std::string, std::string>{
+           {"kesdol", "top-users bulletins for a bulletin-board system\n"},
+           {"kesdol-view", "viewer of a bulletin board's code-page-437 and ANSI bulletins\n"}}) {
+    SCOPED_TRACE(package);
+    EXPECT_EQ(Field(package, "Package"), package + "\n");
+    EXPECT_EQ(Field(package, "Version"), "1.0\n");
+    EXPECT_EQ(Field(package, "Section"), "comm\n");
+    EXPECT_TRUE(Field(package, "Maintainer").starts_with("Norvelgrath <"));
+    EXPECT_TRUE(Field(package, "Description").starts_with(summary));
+  }
+  // Only dpkg-shlibdeps, reading the binaries, can name these: nothing lists them by hand. A
+  // headless board machine gets kesdol with the C and C++ runtime alone; libansilove and its
+  // graphics libraries come only with kesdol-view.
+  const std::set<std::string> runtime = {"libc6", "libgcc-s1", "libstdc++6"};
+  EXPECT_EQ(Dependencies("kesdol"), runtime);
+  const std::set<std::string> view = Dependencies("kesdol-view");
+  EXPECT_TRUE(std::includes(view.begin(), view.end(), runtime.begin(), runtime.end()));
+  EXPECT_TRUE(view.contains("libansilove1")) << Field("kesdol-view", "Depends");
+}
+
+TEST_F(DebianPackageTest, InstallUnderUsrTheFilesOfAnInstallation) {
+  std::map<std::string, std::vector<std::string>> expected_files;
+  for (const InstalledFile& file : InstalledFiles()) {
+    expected_files[file.package].push_back("usr/" + file.path);
+    // The binaries are stripped for the package; the texts are installed as they are.
+    if (!file.path.starts_with("bin/")) {
+      EXPECT_EQ(InstalledBytes(file, Root(file.package) + "/usr/" + file.path),
+                ReadBytes(file.source))
+          << file.path;
+    }
+  }
+  for (auto& [package, files] : expected_files) {
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(ListFilesBelow(Root(package)), files) << package;
   }
 }
 
-TEST_F(DebianPackageTest, InstallsUnderUsrTheFilesOfAnInstallation) {
-  std::vector<std::string> expected_files;
-  for (const InstalledFile& file : InstalledFiles()) {
-    expected_files.push_back("usr/" + file.path);
-    // The binaries are stripped for the package; the texts are installed as they are.
-    if (!file.path.starts_with("bin/")) {
-      EXPECT_EQ(ReadBytes(root_ + "/usr/" + file.path), ReadBytes(file.source)) << file.path;
-    }
+// lintian, Debian's package checker, finds no error and no warning in either package. The
+// information tags left, and why each stays:
+// - binary-has-unneeded-section: CPack's strip keeps the compiler's .comment note;
+// - hardening-no-bindnow, hardening-no-fortify-functions: Debian's hardening flags come from
+//   dpkg-buildflags, which a distribution's build passes in CXXFLAGS and LDFLAGS; the project's
+//   own builds leave the compiler's defaults.
+TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
+  ASSERT_STRNE(KESDOL_LINTIAN, "") << "lintian is not installed: bash .ci/install-packages package";
+  const ProcessResult lintian =
+      RunBinary(KESDOL_LINTIAN,
+                {"--display-info", "--pedantic", packages_["kesdol"], packages_["kesdol-view"]},
+                work_.path());
+  EXPECT_EQ(lintian.exit_status, 0) << Show(lintian);
+  const std::set<std::string> information = {"binary-has-unneeded-section", "hardening-no-bindnow",
+                                             "hardening-no-fortify-functions"};
+  std::istringstream tags(lintian.output);
+  for (std::string line; std::getline(tags, line);) {
+    // "I: kesdol: hardening-no-bindnow [usr/bin/kesdol]"
+    std::istringstream words(line);
+    std::string severity, package, tag;
+    words >> severity >> package >> tag;
+    EXPECT_TRUE(severity == "I:" && information.contains(tag)) << line;
   }
-  EXPECT_EQ(ListFilesBelow(root_), expected_files);
 }
 
 TEST_F(DebianPackageTest, InstalledProgramsRunTheSampleBoardAsTheBuildsDo) {
   ScratchDir installed_board;
   CopySampleBoard(installed_board.path());
   const ProcessResult installed_run =
-      RunBinary(root_ + "/usr/bin/kesdol", {}, installed_board.path());
+      RunBinary(Root("kesdol") + "/usr/bin/kesdol", {}, installed_board.path());
   ScratchDir built_board;
   CopySampleBoard(built_board.path());
   const ProcessResult built_run = RunKesdol(built_board.path());
@@ -144,7 +228,7 @@ TEST_F(DebianPackageTest, InstalledProgramsRunTheSampleBoardAsTheBuildsDo) {
 
   const std::vector<std::string> bulletins = {"topusers.bbs", "topusers.ans"};
   const ProcessResult installed_view =
-      RunBinary(root_ + "/usr/bin/kesdol-view", bulletins, installed_board.path());
+      RunBinary(Root("kesdol-view") + "/usr/bin/kesdol-view", bulletins, installed_board.path());
   const ProcessResult built_view = RunBinary(KesdolViewBinary(), bulletins, built_board.path());
   ASSERT_EQ(installed_view.exit_status, 0) << Show(installed_view);
   EXPECT_EQ(installed_view.output, built_view.output);

@@ -1,9 +1,12 @@
 // The README tells the truth: its two commands at the top are the one CI runs and the one that
-// runs the committed sample-board script, and its pictures of the sample board's output are what
-// a run of kesdol on that board makes.
+// runs the committed sample-board script, each names the packages it needs to an ordinary user
+// instead of failing in apt-get, its Requirements name the packages that are installed, and its
+// pictures of the sample board's output are what a run of kesdol on that board makes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@ namespace {
 using testing::FileExists;
 using testing::ProcessResult;
 using testing::ReadBytes;
+using testing::RunBinary;
 using testing::RunKesdol;
 using testing::ScratchDir;
 using testing::WriteBytes;
@@ -74,6 +78,118 @@ TEST(ReadmeTest, RunCommandRunsTheCommittedSampleBoardScript) {
   const std::string body = ReadBytes(script);
   EXPECT_NE(body.find("examples/kesdol.cfg examples/users.dat"), std::string::npos);
   EXPECT_NE(body.find("/kesdol\""), std::string::npos);
+}
+
+// The Debian packages of each purpose, as .ci/packages lists them ("build: cmake g++").
+std::map<std::string, std::vector<std::string>> Purposes() {
+  std::map<std::string, std::vector<std::string>> purposes;
+  for (const std::string& line : Lines(ReadBytes(kSourceDir + "/.ci/packages"))) {
+    if (line.empty() || line.starts_with("#")) continue;
+    std::istringstream words(line.substr(line.find(':') + 1));
+    for (std::string word; words >> word;) purposes[line.substr(0, line.find(':'))].push_back(word);
+  }
+  return purposes;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
+TEST(ReadmeTest, RequirementsNameThePackagesOfEachPurpose) {
+  const std::map<std::string, std::vector<std::string>> purposes = Purposes();
+  ASSERT_EQ(purposes.size(), 6u);
+  std::vector<std::string> rows;
+  for (const std::string& line : Lines(Readme())) {
+    if (line.starts_with("| ") && line.find(" | `") != std::string::npos) rows.push_back(line);
+  }
+  for (const auto& [purpose, packages] : purposes) {
+    const std::string row = "| " + purpose + " | `" + Joined(packages) + "` | ";
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [&](const std::string& line) { return line.starts_with(row); }),
+              1)
+        << row;
+  }
+}
+
+// A fresh machine where none of the packages is installed, seen through stand-ins on the PATH
+// for dpkg-query (every package missing, as on a fresh machine), id (the user) and apt-get (which
+// notes its arguments in apt-get.log).
+class FreshMachine {
+ public:
+  explicit FreshMachine(int uid, const std::string& installed = "") {
+    Stub("dpkg-query", "for p; do [ \"$p\" = \"" + installed +
+                           "\" ] && { printf 'install ok installed'; exit 0; }; done; exit 1");
+    Stub("id", "echo " + std::to_string(uid));
+    Stub("apt-get", "echo \"$*\" >>" + bin_.path() + "/apt-get.log");
+  }
+
+  // Runs `bash script arguments...` (a path from the source tree's top) on this machine.
+  ProcessResult Run(const std::string& script, const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command = {"PATH=" + bin_.path() + ":/usr/bin:/bin", "bash",
+                                        kSourceDir + "/" + script};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunBinary("/usr/bin/env", command, bin_.path());
+  }
+
+  std::string AptGetCalls() const {
+    return FileExists(bin_ / "apt-get.log") ? ReadBytes(bin_ / "apt-get.log") : "";
+  }
+
+ private:
+  void Stub(const std::string& name, const std::string& body) {
+    WriteBytes(bin_ / name, "#!/bin/sh\n" + body + "\n");
+    ASSERT_EQ(::chmod((bin_ / name).c_str(), 0755), 0);
+  }
+
+  ScratchDir bin_;
+};
+
+// Run by anyone but root with packages missing, each README command names them with the
+// command that installs them and stops before apt-get could fail on its lock, and before
+// building anything.
+TEST(ReadmeTest, CommandsRunByAnOrdinaryUserNameThePackagesToInstall) {
+  const std::map<std::string, std::vector<std::string>> purposes = Purposes();
+  const std::vector<std::string> blocks = CodeBlocks(Readme());
+  ASSERT_GE(blocks.size(), 2u);
+  for (const auto& [command, needed] : std::map<std::string, std::vector<std::string>>{
+           {Lines(blocks[0])[0], {"build", "viewer", "tests", "package"}},
+           {Lines(blocks[1])[0], {"build", "viewer"}}}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(command.starts_with("bash "));
+    std::vector<std::string> packages;
+    for (const std::string& purpose : needed) {
+      packages.insert(packages.end(), purposes.at(purpose).begin(), purposes.at(purpose).end());
+    }
+    std::sort(packages.begin(), packages.end());
+    packages.erase(std::unique(packages.begin(), packages.end()), packages.end());
+
+    FreshMachine machine(65534);
+    const ProcessResult run = machine.Run(command.substr(5));
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "missing Debian packages: " + Joined(packages) +
+                              "\ninstall them as root, then run this again:\n  apt-get install " +
+                              Joined(packages) + "\n");
+    EXPECT_EQ(machine.AptGetCalls(), "");
+  }
+}
+
+// As root, only the packages missing are installed, the purposes' and those named alike; with
+// none missing, apt-get is not run at all.
+TEST(ReadmeTest, InstallPackagesAsRootInstallsOnlyWhatIsMissing) {
+  FreshMachine machine(0, "cmake");
+  const ProcessResult some = machine.Run(".ci/install-packages", {"build", "file"});
+  EXPECT_EQ(some.exit_status, 0) << some.errors;
+  EXPECT_EQ(some.output, "installing: file g++\n");
+  EXPECT_EQ(machine.AptGetCalls(), "update -qq\ninstall -y -qq file g++\n");
+
+  FreshMachine complete(0, "cmake");
+  const ProcessResult none = complete.Run(".ci/install-packages", {"cmake"});
+  EXPECT_EQ(none.exit_status, 0) << none.errors;
+  EXPECT_EQ(none.output, "");
+  EXPECT_EQ(complete.AptGetCalls(), "");
 }
 
 // Each picture is regenerated by running kesdol on a copy of examples/: the MONO bulletin as
