@@ -49,8 +49,9 @@ TEST_P(ManualPageTest, FormatsWithoutWarningsWithItsSectionsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, ManualPageTest,
     ::testing::Values(ManualPage{"kesdol.1",
-                                 {"NAME", "SYNOPSIS", "DESCRIPTION", "CONFIGURATION", "FILES",
-                                  "CONSOLE", "EXIT STATUS", "NOTES", "EXAMPLES", "SEE ALSO"}},
+                                 {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CONFIGURATION",
+                                  "FILES", "CONSOLE", "EXIT STATUS", "NOTES", "LIMITS", "EXAMPLES",
+                                  "SEE ALSO"}},
                       ManualPage{"kesdol.cfg.5",
                                  {"NAME", "SYNOPSIS", "DESCRIPTION", "SETTINGS", "PITFALLS",
                                   "EXAMPLES", "SEE ALSO"}},
