@@ -12,8 +12,12 @@ namespace {
 constexpr int kSettingCount = 10;
 
 std::string SettingPathName(std::string_view path, const char* setting, int line) {
-  return "\"" + std::string(path) + "\", the " + setting + " (line " + std::to_string(line) +
-         " of " + kConfigurationFile + ")";
+  // Appended to the opening quote, not inserted before the path: g++ 12 at -O3 takes the
+  // insertion for an overlapping copy (a false -Wrestrict).
+  std::string name("\"");
+  name.append(path).append("\", the ").append(setting).append(" (line ");
+  name.append(std::to_string(line)).append(" of ").append(kConfigurationFile).append(")");
+  return name;
 }
 
 bool IsEitherCase(const Text& setting, char upper) {
