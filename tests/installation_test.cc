@@ -158,13 +158,20 @@ TEST_F(DebianPackageTest, AreKesdolAndKesdolViewOneZeroWithTheirDependenciesComp
     EXPECT_TRUE(Field(package, "Description").starts_with(summary));
   }
   // Only dpkg-shlibdeps, reading the binaries, can name these: nothing lists them by hand. A
-  // headless board machine gets kesdol with the C and C++ runtime alone; libansilove and its
-  // graphics libraries come only with kesdol-view.
+  // headless board machine gets kesdol with the C and C++ runtime alone (and, from a sanitizer
+  // build, the sanitizers' runtimes); libansilove and its graphics libraries come only with
+  // kesdol-view, which needs nothing else more.
   const std::set<std::string> runtime = {"libc6", "libgcc-s1", "libstdc++6"};
-  EXPECT_EQ(Dependencies("kesdol"), runtime);
-  const std::set<std::string> view = Dependencies("kesdol-view");
-  EXPECT_TRUE(std::includes(view.begin(), view.end(), runtime.begin(), runtime.end()));
-  EXPECT_TRUE(view.contains("libansilove1")) << Field("kesdol-view", "Depends");
+  const std::set<std::string> kesdol = Dependencies("kesdol");
+  EXPECT_TRUE(std::includes(kesdol.begin(), kesdol.end(), runtime.begin(), runtime.end()));
+  for (const std::string& name : kesdol) {
+    EXPECT_TRUE(runtime.contains(name) || name.starts_with("libasan") ||
+                name.starts_with("libubsan"))
+        << name;
+  }
+  std::set<std::string> view = kesdol;
+  view.insert("libansilove1");
+  EXPECT_EQ(Dependencies("kesdol-view"), view);
 }
 
 TEST_F(DebianPackageTest, InstallUnderUsrTheFilesOfAnInstallation) {
