@@ -1,10 +1,11 @@
 // kesdol: ranks a bulletin board's users and writes the board's top-users bulletins. Without
 // arguments it does its run, in the current directory, from its "kesdol.cfg"; the arguments it
 // knows only tell about it, and touch no file and draw no console.
-#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "run/run_driver.h"
+#include "text/descriptor.h"
 #include "text/text.h"
 
 namespace {
@@ -33,12 +34,14 @@ int main(int argc, char** argv) {
   const bool help = option == "--help" || option == "-h";
   const bool version = option == "--version" || option == "-V";
   if (argc == 2 && (help || version)) {
-    std::fputs(help ? kUsage : "kesdol 1.0\n", stdout);
+    kesdol::WriteAll(kesdol::StandardOutput(), help ? kUsage : "kesdol 1.0\n");
     return 0;
   }
   // An option known but not alone: the first argument after it is the one not known.
   const std::string_view unknown = help || version ? argv[2] : option;
-  std::fprintf(stderr, "kesdol: unknown argument \"%s\"; kesdol --help tells how to use it\n",
-               kesdol::MaskReasonControls(unknown).c_str());
+  std::string line = "kesdol: unknown argument \"";
+  line.append(kesdol::MaskReasonControls(unknown))
+      .append("\"; kesdol --help tells how to use it\n");
+  kesdol::WriteAll(kesdol::StandardError(), line);
   return 2;
 }

@@ -1,9 +1,5 @@
 #include "console/console.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string_view>
 
 #include "text/descriptor.h"
@@ -11,23 +7,7 @@
 
 namespace kesdol {
 
-Presentation ChoosePresentation(int descriptor) {
-  if (::isatty(descriptor) != 1) return Presentation::kText;
-  const char* const terminal = std::getenv("TERM");
-  if (terminal == nullptr || std::string_view(terminal).empty() ||
-      std::string_view(terminal) == "dumb") {
-    return Presentation::kText;
-  }
-  winsize size{};
-  if (::ioctl(descriptor, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0 &&
-      (size.ws_row < ScreenModel::kRows || size.ws_col < ScreenModel::kColumns)) {
-    return Presentation::kText;
-  }
-  const char* const no_colour = std::getenv("NO_COLOR");
-  return no_colour != nullptr && *no_colour != '\0' ? Presentation::kPlain : Presentation::kColour;
-}
-
-Console::Console(int descriptor, Presentation presentation) : descriptor_(descriptor) {
+Console::Console(NativeFile output, Presentation presentation) : output_(output) {
   if (presentation != Presentation::kText)
     presenter_.emplace(presentation == Presentation::kColour);
 }
@@ -55,9 +35,10 @@ void Console::ShowAt(const ConsoleMessage& place, std::string_view text) {
 void Console::Finish() {
   if (presenter_) {
     presenter_->Finish(screen_);
-    WriteAll(descriptor_, presenter_->TakeOutput());
+    WriteAll(output_, presenter_->TakeOutput());
+    RestoreConsoleMode();
   } else {
-    WriteAll(descriptor_, screen_.PlainText());
+    WriteAll(output_, screen_.PlainText());
   }
 }
 
@@ -70,7 +51,7 @@ void Console::DrawLineAt(const ConsoleMessage& place, std::string_view text) {
 void Console::ShowChanges() {
   if (!presenter_) return;
   presenter_->Show(screen_);
-  WriteAll(descriptor_, presenter_->TakeOutput());
+  WriteAll(output_, presenter_->TakeOutput());
   shown_revision_ = screen_.revision();
   last_shown_ = std::chrono::steady_clock::now();
 }

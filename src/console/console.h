@@ -9,6 +9,7 @@
 #include "console/console_messages.h"
 #include "console/screen_model.h"
 #include "console/terminal_presenter.h"
+#include "text/descriptor.h"
 
 namespace kesdol {
 
@@ -19,18 +20,27 @@ enum class Presentation {
   kPlain,   // the same without colour or blink: cursor moves and the characters only
 };
 
-// The presentation for `descriptor`: text off a terminal (a board's nightly event, a log, a
-// pipe), and on a terminal that cannot show the screen (TERM unset, empty or "dumb", or smaller
-// than 80 x 25 by TIOCGWINSZ; a size of 0, which a serial line may report, counts as unknown and
-// is drawn on); live otherwise, plain when NO_COLOR is set and not empty.
-Presentation ChoosePresentation(int descriptor);
+// The presentation for `output`: text off a terminal (a board's nightly event, a log, a pipe),
+// and on a terminal that cannot show the screen (TERM unset, empty or "dumb", or smaller than
+// 80 x 25 by TIOCGWINSZ; a size of 0, which a serial line may report, counts as unknown and is
+// drawn on); live otherwise, plain when NO_COLOR is set and not empty. On Windows a console is
+// live when it takes escape sequences (virtual terminal processing, Windows 10 and later), which
+// it is switched to until RestoreConsoleMode, and its window is at least 80 x 25.
+Presentation ChoosePresentation(NativeFile output);
+
+// Whether `output` is a terminal (on Windows, a console), however the screen is presented on it.
+bool IsTerminal(NativeFile output);
+
+// Puts back the console's mode that ChoosePresentation changed, if it changed one (only on
+// Windows: a POSIX terminal takes escapes as it is). Safe in a signal handler.
+void RestoreConsoleMode();
 
 // The program's console: the screen model that every message is drawn on, presented on an
 // output as `presentation` says.
 class Console {
  public:
-  // Presents on `descriptor` (standard output in the program), which the console does not own.
-  Console(int descriptor, Presentation presentation);
+  // Presents on `output` (standard output in the program), which the console does not own.
+  Console(NativeFile output, Presentation presentation);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -49,7 +59,7 @@ class Console {
   const ScreenModel& screen() const { return screen_; }
 
   // Ends the console's output: a terminal is handed back as TerminalPresenter::Finish leaves
-  // it; the text presentation receives the final screen as plain text.
+  // it, in the mode it had; the text presentation receives the final screen as plain text.
   void Finish();
 
  private:
@@ -69,7 +79,7 @@ class Console {
   // The console only reports progress; the bulletins are the run's work. A write to the output
   // that fails (a closed terminal, a full log disk) is given up on rather than made to end the
   // run.
-  int descriptor_;
+  NativeFile output_;
   ScreenModel screen_;
   std::optional<TerminalPresenter> presenter_;  // set when the output is a terminal
   unsigned long shown_revision_ = 0;

@@ -9,7 +9,8 @@ namespace kesdol {
 // Keys typed before the pause began do not end it, and the key that ends it is left unread for
 // whatever runs next. While it listens, the terminal hands over each key as it is pressed and
 // does not echo it; its mode is put back afterwards. Without a terminal to listen to (standard
-// input redirected, or the program running as a background job) it simply waits.
+// input redirected, or the program running as a background job) it simply waits. On Windows it
+// looks at the console's input events without reading them, and changes no mode.
 void PauseForKey(std::chrono::milliseconds limit);
 
 // Puts back the terminal mode that a pause changed, if one is listening. Safe in a signal

@@ -1,8 +1,5 @@
 #include "extract/user_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -12,6 +9,7 @@
 
 #include "configuration/configuration.h"
 #include "extract/user_tables.h"
+#include "text/file_system.h"
 #include "text/round_to_integer.h"
 #include "text/run_error.h"
 
@@ -30,7 +28,7 @@ constexpr std::size_t kAliasOffset = 200;
 constexpr int kMaxTableSize = 65536 / decltype(SlotEntry::name_slot)::kWidth;
 // The shortest file whose record count rounds to kMaxTableSize (2339.5 rounds to the even 2340),
 // so that its tables would need one entry more than they may hold.
-constexpr off_t kUntabledLength = kMaxTableSize * kUserRecordSize - kUserRecordSize / 2;
+constexpr std::uint64_t kUntabledLength = kMaxTableSize * kUserRecordSize - kUserRecordSize / 2;
 static_assert(kMaxTableSize == 2340 && kUntabledLength == 598912);
 
 std::uint32_t LittleEndian(std::string_view bytes, std::size_t offset, int width) {
@@ -102,25 +100,27 @@ UserRecord UserFile::ReadUserRecord(int number) {
 
 UserFile OpenUserFile(const Text& path, UserTables& tables) {
   // Read-only and without a lock: the board may hold its user file open, and write it, while we
-  // read. One opening serves for the length and the records. O_NONBLOCK keeps a FIFO at the path
-  // from stalling the run before it is refused below.
+  // read. One opening serves for the length and the records. A FIFO at the path, opened without
+  // waiting for its other end, is refused below.
   const std::string name = UserFileName(path);
-  Descriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  Descriptor descriptor = OpenFile(path, Opening::kRead);
   if (!descriptor) ThrowSystemError("cannot open", name);
   UserFile file(std::move(descriptor), name);
-  struct stat status;
-  if (::fstat(file.file_.get(), &status) != 0) ThrowSystemError("cannot read", name);
-  if (S_ISDIR(status.st_mode)) {
+  const FileStatus status = StatusOf(file.file_);
+  if (status.kind == FileKind::kNone) ThrowSystemError("cannot read", name);
+  if (status.kind == FileKind::kDirectory) {
     errno = EISDIR;
     ThrowSystemError("cannot read", name);
   }
-  if (!S_ISREG(status.st_mode)) throw RunError("cannot read " + name + ": not a regular file");
-  if (status.st_size >= kUntabledLength) {
-    throw RunError(name + " holds " + std::to_string(status.st_size) + " bytes; at most " +
+  if (status.kind != FileKind::kRegular) {
+    throw RunError("cannot read " + name + ": not a regular file");
+  }
+  if (status.size >= kUntabledLength) {
+    throw RunError(name + " holds " + std::to_string(status.size) + " bytes; at most " +
                    std::to_string(kUntabledLength - 1) + " bytes (" +
                    std::to_string(kMaxTableSize - 1) + " users) can be tabled");
   }
-  tables.record_count = static_cast<float>(status.st_size) / kUserRecordSize;
+  tables.record_count = static_cast<float>(status.size) / kUserRecordSize;
   CreateTables(tables, RoundToInteger(tables.record_count, IntegerWidth::k16) + 1);
   // Records added after this point are not visited, and a trailing part shorter than a record
   // is never read.

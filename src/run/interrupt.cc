@@ -1,10 +1,10 @@
 #include "run/interrupt.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <string_view>
 
+#include "console/console.h"
 #include "console/key_pause.h"
 #include "text/descriptor.h"
 #include "text/ending_signals.h"
@@ -23,13 +23,15 @@ void RestoreConsole() {
   RestoreKeyboardMode();
   if (console_on_terminal != 0) {
     // Nothing can be done about a failed write here; the program ends either way.
-    WriteAll(STDOUT_FILENO, kAttributesReset);
+    WriteAll(StandardOutput(), kAttributesReset);
   }
+  RestoreConsoleMode();
 }
 
 }  // namespace
 
 void HandleSignals(bool console_is_terminal) {
+#ifndef _WIN32  // Windows has neither signal: its writes fail as they are
   // The console and the reason only report. A reader gone from the other end of their pipe (a
   // log pipe closed early) must not kill a run: the write fails and is given up on, and a
   // bulletin written into a pipe fails the run with its reason.
@@ -37,6 +39,7 @@ void HandleSignals(bool console_is_terminal) {
   // Nor may a file size limit (a shell's "ulimit -f") kill it halfway through a bulletin: the
   // write fails with EFBIG as on a full disk, and the run takes its error exit.
   ::signal(SIGXFSZ, SIG_IGN);
+#endif
   console_on_terminal = console_is_terminal ? 1 : 0;
   EndOnSignals(RestoreConsole);
 }

@@ -1,10 +1,7 @@
 #include "run/run_driver.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -27,6 +24,7 @@
 #include "run/interrupt.h"
 #include "run/run_lock.h"
 #include "run/work_files.h"
+#include "text/descriptor.h"
 #include "text/run_error.h"
 #include "text/text.h"
 
@@ -118,17 +116,18 @@ void ShowErrorExit(Console& console, const std::string& reason) {
   console.ShowAt(kExitingMessage);
   if (console.DrawsLive()) ShowReason(console, masked);
   console.Finish();
-  std::fprintf(stderr, "kesdol: %s\n", masked.c_str());
+  std::string line = "kesdol: ";
+  WriteAll(StandardError(), line.append(masked).append("\n"));
   // A sysop at the terminal gets a moment to read the error screen; a key ends it early. The
   // pause belongs to the terminal, not to the way the screen is presented on it: a dumb or small
   // terminal has it too, and a log or a pipe never does.
-  if (::isatty(STDOUT_FILENO) == 1) PauseForKey(std::chrono::seconds(4));
+  if (IsTerminal(StandardOutput())) PauseForKey(std::chrono::seconds(4));
 }
 
 }  // namespace
 
 int RunProgram() {
-  Console console(STDOUT_FILENO, ChoosePresentation(STDOUT_FILENO));
+  Console console(StandardOutput(), ChoosePresentation(StandardOutput()));
   HandleSignals(console.DrawsLive());
   // Held to the very end, through the error exit too.
   RunLock lock;

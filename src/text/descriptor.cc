@@ -1,11 +1,8 @@
 #include "text/descriptor.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
+#include "text/file_system.h"
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -17,31 +14,20 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 }  // namespace
 
-bool Descriptor::Close() {
-  if (descriptor_ < 0) return true;
-  return ::close(release()) == 0;
-}
-
-bool WriteAll(int descriptor, std::string_view bytes) {
+bool WriteAll(NativeFile descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const std::ptrdiff_t written = WriteSome(descriptor, bytes.data(), bytes.size());
+    if (written < 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
 }
 
-std::ptrdiff_t ReadAll(int descriptor, char* buffer, std::size_t size) {
+std::ptrdiff_t ReadAll(NativeFile descriptor, char* buffer, std::size_t size) {
   std::size_t filled = 0;
   while (filled < size) {
-    const ssize_t got = ::read(descriptor, buffer + filled, size - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
+    const std::ptrdiff_t got = ReadSome(descriptor, buffer + filled, size - filled);
+    if (got < 0) return -1;
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
@@ -49,7 +35,7 @@ std::ptrdiff_t ReadAll(int descriptor, char* buffer, std::size_t size) {
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t limit) {
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor file = OpenFile(path, Opening::kRead);
   if (!file) ThrowSystemError("cannot open", path);
   std::string bytes;
   for (;;) {

@@ -2,7 +2,8 @@
 #define KESDOL_TEXT_DESCRIPTOR_H_
 
 // The open files of the program, each with one owner, and the loops that write all of a text to
-// one and read one whole: the system calls every file of the program goes through.
+// one and read one whole: the system calls every file of the program goes through. A file is the
+// system's own handle: a descriptor on POSIX, a HANDLE on Windows.
 
 #include <cstddef>
 #include <string>
@@ -11,11 +12,23 @@
 
 namespace kesdol {
 
+#ifdef _WIN32
+using NativeFile = void*;                                            // a HANDLE
+inline NativeFile const kNoFile = reinterpret_cast<NativeFile>(-1);  // INVALID_HANDLE_VALUE
+#else
+using NativeFile = int;
+inline constexpr NativeFile kNoFile = -1;
+#endif
+
+// The program's standard output and standard error, which no Descriptor owns.
+NativeFile StandardOutput();
+NativeFile StandardError();
+
 // One owner for an open file descriptor: it closes the descriptor when it goes. Move-only.
 class Descriptor {
  public:
   Descriptor() = default;
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+  explicit Descriptor(NativeFile descriptor) : descriptor_(descriptor) {}
   Descriptor(Descriptor&& other) noexcept : descriptor_(other.release()) {}
   Descriptor& operator=(Descriptor&& other) noexcept {
     if (this != &other) {
@@ -26,25 +39,32 @@ class Descriptor {
   }
   ~Descriptor() { Close(); }
 
-  int get() const { return descriptor_; }
-  explicit operator bool() const { return descriptor_ >= 0; }
+  NativeFile get() const { return descriptor_; }
+  explicit operator bool() const { return descriptor_ != kNoFile; }
   // Gives the descriptor up without closing it.
-  int release() { return std::exchange(descriptor_, -1); }
+  NativeFile release() { return std::exchange(descriptor_, kNoFile); }
   // Closes it now; false, with errno telling why, when the system reports a failure, which for a
   // file written may be the first news of a full disk. Closing what is closed does nothing.
   bool Close();
 
  private:
-  int descriptor_ = -1;
+  NativeFile descriptor_ = kNoFile;
 };
+
+// One read of up to `size` bytes into `buffer`, going on after an interruption: the number of
+// bytes read, 0 at the end of the file, or -1 with errno telling why.
+std::ptrdiff_t ReadSome(NativeFile descriptor, char* buffer, std::size_t size);
+// One write of up to `size` bytes, going on after an interruption: the number of bytes written,
+// or -1 with errno telling why.
+std::ptrdiff_t WriteSome(NativeFile descriptor, const char* bytes, std::size_t size);
 
 // Writes every byte, going on after an interruption or a partial write; false, with errno telling
 // why, when the rest cannot be written.
-bool WriteAll(int descriptor, std::string_view bytes);
+bool WriteAll(NativeFile descriptor, std::string_view bytes);
 
 // Reads into the `size` bytes at `buffer` until they are full or the file ends, going on after an
 // interruption or a partial read; the number of bytes read, or -1 with errno telling why.
-std::ptrdiff_t ReadAll(int descriptor, char* buffer, std::size_t size);
+std::ptrdiff_t ReadAll(NativeFile descriptor, char* buffer, std::size_t size);
 
 // The bytes of the file at `path`, read to its end, or only its first `limit` + 1 when it holds
 // more, so that the caller tells a file too long. A file that cannot be opened or read (a

@@ -2,7 +2,14 @@
 #define KESDOL_TEXT_ENDING_SIGNALS_H_
 
 // The signals that end a program at someone's word: Ctrl-C (SIGINT), Ctrl-\ (SIGQUIT), a request
-// to terminate (SIGTERM) and a hang-up (SIGHUP).
+// to terminate (SIGTERM) and a hang-up (SIGHUP); on Windows, Ctrl-C, Ctrl-Break and the closing of
+// the console window, whose handler runs on a thread of its own.
+
+#ifdef _WIN32
+#include <mutex>
+#else
+#include <signal.h>
+#endif
 
 namespace kesdol {
 
@@ -14,7 +21,25 @@ using RestoreAtSignal = void (*)();
 // would, once `restore` (unless null) has run and every pending Replacement has removed its
 // temporary file: no half-written file is left, and the parent sees how the program ended. A
 // signal the caller ignores (nohup, a background job of a script) stays ignored.
+// On Windows the program ends with the status of a program ended by Ctrl-C, 0xC000013A.
 void EndOnSignals(RestoreAtSignal restore);
+
+// While it lives, an ending signal waits: its handler runs once this is gone, so that it never
+// meets what the holder leaves half done.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+#ifdef _WIN32
+  std::lock_guard<std::mutex> held_;  // the lock the handler's thread takes first
+#else
+  sigset_t previous_;  // the signals blocked before
+#endif
+};
 
 }  // namespace kesdol
 

@@ -15,7 +15,8 @@ namespace kesdol {
 
 // The file that `path` leads to through its symbolic links, whether that file exists or not (a
 // dangling link leads to the file it would name). A chain of links that never ends is a
-// RunError naming the file `name`.
+// RunError naming the file `name`. On Windows, where a board's files are not reached through
+// links, it is `path` itself.
 std::string FollowLinks(std::string_view path, std::string_view name);
 
 class Replacement {
@@ -38,8 +39,9 @@ class Replacement {
   const std::string& name() const { return name_; }
 
   // Renames the temporary file, written, synced and closed by the caller, over the target and
-  // syncs their directory, so that the new file is on the disk once this returns. A RunError
-  // when either fails.
+  // syncs their directory, so that the new file is on the disk once this returns (on Windows,
+  // ReplaceFileW, which keeps the target's attributes, or MoveFileExW through to the disk for a
+  // new target). A RunError when either fails.
   void Commit();
 
   // Removes the temporary file of every replacement not yet committed. Safe in a signal handler,
@@ -47,6 +49,12 @@ class Replacement {
   static void RemoveAllPending();
 
  private:
+  // The temporary file's path before its unique suffix: a hidden name beside the target,
+  // "bulletins/topusers.bbs" giving "bulletins/.topusers.bbs.".
+  static std::string TemporaryPrefix(std::string_view target);
+  // Puts the replacement on the list of those pending; called with the ending signals held,
+  // together with the temporary file's creation.
+  void List();
   // Removes the temporary file.
   void Abandon();
   // Takes the replacement off the list of those pending.
@@ -54,7 +62,6 @@ class Replacement {
 
   std::string name_;
   std::string target_;
-  std::string directory_;  // the target's, ending with a slash, or empty for the current one
   std::string temporary_;
   Descriptor file_;
   bool pending_ = false;

@@ -1,10 +1,5 @@
 #include "text/text_file.h"
 
-#include <fcntl.h>
-#include <glob.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -40,23 +35,16 @@ void KeepUnquotedValue(Text& field) {
 }
 
 // `name` is the file as reasons name it.
-Descriptor OpenDescriptor(std::string_view path, int flags, const char* what,
+Descriptor OpenDescriptor(std::string_view path, Opening opening, const char* what,
                           std::string_view name) {
-  // Opened without waiting, so that a FIFO in a file's place with nobody at its other end cannot
-  // hold the run forever (writing it fails, reading it finds the end); reads and writes of what
-  // is opened then wait as usual.
-  Descriptor descriptor(::open(std::string(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666));
+  Descriptor descriptor = OpenFile(path, opening);
   if (!descriptor) ThrowSystemError(what, name);
-  ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
   return descriptor;
 }
 
 // Reads the next part of the file into `buffer` and gives how many bytes it got, 0 at its end.
 std::size_t ReadPart(const Descriptor& descriptor, char* buffer, const std::string& path) {
-  ssize_t got;
-  do {
-    got = ::read(descriptor.get(), buffer, kReadSize);
-  } while (got < 0 && errno == EINTR);
+  const std::ptrdiff_t got = ReadSome(descriptor.get(), buffer, kReadSize);
   if (got < 0) ThrowSystemError("cannot read", path);
   return static_cast<std::size_t>(got);
 }
@@ -166,9 +154,8 @@ void InputFile::ReadLine(Text& line) {
 }
 
 InputFile OpenRead(std::string_view path) {
-  Descriptor descriptor = OpenDescriptor(path, O_RDONLY, "cannot open", path);
-  struct stat status;
-  if (::fstat(descriptor.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  Descriptor descriptor = OpenDescriptor(path, Opening::kRead, "cannot open", path);
+  if (StatusOf(descriptor).kind == FileKind::kDirectory) {
     errno = EISDIR;
     ThrowSystemError("cannot read", path);
   }
@@ -230,7 +217,7 @@ void OutputFile::CloseFile() {
   if (!descriptor_) return;
   Flush();
   // A replacement must be on the disk before it takes the old file's place.
-  if (replacement_ && ::fsync(descriptor_.get()) != 0) ThrowSystemError("cannot write", path_);
+  if (replacement_ && !SyncFile(descriptor_)) ThrowSystemError("cannot write", path_);
   if (!descriptor_.Close()) ThrowSystemError("cannot write", path_);
   // Should the commit fail, the replacement goes with the exception and takes its temporary file.
   if (replacement_) std::exchange(replacement_, nullptr)->Commit();
@@ -239,25 +226,25 @@ void OutputFile::CloseFile() {
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
 
 OutputFile OpenWrite(std::string_view path, std::string_view name) {
-  return OutputFile(OpenDescriptor(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot create", name),
+  return OutputFile(OpenDescriptor(path, Opening::kWrite, "cannot create", name),
                     std::string(name));
 }
 
 void RemoveWorkFile(std::string_view path) {
   const std::string name(path);
-  if (::unlink(name.c_str()) != 0 && errno != ENOENT) ThrowSystemError("cannot remove", name);
+  if (!RemoveFile(name) && errno != ENOENT) ThrowSystemError("cannot remove", name);
 }
 
 OutputFile CreateWorkFile(std::string_view path) {
   RemoveWorkFile(path);
-  // O_EXCL fails on whatever was put there since, a link included, rather than write through it.
-  return OutputFile(
-      OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "cannot create", path),
-      std::string(path));
+  // A new file only: whatever was put there since, a link included, fails it rather than being
+  // written through.
+  return OutputFile(OpenDescriptor(path, Opening::kCreateNew, "cannot create", path),
+                    std::string(path));
 }
 
 InputFile OpenWorkFile(std::string_view path) {
-  return InputFile(OpenDescriptor(path, O_RDONLY | O_NOFOLLOW, "cannot open", path),
+  return InputFile(OpenDescriptor(path, Opening::kReadNoLink, "cannot open", path),
                    std::string(path));
 }
 
@@ -269,51 +256,14 @@ OutputFile OpenReplace(std::string_view path, std::string_view name) {
     ThrowSystemError("cannot create", name);
   }
   std::string target = FollowLinks(path, name);
-  struct stat status;
-  if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    return OpenWrite(target, name);
-  }
+  const FileKind kind = StatusAt(target).kind;
+  if (kind != FileKind::kNone && kind != FileKind::kRegular) return OpenWrite(target, name);
   return OutputFile(std::make_unique<Replacement>(name, std::move(target)));
-}
-
-std::optional<FileIdentity> IdentifyFile(std::string_view path) {
-  struct stat status;
-  if (::stat(std::string(path).c_str(), &status) != 0) return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino};
 }
 
 bool IsSameFile(std::string_view a, std::string_view b) {
   const std::optional<FileIdentity> first = IdentifyFile(a);
   return first && first == IdentifyFile(b);
-}
-
-void DeleteFile(std::string_view pattern) {
-  const std::string name(pattern);
-  if (name.find_first_of("*?") == std::string::npos) {
-    if (::unlink(name.c_str()) != 0) ThrowSystemError("cannot delete", name);
-    return;
-  }
-  // Only * and ? are wildcards here: brackets and backslashes are plain bytes of a name.
-  std::string escaped;
-  for (const char byte : name) {
-    if (byte == '[' || byte == ']' || byte == '\\') escaped.push_back('\\');
-    escaped.push_back(byte);
-  }
-  glob_t matches{};
-  const int found = ::glob(escaped.c_str(), GLOB_NOSORT, nullptr, &matches);
-  if (found != 0) {
-    ::globfree(&matches);
-    throw RunError("cannot delete " + name +
-                   (found == GLOB_NOSPACE ? ": out of memory" : ": no file matches"));
-  }
-  std::string failed;
-  for (std::size_t i = 0; i < matches.gl_pathc; ++i) {
-    if (::unlink(matches.gl_pathv[i]) != 0 && failed.empty()) {
-      failed = std::string("cannot delete ") + matches.gl_pathv[i] + ": " + std::strerror(errno);
-    }
-  }
-  ::globfree(&matches);
-  if (!failed.empty()) throw RunError(failed);
 }
 
 }  // namespace kesdol

@@ -5,8 +5,6 @@
 // its first byte 0x1A or its physical end, and files written get no end mark. Every failure is a
 // RunError naming the file.
 
-#include <sys/types.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -15,6 +13,7 @@
 #include <string_view>
 
 #include "text/descriptor.h"
+#include "text/file_system.h"
 #include "text/replacement.h"
 #include "text/text.h"
 
@@ -153,21 +152,6 @@ void RemoveWorkFile(std::string_view path);
 OutputFile OpenReplace(std::string_view path, std::string_view name);
 // The same, its reasons naming the file by `path`.
 OutputFile OpenReplace(std::string_view path);
-
-// Deletes every file that matches `pattern`, which may hold the wildcards * and ?. No match, or
-// a match that cannot be deleted, is a RunError.
-void DeleteFile(std::string_view pattern);
-
-// What makes a file the one it is, whatever its name: two paths name one file, under any name or
-// through a link, when they lead to the same identity.
-struct FileIdentity {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-// The identity of the file at `path`, or none when there is no file to be found there.
-std::optional<FileIdentity> IdentifyFile(std::string_view path);
 
 // Whether both paths exist and are one file, under any name or through a link.
 bool IsSameFile(std::string_view a, std::string_view b);

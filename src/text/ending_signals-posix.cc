@@ -1,7 +1,6 @@
-#include "text/ending_signals.h"
-
 #include <signal.h>
 
+#include "text/ending_signals.h"
 #include "text/replacement.h"
 
 namespace kesdol {
@@ -38,5 +37,15 @@ void EndOnSignals(RestoreAtSignal restore) {
     }
   }
 }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  // Every signal that can be blocked, not only the ending ones: a handler is then never entered
+  // in the middle of what the holder does.
+  sigset_t all;
+  ::sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace kesdol

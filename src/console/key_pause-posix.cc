@@ -1,5 +1,3 @@
-#include "console/key_pause.h"
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -7,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+
+#include "console/key_pause.h"
 
 namespace kesdol {
 

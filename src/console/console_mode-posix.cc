@@ -1,0 +1,31 @@
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace kesdol {
+
+Presentation ChoosePresentation(NativeFile output) {
+  if (!IsTerminal(output)) return Presentation::kText;
+  const char* const terminal = std::getenv("TERM");
+  if (terminal == nullptr || std::string_view(terminal).empty() ||
+      std::string_view(terminal) == "dumb") {
+    return Presentation::kText;
+  }
+  winsize size{};
+  if (::ioctl(output, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0 &&
+      (size.ws_row < ScreenModel::kRows || size.ws_col < ScreenModel::kColumns)) {
+    return Presentation::kText;
+  }
+  const char* const no_colour = std::getenv("NO_COLOR");
+  return no_colour != nullptr && *no_colour != '\0' ? Presentation::kPlain : Presentation::kColour;
+}
+
+bool IsTerminal(NativeFile output) { return ::isatty(output) == 1; }
+
+void RestoreConsoleMode() {}
+
+}  // namespace kesdol

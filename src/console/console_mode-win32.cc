@@ -1,0 +1,49 @@
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "console/console.h"
+
+namespace kesdol {
+
+namespace {
+
+// The console whose mode ChoosePresentation changed, and the mode it had before.
+HANDLE volatile changed_console = nullptr;
+DWORD saved_mode = 0;
+
+}  // namespace
+
+Presentation ChoosePresentation(NativeFile output) {
+  DWORD mode = 0;
+  if (!::GetConsoleMode(output, &mode)) return Presentation::kText;  // redirected: a log, a pipe
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (!::GetConsoleScreenBufferInfo(output, &screen) ||
+      screen.srWindow.Bottom - screen.srWindow.Top + 1 < ScreenModel::kRows ||
+      screen.srWindow.Right - screen.srWindow.Left + 1 < ScreenModel::kColumns) {
+    return Presentation::kText;
+  }
+  const DWORD wanted = mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+  if (wanted != mode) {
+    // A console before Windows 10 refuses the mode, and gets the text presentation.
+    saved_mode = mode;
+    if (!::SetConsoleMode(output, wanted)) return Presentation::kText;
+    changed_console = output;
+  }
+  const char* const no_colour = std::getenv("NO_COLOR");
+  return no_colour != nullptr && *no_colour != '\0' ? Presentation::kPlain : Presentation::kColour;
+}
+
+bool IsTerminal(NativeFile output) {
+  DWORD mode;
+  return ::GetConsoleMode(output, &mode) != 0;
+}
+
+void RestoreConsoleMode() {
+  const HANDLE console = changed_console;
+  if (console == nullptr) return;
+  ::SetConsoleMode(console, saved_mode);
+  changed_console = nullptr;
+}
+
+}  // namespace kesdol

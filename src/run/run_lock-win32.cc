@@ -1,0 +1,37 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "run/run_lock.h"
+#include "text/file_system.h"
+#include "text/run_error.h"
+#include "text/windows_api.h"
+
+namespace kesdol {
+
+void RunLock::Take() {
+  const std::optional<FileIdentity> directory = IdentifyFile(".");
+  if (!directory) ThrowSystemError("cannot open", "the current directory");
+  // In the global namespace, so that the board's event, run as a service, and a sysop at the
+  // console meet on the same mutex.
+  wchar_t name[64];
+  std::swprintf(name, std::size(name), L"Global\\kesdol-run-%llx-%llx",
+                static_cast<unsigned long long>(directory->volume),
+                static_cast<unsigned long long>(directory->index));
+  hold_ = Descriptor(::CreateMutexW(nullptr, FALSE, name));
+  if (hold_.get() == nullptr) {
+    hold_.release();
+    SetErrnoFromLastError();
+    ThrowSystemError("cannot lock", "the current directory");
+  }
+  // An abandoned mutex was held by a run that ended without giving it up: it is ours now.
+  const DWORD waited = ::WaitForSingleObject(hold_.get(), 0);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return;
+  if (waited == WAIT_TIMEOUT) throw RunError(kRunLockHeld);
+  SetErrnoFromLastError();
+  ThrowSystemError("cannot lock", "the current directory");
+}
+
+}  // namespace kesdol

@@ -1,0 +1,109 @@
+#include <fcntl.h>
+#include <glob.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "text/file_system.h"
+#include "text/run_error.h"
+
+namespace kesdol {
+
+namespace {
+
+int OpenFlags(Opening opening) {
+  switch (opening) {
+    case Opening::kRead:
+      return O_RDONLY;
+    case Opening::kReadNoLink:
+      return O_RDONLY | O_NOFOLLOW;
+    case Opening::kWrite:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case Opening::kCreateNew:
+      return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+  }
+  return O_RDONLY;
+}
+
+FileStatus StatusFrom(const struct stat& status) {
+  const FileKind kind = S_ISREG(status.st_mode)   ? FileKind::kRegular
+                        : S_ISDIR(status.st_mode) ? FileKind::kDirectory
+                                                  : FileKind::kOther;
+  return {kind, static_cast<std::uint64_t>(status.st_size)};
+}
+
+}  // namespace
+
+Descriptor OpenFile(std::string_view path, Opening opening) {
+  // Opened without waiting, so that a FIFO in a file's place with nobody at its other end cannot
+  // hold the run forever (writing it fails, reading it finds the end); reads and writes of what
+  // is opened then wait as usual.
+  Descriptor descriptor(
+      ::open(std::string(path).c_str(), OpenFlags(opening) | O_CLOEXEC | O_NONBLOCK, 0666));
+  if (descriptor) {
+    ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
+  }
+  return descriptor;
+}
+
+FileStatus StatusOf(const Descriptor& file) {
+  struct stat status;
+  if (::fstat(file.get(), &status) != 0) return {};
+  return StatusFrom(status);
+}
+
+FileStatus StatusAt(std::string_view path) {
+  struct stat status;
+  if (::stat(std::string(path).c_str(), &status) != 0) return {};
+  return StatusFrom(status);
+}
+
+std::optional<FileIdentity> IdentifyFile(std::string_view path) {
+  struct stat status;
+  if (::stat(std::string(path).c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::string_view DirectoryPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool SyncFile(const Descriptor& file) { return ::fsync(file.get()) == 0; }
+
+void DeleteFile(std::string_view pattern) {
+  const std::string name(pattern);
+  if (name.find_first_of("*?") == std::string::npos) {
+    if (!RemoveFile(name)) ThrowSystemError("cannot delete", name);
+    return;
+  }
+  // Only * and ? are wildcards here: brackets and backslashes are plain bytes of a name.
+  std::string escaped;
+  for (const char byte : name) {
+    if (byte == '[' || byte == ']' || byte == '\\') escaped.push_back('\\');
+    escaped.push_back(byte);
+  }
+  glob_t matches{};
+  const int found = ::glob(escaped.c_str(), GLOB_NOSORT, nullptr, &matches);
+  if (found != 0) {
+    ::globfree(&matches);
+    throw RunError("cannot delete " + name +
+                   (found == GLOB_NOSPACE ? ": out of memory" : ": no file matches"));
+  }
+  std::string failed;
+  for (std::size_t i = 0; i < matches.gl_pathc; ++i) {
+    if (::unlink(matches.gl_pathv[i]) != 0 && failed.empty()) {
+      failed = std::string("cannot delete ") + matches.gl_pathv[i] + ": " + std::strerror(errno);
+    }
+  }
+  ::globfree(&matches);
+  if (!failed.empty()) throw RunError(failed);
+}
+
+}  // namespace kesdol

@@ -1,0 +1,152 @@
+#include <windows.h>
+#undef DeleteFile  // the system's name for DeleteFileW, ours for deleting by pattern
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "text/file_system.h"
+#include "text/run_error.h"
+#include "text/windows_api.h"
+
+namespace kesdol {
+
+namespace {
+
+// Every file is shared for reading, writing and deleting with whoever else has it open: the board
+// may hold its user file open while we read it, and no run of ours keeps another program out.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool IsDirectory(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Sets errno for a failure on `path`: EISDIR where Windows denies access to a directory, as POSIX
+// tells of one.
+void SetErrnoFor(const std::wstring& path) {
+  const bool denied = ::GetLastError() == ERROR_ACCESS_DENIED;
+  SetErrnoFromLastError();
+  if (denied && IsDirectory(path)) errno = EISDIR;
+}
+
+// An open handle on what `path` leads to, for asking about it, or none.
+Descriptor OpenForQuery(std::string_view path) {
+  // Backup semantics open a directory as well as a file.
+  return Descriptor(::CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+bool Information(const Descriptor& file, BY_HANDLE_FILE_INFORMATION& information) {
+  if (::GetFileInformationByHandle(file.get(), &information)) return true;
+  SetErrnoFromLastError();
+  return false;
+}
+
+}  // namespace
+
+Descriptor OpenFile(std::string_view path, Opening opening) {
+  DWORD access = GENERIC_READ;
+  DWORD disposition = OPEN_EXISTING;
+  // Backup semantics let a directory open for reading, so that the reading tells it is one.
+  DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
+  switch (opening) {
+    case Opening::kRead:
+      break;
+    case Opening::kReadNoLink:
+      flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+      break;
+    case Opening::kWrite:
+      access = GENERIC_WRITE;
+      disposition = CREATE_ALWAYS;
+      flags = FILE_ATTRIBUTE_NORMAL;
+      break;
+    case Opening::kCreateNew:
+      access = GENERIC_WRITE;
+      disposition = CREATE_NEW;
+      flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+      break;
+  }
+  const std::wstring wide = WidePath(path);
+  Descriptor file(
+      ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr));
+  if (!file) {
+    SetErrnoFor(wide);
+    return file;
+  }
+  BY_HANDLE_FILE_INFORMATION information;
+  if (opening == Opening::kReadNoLink && Information(file, information) &&
+      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    file.Close();
+    errno = ELOOP;
+  }
+  return file;
+}
+
+FileStatus StatusOf(const Descriptor& file) {
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return {FileKind::kOther, 0};
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!Information(file, information)) return {};
+  const FileKind kind = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                            ? FileKind::kDirectory
+                            : FileKind::kRegular;
+  return {kind, std::uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow};
+}
+
+FileStatus StatusAt(std::string_view path) {
+  const Descriptor file = OpenForQuery(path);
+  return file ? StatusOf(file) : FileStatus{};
+}
+
+std::optional<FileIdentity> IdentifyFile(std::string_view path) {
+  const Descriptor file = OpenForQuery(path);
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!file || !Information(file, information)) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
+std::string_view DirectoryPart(std::string_view path) {
+  std::size_t end = path.find_last_of("/\\");
+  // "C:TOP.BBS" is a file of drive C's current directory.
+  if (end == std::string_view::npos && path.size() >= 2 && path[1] == ':') end = 1;
+  return end == std::string_view::npos ? std::string_view() : path.substr(0, end + 1);
+}
+
+bool RemoveFile(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  if (::DeleteFileW(wide.c_str())) return true;
+  SetErrnoFor(wide);
+  return false;
+}
+
+bool SyncFile(const Descriptor& file) {
+  if (::FlushFileBuffers(file.get())) return true;
+  SetErrnoFromLastError();
+  return false;
+}
+
+void DeleteFile(std::string_view pattern) {
+  const std::string name(pattern);
+  if (name.find_first_of("*?") == std::string::npos) {
+    if (!RemoveFile(name)) ThrowSystemError("cannot delete", name);
+    return;
+  }
+  const std::string directory(DirectoryPart(name));
+  WIN32_FIND_DATAW found;
+  const HANDLE matches = ::FindFirstFileW(WidePath(name).c_str(), &found);
+  if (matches == INVALID_HANDLE_VALUE)
+    throw RunError("cannot delete " + name + ": no file matches");
+  std::string failed;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    const std::string match = directory + OemPath(found.cFileName);
+    if (!RemoveFile(match) && failed.empty()) {
+      failed = "cannot delete " + match + ": " + std::strerror(errno);
+    }
+  } while (::FindNextFileW(matches, &found));
+  ::FindClose(matches);
+  if (!failed.empty()) throw RunError(failed);
+}
+
+}  // namespace kesdol

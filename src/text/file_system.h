@@ -1,0 +1,72 @@
+#ifndef KESDOL_TEXT_FILE_SYSTEM_H_
+#define KESDOL_TEXT_FILE_SYSTEM_H_
+
+// The file system as both programs use it: files opened by path in a few fixed ways, what stands
+// at a path, a file's identity, removing and syncing. One implementation stands for POSIX
+// (file_system-posix.cc) and one for Windows (file_system-win32.cc), where a path is bytes in the
+// OEM code page, as DOS programs wrote them, and a slash or backslash separates its parts. A
+// failure leaves errno telling why, with the same values on both, so that ThrowSystemError gives
+// a sysop the same reason on either.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text/descriptor.h"
+
+namespace kesdol {
+
+enum class Opening {
+  kRead,        // an existing file, read and shared with whoever else has it open
+  kReadNoLink,  // the same, refusing a symbolic link (on Windows, a reparse point) at the path
+  kWrite,       // created, or emptied, for writing from its first byte
+  kCreateNew,   // made for writing where nothing stands: anything at the path, a link too, fails
+};
+
+// Opens `path` as `opening` says, without waiting for a FIFO's other end; no file, with errno
+// set, when it cannot.
+Descriptor OpenFile(std::string_view path, Opening opening);
+
+enum class FileKind { kNone, kRegular, kDirectory, kOther };
+
+struct FileStatus {
+  FileKind kind = FileKind::kNone;
+  std::uint64_t size = 0;
+};
+
+// What the open `file` is; kNone, with errno set, when the system cannot tell.
+FileStatus StatusOf(const Descriptor& file);
+// What `path` leads to through its links; kNone when nothing is there.
+FileStatus StatusAt(std::string_view path);
+
+// What makes a file the one it is, whatever its name: two paths name one file, under any name,
+// spelling or link, when they lead to the same identity (a device and inode on POSIX, a volume
+// serial number and file index on Windows).
+struct FileIdentity {
+  std::uint64_t volume;
+  std::uint64_t index;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path`, or none when there is no file to be found there.
+std::optional<FileIdentity> IdentifyFile(std::string_view path);
+
+// Removes what stands at `path`, a link itself rather than what it names; false, with errno set
+// (EISDIR for a directory), when it cannot. Safe in a signal handler on POSIX.
+bool RemoveFile(const std::string& path);
+
+// Puts what was written to `file` on the disk; false, with errno set, when it cannot.
+bool SyncFile(const Descriptor& file);
+
+// The directory part of `path` with the separator after it ("bulletins/" of
+// "bulletins/topusers.bbs"), or empty when it names a file of the current directory.
+std::string_view DirectoryPart(std::string_view path);
+
+// Deletes every file that matches `pattern`, which may hold the wildcards * and ? in its last
+// part. No match, or a match that cannot be deleted, is a RunError.
+void DeleteFile(std::string_view pattern);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_TEXT_FILE_SYSTEM_H_

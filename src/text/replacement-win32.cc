@@ -1,0 +1,105 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <random>
+#include <utility>
+
+#include "text/descriptor.h"
+#include "text/ending_signals.h"
+#include "text/file_system.h"
+#include "text/replacement.h"
+#include "text/run_error.h"
+#include "text/windows_api.h"
+
+namespace kesdol {
+
+namespace {
+
+// The letters and digits of a temporary file's unique suffix.
+constexpr std::string_view kSuffixCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kSuffixLength = 6;
+// Names tried before a temporary file that cannot be made unique counts as a failure.
+constexpr int kMostTries = 100;
+
+std::string UniqueSuffix() {
+  static std::minstd_rand generator(std::random_device{}());
+  std::uniform_int_distribution<std::size_t> pick(0, kSuffixCharacters.size() - 1);
+  std::string suffix(kSuffixLength, ' ');
+  for (char& character : suffix) character = kSuffixCharacters[pick(generator)];
+  return suffix;
+}
+
+// Removes the temporary files that replacements of a target ended before their end (a power
+// loss, the task manager) left beside it: plain files named by the `prefix` and a unique suffix.
+// What cannot be looked at or removed is left; the replacement goes on without it.
+void RemoveLeftovers(const std::string& prefix) {
+  const std::wstring directory = WidePath(DirectoryPart(prefix));
+  const std::wstring start = WidePath(prefix).substr(directory.size());
+  WIN32_FIND_DATAW found;
+  const HANDLE matches =
+      ::FindFirstFileW(WidePath(prefix + std::string(kSuffixLength, '?')).c_str(), &found);
+  if (matches == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name.size() != start.size() + kSuffixLength || !name.starts_with(start)) continue;
+    const std::wstring_view suffix = name.substr(start.size());
+    if (!std::all_of(suffix.begin(), suffix.end(), [](wchar_t character) {
+          return character < 128 && std::isalnum(character);
+        })) {
+      continue;
+    }
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
+      ::DeleteFileW((directory + std::wstring(name)).c_str());
+    }
+  } while (::FindNextFileW(matches, &found));
+  ::FindClose(matches);
+}
+
+}  // namespace
+
+std::string FollowLinks(std::string_view path, std::string_view) { return std::string(path); }
+
+Replacement::Replacement(std::string_view name, std::string target)
+    : name_(name), target_(std::move(target)) {
+  // Replacing would get past a target the sysop made read-only; refuse it as writing it would be.
+  const DWORD attributes = ::GetFileAttributesW(WidePath(target_).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    errno = EACCES;
+    ThrowSystemError("cannot create", name_);
+  }
+  const std::string prefix = TemporaryPrefix(target_);
+  RemoveLeftovers(prefix);
+  for (int tries = 1;; ++tries) {
+    const EndingSignalsHeld held;
+    temporary_ = prefix + UniqueSuffix();
+    file_ = OpenFile(temporary_, Opening::kCreateNew);
+    if (file_) {
+      List();
+      return;
+    }
+    if (errno != EEXIST || tries == kMostTries) ThrowSystemError("cannot create", name_);
+  }
+}
+
+void Replacement::Commit() {
+  const std::wstring temporary = WidePath(temporary_);
+  const std::wstring target = WidePath(target_);
+  // ReplaceFileW keeps what the old bulletin had besides its bytes: its attributes, its
+  // permissions, its creation time. A new one is moved into place through to the disk. Either
+  // fails whole: the old bulletin stays, and the destructor removes the temporary file.
+  const bool replaced = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
+                            ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                            : ::MoveFileExW(temporary.c_str(), target.c_str(),
+                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!replaced) {
+    SetErrnoFromLastError();
+    ThrowSystemError("cannot replace", name_);
+  }
+  Unlist();
+}
+
+}  // namespace kesdol
