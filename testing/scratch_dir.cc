@@ -1,19 +1,25 @@
 #include "testing/scratch_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace kesdol::testing {
 
 ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kesdol-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a scratch directory";
-  path_ = pattern;
+  // A name no other test has: create_directory makes it only where nothing stands.
+  static std::mt19937_64 generator(std::random_device{}());
+  std::error_code error;
+  for (int tries = 0; path_.empty() && tries < 100; ++tries) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("kesdol-test-" + std::to_string(generator() % 1000000000));
+    if (std::filesystem::create_directory(path, error)) path_ = path.string();
+  }
+  if (path_.empty()) ADD_FAILURE() << "cannot create a scratch directory: " << error.message();
   previous_directory_ = std::filesystem::current_path().string();
   std::filesystem::current_path(path_);
 }

@@ -32,6 +32,12 @@ TEST(CheckBulletinPathsTest, RefusesFilesTheBoardOrTheRunKeeps) {
       {"users.dat", "topusers.ans", true},
       {"topusers.bbs", "./data/../users.dat", true},  // the user file under another name
       {"linked.bbs", "topusers.ans", true},           // a link to the user file
+#ifdef _WIN32
+      // The file system compares names without their case, and either slash separates.
+      {"KSDNAME.DAT", "topusers.ans", true},
+      {"topusers.bbs", ".\\ksdmsor.dat", true},
+      {"topusers.bbs", "DATA\\..\\Users.Dat", true},
+#endif
       {"topusers.bbs", "kesdol.cfg", true},
       {"ksdmsor.dat", "topusers.ans", true},
       {"topusers.bbs", "ksdname.dat", true},
@@ -43,7 +49,11 @@ TEST(CheckBulletinPathsTest, RefusesFilesTheBoardOrTheRunKeeps) {
                              "topusers.bbs", "topusers.ans"}) {
       WriteBytes(file, "x");
     }
+#ifdef _WIN32
+    std::filesystem::create_hard_link("users.dat", "linked.bbs");
+#else
     std::filesystem::create_symlink("users.dat", "linked.bbs");
+#endif
     Configuration configuration;
     configuration.user_file_path = "users.dat";
     configuration.mono_bulletin_path = c.mono;

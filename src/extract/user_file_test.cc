@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,7 @@ TEST(OpenUserFileTest, RefusesAFileTooLongToBeTabled) {
 
 TEST(OpenUserFileTest, AMissingFileIsAnErrorAndNothingIsCreated) {
   ScratchDir scratch;
-  ::mkdir("data", 0777);
+  std::filesystem::create_directory("data");
   UserTables tables;
   try {
     OpenUserFile("data/users.bbs", tables);
@@ -135,9 +136,11 @@ TEST(OpenUserFileTest, AMissingFileIsAnErrorAndNothingIsCreated) {
 
 TEST(OpenUserFileTest, RefusesWhatIsNotAFile) {
   ScratchDir scratch;
-  ::mkdir("users.bbs", 0777);
+  std::filesystem::create_directory("users.bbs");
+#ifndef _WIN32
   // A FIFO would stall a reader until something writes to it.
   ::mkfifo("users.fifo", 0666);
+#endif
   UserTables tables;
   try {
     OpenUserFile("users.bbs", tables);
@@ -146,7 +149,9 @@ TEST(OpenUserFileTest, RefusesWhatIsNotAFile) {
     EXPECT_STREQ(error.what(),
                  "cannot read \"users.bbs\", the user file (line 6 of kesdol.cfg): Is a directory");
   }
+#ifndef _WIN32
   EXPECT_THROW(OpenUserFile("users.fifo", tables), RunError);
+#endif
 }
 
 TEST(ReadUserRecordTest, ReadsEachRecordAsItIsWhenItsTurnComes) {

@@ -1,8 +1,8 @@
 #include "rank/list_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,7 +223,7 @@ TEST(WriteListFilesTest, ListsTheWholeUsersIntoNewFiles) {
 TEST(WriteListFilesTest, ADirectoryInAListFilesPlaceIsAnError) {
   for (const Category category : kCategories) {
     ScratchDir scratch;
-    ASSERT_EQ(::mkdir(ListFile(category), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(ListFile(category)));
     UserTables tables = TablesOf(kBoard);
     try {
       WriteListFiles(tables, ConfigurationWith("N"));

@@ -1,9 +1,9 @@
 #include "rank/ranking.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -252,16 +252,18 @@ struct FailureCase {
 TEST(RankCategoryTest, FilesThatCannotBeReadOrWrittenAreErrors) {
   const FailureCase cases[] = {
       {"a missing list file", [] {}, "cannot open ksdcout.dat: No such file or directory"},
+#ifndef _WIN32
       {"a list file that is a symbolic link to another file's lines",
        [] {
          WriteBytes("elsewhere.txt", Lines({RankedLine("A", "1")}));
          ::symlink("elsewhere.txt", "ksdcout.dat");
        },
        "cannot open ksdcout.dat: Too many levels of symbolic links"},
+#endif
       {"a directory in the ranked file's place",
        [] {
          WriteBytes("ksdcout.dat", Lines({RankedLine("A", "1")}));
-         ::mkdir("ksdcsor.dat", 0755);
+         std::filesystem::create_directory("ksdcsor.dat");
        },
        "cannot remove ksdcsor.dat: Is a directory"},
   };

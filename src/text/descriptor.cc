@@ -1,6 +1,7 @@
 #include "text/descriptor.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "text/file_system.h"
 #include "text/run_error.h"
@@ -37,6 +38,11 @@ std::ptrdiff_t ReadAll(NativeFile descriptor, char* buffer, std::size_t size) {
 std::string ReadWholeFile(const std::string& path, std::size_t limit) {
   const Descriptor file = OpenFile(path, Opening::kRead);
   if (!file) ThrowSystemError("cannot open", path);
+  // Told before reading, as Windows tells nothing useful of reading a directory.
+  if (StatusOf(file).kind == FileKind::kDirectory) {
+    errno = EISDIR;
+    ThrowSystemError("cannot read", path);
+  }
   std::string bytes;
   for (;;) {
     const std::size_t start = bytes.size();

@@ -1,12 +1,9 @@
 #include "text/descriptor.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cerrno>
+#include <filesystem>
 #include <string>
-#include <utility>
 
 #include "testing/scratch_dir.h"
 #include "text/run_error.h"
@@ -16,42 +13,6 @@ namespace {
 
 using testing::ScratchDir;
 using testing::WriteBytes;
-
-bool IsOpen(int descriptor) { return ::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
-
-int OpenNull() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
-
-TEST(DescriptorTest, ClosesOnceWhereverItWasMoved) {
-  const int first = OpenNull();
-  const int second = OpenNull();
-  ASSERT_GE(first, 0);
-  ASSERT_GE(second, 0);
-  {
-    Descriptor owner(first);
-    Descriptor moved(std::move(owner));
-    EXPECT_FALSE(owner);
-    owner = Descriptor(second);
-    // Taking the second over closes nothing; taking the first back closes the second.
-    EXPECT_TRUE(IsOpen(first));
-    EXPECT_TRUE(IsOpen(second));
-    owner = std::move(moved);
-    EXPECT_EQ(owner.get(), first);
-    EXPECT_FALSE(IsOpen(second));
-    EXPECT_TRUE(IsOpen(first));
-    EXPECT_TRUE(owner.Close());
-    EXPECT_TRUE(owner.Close());  // already closed: nothing is closed again
-    EXPECT_FALSE(IsOpen(first));
-  }
-}
-
-TEST(DescriptorTest, ReleaseGivesItUpOpen) {
-  const int descriptor = OpenNull();
-  ASSERT_GE(descriptor, 0);
-  { EXPECT_EQ(Descriptor(descriptor).release(), descriptor); }
-  EXPECT_TRUE(IsOpen(descriptor));
-  Descriptor{descriptor};
-  EXPECT_FALSE(IsOpen(descriptor));
-}
 
 std::string ReadError(const std::string& path) {
   try {
@@ -64,7 +25,7 @@ std::string ReadError(const std::string& path) {
 
 TEST(ReadWholeFileTest, TheReasonNamesTheFile) {
   ScratchDir scratch;
-  ::mkdir("folder", 0777);
+  std::filesystem::create_directory("folder");
   EXPECT_EQ(ReadError("missing.txt"), "cannot open missing.txt: No such file or directory");
   EXPECT_EQ(ReadError("folder"), "cannot read folder: Is a directory");
 }

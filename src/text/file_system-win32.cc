@@ -139,7 +139,8 @@ void DeleteFile(std::string_view pattern) {
     throw RunError("cannot delete " + name + ": no file matches");
   std::string failed;
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    const std::wstring_view found_name = found.cFileName;
+    if (found_name == L"." || found_name == L"..") continue;
     const std::string match = directory + OemPath(found.cFileName);
     if (!RemoveFile(match) && failed.empty()) {
       failed = "cannot delete " + match + ": " + std::strerror(errno);

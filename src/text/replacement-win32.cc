@@ -58,6 +58,19 @@ void RemoveLeftovers(const std::string& prefix) {
   ::FindClose(matches);
 }
 
+// `path` made absolute, as ReplaceFileW needs it under Wine (which cannot find the directory of a
+// relative name), or `path` itself when that fails.
+std::wstring FullPath(std::string_view path) {
+  const std::wstring wide = WidePath(path);
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  return full;
+}
+
 }  // namespace
 
 std::string FollowLinks(std::string_view path, std::string_view) { return std::string(path); }
@@ -85,8 +98,8 @@ Replacement::Replacement(std::string_view name, std::string target)
 }
 
 void Replacement::Commit() {
-  const std::wstring temporary = WidePath(temporary_);
-  const std::wstring target = WidePath(target_);
+  const std::wstring temporary = FullPath(temporary_);
+  const std::wstring target = FullPath(target_);
   // ReplaceFileW keeps what the old bulletin had besides its bytes: its attributes, its
   // permissions, its creation time. A new one is moved into place through to the disk. Either
   // fails whole: the old bulletin stays, and the destructor removes the temporary file.

@@ -1,5 +1,3 @@
-#include "text/ending_signals.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,6 +9,7 @@
 
 #include "testing/scratch_dir.h"
 #include "text/descriptor.h"
+#include "text/ending_signals.h"
 #include "text/replacement.h"
 
 namespace kesdol {
