@@ -15,7 +15,13 @@ int Count(const std::vector<int>& parameters) { return std::max(parameters[0], 1
 
 }  // namespace
 
-PageCanvas::PageCanvas() { rows_.fill(std::string(kColumns, ' ')); }
+PageCanvas::PageCanvas() { rows_.fill(BlankRow()); }
+
+PageCanvas::Row PageCanvas::BlankRow() const {
+  Row row;
+  row.fill(Cell{' ', colours_});
+  return row;
+}
 
 void PageCanvas::Draw(std::string_view safe_bytes) {
   while (!safe_bytes.empty()) {
@@ -49,7 +55,7 @@ void PageCanvas::Put(char character) {
     column_ = 0;
     LineFeed();
   }
-  rows_[row_][column_] = character;
+  rows_[row_][column_] = Cell{character, colours_};
   if (column_ == kColumns - 1) {
     wrap_pending_ = true;
   } else {
@@ -65,7 +71,7 @@ void PageCanvas::LineFeed() {
   }
   scrolled_.push_back(std::move(rows_[0]));
   std::move(rows_.begin() + 1, rows_.end(), rows_.begin());
-  rows_.back() = std::string(kColumns, ' ');
+  rows_.back() = BlankRow();
 }
 
 void PageCanvas::Obey(char final_byte, const std::vector<int>& parameters) {
@@ -98,25 +104,68 @@ void PageCanvas::Obey(char final_byte, const std::vector<int>& parameters) {
       if (parameters[0] == 1) Erase(row_, 0, row_, column_ + 1);
       if (parameters[0] == 2) Erase(row_, 0, row_ + 1, 0);
       break;
-    default:  // 'm': colours, which plain text does not show
+    case 'm':
+      SetColours(parameters);
       break;
+    default:
+      break;
+  }
+}
+
+void PageCanvas::SetColours(const std::vector<int>& parameters) {
+  for (const int parameter : parameters) {
+    if (parameter == 0) {
+      colours_ = kPlainColours;
+    } else if (parameter == 1) {
+      colours_ |= kBrightBit;
+    } else if (parameter == 5) {
+      colours_ |= kBlinkBit;
+    } else if (parameter == 22) {
+      colours_ &= ~kBrightBit;
+    } else if (parameter == 25) {
+      colours_ &= ~kBlinkBit;
+    } else if ((parameter >= 30 && parameter <= 37) || parameter == 39) {
+      const int colour = parameter == 39 ? Foreground(kPlainColours) : parameter - 30;
+      colours_ = static_cast<CellColours>((colours_ & ~0x07) | colour);
+    } else if ((parameter >= 40 && parameter <= 47) || parameter == 49) {
+      const int colour = parameter == 49 ? Background(kPlainColours) : parameter - 40;
+      colours_ = static_cast<CellColours>((colours_ & ~0x70) | colour << 4);
+    }
   }
 }
 
 void PageCanvas::Erase(int row, int column, int end_row, int end_column) {
   for (; row < end_row || (row == end_row && column < end_column); ++row, column = 0) {
     const int stop = row < end_row ? kColumns : end_column;
-    std::fill(rows_[row].begin() + column, rows_[row].begin() + stop, ' ');
+    std::fill(rows_[row].begin() + column, rows_[row].begin() + stop, Cell{' ', colours_});
   }
 }
 
-std::string PageCanvas::Text() const {
-  std::vector<std::string> lines = scrolled_;
+std::vector<PageCanvas::Row> PageCanvas::Lines() const {
+  std::vector<Row> lines = scrolled_;
   lines.insert(lines.end(), rows_.begin(), rows_.end());
-  for (std::string& line : lines) line = TrimRight(line);
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string PageCanvas::Characters(const Row& row) {
+  std::string characters;
+  for (const Cell& cell : row) characters += cell.character;
+  return characters;
+}
+
+int PageCanvas::TextLineCount(const std::vector<Row>& lines) {
+  int count = static_cast<int>(lines.size());
+  while (count > 0 && TrimRight(Characters(lines[count - 1])).empty()) --count;
+  return count;
+}
+
+std::string PageCanvas::Text() const {
+  const std::vector<Row> lines = Lines();
   std::string text;
-  for (const std::string& line : lines) text += line + '\n';
+  const int count = TextLineCount(lines);
+  for (int line = 0; line < count; ++line) {
+    text += TrimRight(Characters(lines[line])) + '\n';
+  }
   return Utf8FromCp437(text);
 }
 

@@ -2,27 +2,49 @@
 #define KESDOL_VIEW_PAGE_CANVAS_H_
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kesdol {
 
-// A caller's 80 x 25 screen, holding only its characters, on which a page is drawn to be written
-// out as text: every line lands at the row its cursor sequences give it, as on the caller's
-// terminal. The rows that scroll off the top are kept above the screen, as a terminal's scrollback
-// keeps them, so a MONO bulletin longer than the screen comes out whole.
+// The colours of a character cell in one byte: bits 0-2 the foreground, bit 3 bright (bold), bits
+// 4-6 the background, bit 7 blink. The colours are numbered as the SGR sequences number them
+// (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white), so bits 0-3 are one of
+// the sixteen foregrounds, 8-15 the bright ones.
+using CellColours = std::uint8_t;
+inline constexpr CellColours kPlainColours = 0x07;  // light grey on black, as after SGR 0
+inline constexpr CellColours kBrightBit = 0x08;
+inline constexpr CellColours kBlinkBit = 0x80;
+inline constexpr int Foreground(CellColours colours) { return colours & 0x0F; }
+inline constexpr int Background(CellColours colours) { return colours >> 4 & 0x07; }
+
+// One place of the screen: a code-page-437 character and its colours.
+struct Cell {
+  char character = ' ';
+  CellColours colours = kPlainColours;
+};
+
+// A caller's 80 x 25 screen of character cells, on which a page is drawn to be written out as text
+// or HTML: every character lands at the row its cursor sequences give it, in the colours its SGR
+// sequences give it, as on the caller's terminal. The rows that scroll off the top are kept above
+// the screen, as a terminal's scrollback keeps them, so a MONO bulletin longer than the screen
+// comes out whole.
 class PageCanvas {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
+  using Row = std::array<Cell, kColumns>;
 
   PageCanvas();
 
   // Draws bytes made safe by SafeDisplayBytes as a VT100-like terminal would: characters at the
   // cursor, moving to the next row when one follows a character in the last column; CR; LF,
   // scrolling at the bottom row and starting the line again, as a terminal's output processing
-  // and libansilove make it; the cursor and erase sequences. Colours change no character.
+  // and libansilove make it; the cursor and erase sequences; the colour sequences (SGR 0, 1, 5,
+  // 22, 25, 30-37, 39, 40-47, 49; others are ignored). Erasing and scrolling blank the cells in
+  // the current colours, so they keep the current background, as on a PC and an xterm.
   void Draw(std::string_view safe_bytes);
 
   // The rows scrolled off the top so far.
@@ -32,6 +54,14 @@ class PageCanvas {
   // Whether a character was written in the last column, so that the next one starts a row.
   bool WrapPending() const { return wrap_pending_; }
 
+  // The rows that scrolled off, then the 25 of the screen.
+  std::vector<Row> Lines() const;
+
+  // The code-page-437 characters of a row, all kColumns of them.
+  static std::string Characters(const Row& row);
+  // How many of the lines Text() holds: up to the last one with a character other than a blank.
+  static int TextLineCount(const std::vector<Row>& lines);
+
   // The rows that scrolled off, then the screen's, in UTF-8, each without trailing blanks and
   // ending with LF; the empty rows after the last non-empty one are left out.
   std::string Text() const;
@@ -40,14 +70,18 @@ class PageCanvas {
   void Put(char character);
   void LineFeed();
   void Obey(char final_byte, const std::vector<int>& parameters);
+  void SetColours(const std::vector<int>& parameters);
   // Blanks the cells from (row, column) up to but not including (end_row, end_column).
   void Erase(int row, int column, int end_row, int end_column);
 
-  std::vector<std::string> scrolled_;
-  std::array<std::string, kRows> rows_;  // code-page-437 bytes, kColumns each
-  int row_ = 0;                          // the cursor, counted from 0
+  Row BlankRow() const;
+
+  std::vector<Row> scrolled_;
+  std::array<Row, kRows> rows_;
+  int row_ = 0;  // the cursor, counted from 0
   int column_ = 0;
-  bool wrap_pending_ = false;  // a character was written in the last column
+  bool wrap_pending_ = false;            // a character was written in the last column
+  CellColours colours_ = kPlainColours;  // what the next character is drawn in
 };
 
 }  // namespace kesdol

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kesdol {
 namespace {
@@ -64,6 +65,49 @@ TEST(PageCanvasTest, KeepsTheRowsThatScrollOffTheTop) {
   EXPECT_EQ(Drawn(bytes), Lines(1, 40));
   // Rows 17 to 40 stay on the screen, so a cursor sequence reaches row 17 as its first row.
   EXPECT_EQ(Drawn(bytes + "\x1b[H\x1b[2K"), Lines(1, 16) + "\n" + Lines(18, 40));
+}
+
+// The colours of the cell at (row, column) of the screen, counted from 0, after drawing `bytes`.
+CellColours ColoursAt(std::string_view bytes, int row, int column) {
+  PageCanvas screen;
+  screen.Draw(bytes);
+  const std::vector<PageCanvas::Row> lines = screen.Lines();
+  return lines[lines.size() - PageCanvas::kRows + row][column].colours;
+}
+
+TEST(PageCanvasTest, GivesEachCellTheColoursItWasDrawnOrErasedIn) {
+  const struct {
+    std::string bytes;
+    int row;
+    int column;
+    CellColours colours;
+  } cases[] = {
+      {"x", 0, 0, 0x07},
+      // Foreground 3 bright on background 1, as the ANSI bulletin's first row and header bars.
+      {"\x1b[0;1;33mx", 0, 0, 0x0B},
+      {"\x1b[1;37;41mx", 0, 0, 0x1F},
+      {"\x1b[34;1mx", 0, 0, 0x0C},
+      {"\x1b[1;34mx\x1b[22my", 0, 1, 0x04},
+      {"\x1b[5;32mx", 0, 0, 0x82},
+      {"\x1b[5;32mx\x1b[25my", 0, 1, 0x02},
+      {"\x1b[1;31;44mx\x1b[39;49my", 0, 1, 0x0F},
+      {"\x1b[1;31;44mx\x1b[my", 0, 1, 0x07},
+      // A sequence without colours, or one with only unknown ones, changes nothing.
+      {"\x1b[31mx\x1b[1Cy", 0, 2, 0x01},
+      {"\x1b[31mx\x1b[4;7;38my", 0, 1, 0x01},
+      // The colours go on past a line end, and the cells skipped are left as they were.
+      {"\x1b[36mab\r\ncd", 1, 1, 0x06},
+      {"\x1b[36m\x1b[3Cx", 0, 1, 0x07},
+      // Erased cells take the current background.
+      {"\x1b[44m\x1b[2J", 24, 79, 0x47},
+      {"xyz\x1b[41m\x1b[2D\x1b[K", 0, 79, 0x17},
+      {"xyz\x1b[41m\x1b[2D\x1b[K", 0, 0, 0x07},
+      // So does the row a line feed at the bottom scrolls in.
+      {"\x1b[25H\x1b[42m\r\n", 24, 40, 0x27},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(static_cast<int>(ColoursAt(c.bytes, c.row, c.column)), c.colours) << c.bytes;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "text/run_error.h"
 #include "text/text.h"
 #include "view/bulletin.h"
+#include "view/page_html.h"
 #include "view/page_png.h"
 #include "view/page_text.h"
 #include "view/terminal_session.h"
@@ -43,6 +44,8 @@ void View(const ViewOptions& options) {
       written += path + '\n';
     }
     WriteOutput(written);
+  } else if (options.html_file) {
+    WriteHtmlPage(*options.html_file, bulletins);
   } else if (const std::optional<TerminalSize> size = DrawableTerminal()) {
     TerminalSession terminal;
     for (const Bulletin& bulletin : bulletins) {
@@ -57,7 +60,7 @@ void View(const ViewOptions& options) {
 
 int RunViewer(int argc, char** argv) {
   // Ctrl-C and the other ending signals end the viewer with the terminal put back and no
-  // picture's temporary file left, whichever way it shows the bulletins.
+  // picture's or web page's temporary file left, whichever way it shows the bulletins.
   EndOnSignals(RestoreTerminal);
   // The one place of the program where a failure is caught: after the terminal has been put back.
   try {

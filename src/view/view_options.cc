@@ -8,6 +8,7 @@ namespace kesdol {
 
 const std::string_view kViewUsage =
     "Usage: kesdol-view [--png PREFIX] FILE...\n"
+    "       kesdol-view --html PAGE FILE...\n"
     "Shows kesdol's bulletins, or any code-page-437 or ANSI file, as a caller of the board\n"
     "sees them.\n"
     "\n"
@@ -19,6 +20,8 @@ const std::string_view kViewUsage =
     "\n"
     "  --png PREFIX   draw every page, in order, as an 80 x 25 screen into PREFIX-1.png,\n"
     "                 PREFIX-2.png, ...\n"
+    "  --html PAGE    write every page, in order, into the file PAGE as one web page\n"
+    "                 of 80 x 25 screens of text in the bulletins' colours\n"
     "  -h, --help     show this text\n"
     "  -V, --version  show the version\n"
     "\n"
@@ -43,6 +46,7 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {"png", required_argument, nullptr, 'p'},
+      {"html", required_argument, nullptr, 'w'},
       {nullptr, 0, nullptr, 0},
   };
   ViewOptions options;
@@ -62,14 +66,23 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
         if (*optarg == '\0') ThrowUsageError("--png needs a prefix for the names of its files");
         options.png_prefix = optarg;
         break;
+      case 'w':
+        if (*optarg == '\0') ThrowUsageError("--html needs the name of the file to write");
+        options.html_file = optarg;
+        break;
       case ':':
-        ThrowUsageError("--png needs a prefix for the names of its files");
+        // optopt names the option whose argument is missing.
+        ThrowUsageError(optopt == 'w' ? "--html needs the name of the file to write"
+                                      : "--png needs a prefix for the names of its files");
       default: {
         // optopt names an unknown short option; an unknown long one is the argument just read.
         std::string option = optopt != 0 ? std::string{'-', char(optopt)} : argv[optind - 1];
         ThrowUsageError("unknown option " + option);
       }
     }
+  }
+  if (options.png_prefix && options.html_file) {
+    ThrowUsageError("--png and --html cannot be given together");
   }
   // getopt_long has moved the options before the files.
   for (int i = optind; i < count; ++i) options.files.emplace_back(argv[i]);

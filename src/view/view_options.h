@@ -17,12 +17,13 @@ struct ViewOptions {
   bool help = false;                      // --help or -h
   bool version = false;                   // --version or -V
   std::optional<std::string> png_prefix;  // --png PREFIX: write pictures instead of showing pages
+  std::optional<std::string> html_file;   // --html PAGE: write a web page instead of showing pages
   std::vector<std::string> files;
 };
 
 // Reads the command line, its first argument the program's name. An unknown option, --png
-// without its prefix, or no file to show (unless --help or --version is given) is a RunError that
-// says so.
+// without its prefix, --html without its file, both of them at once, or no file to show (unless
+// --help or --version is given) is a RunError that says so.
 ViewOptions ParseViewOptions(const std::vector<std::string>& arguments);
 
 }  // namespace kesdol

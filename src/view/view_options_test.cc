@@ -19,24 +19,48 @@ TEST(ParseViewOptionsTest, ReadsTheFilesAndOptions) {
     bool help;
     bool version;
     std::optional<std::string> png_prefix;
+    std::optional<std::string> html_file;
     Arguments files;
   } cases[] = {
-      {{"kesdol-view", "a.ans"}, false, false, std::nullopt, {"a.ans"}},
-      {{"kesdol-view", "a.bbs", "b.ans"}, false, false, std::nullopt, {"a.bbs", "b.ans"}},
-      {{"kesdol-view", "--png", "docs/top", "a.ans"}, false, false, "docs/top", {"a.ans"}},
-      {{"kesdol-view", "a.ans", "--png=top"}, false, false, "top", {"a.ans"}},
-      {{"kesdol-view", "--help"}, true, false, std::nullopt, {}},
-      {{"kesdol-view", "-h"}, true, false, std::nullopt, {}},
-      {{"kesdol-view", "--version"}, false, true, std::nullopt, {}},
-      {{"kesdol-view", "-V"}, false, true, std::nullopt, {}},
-      {{"kesdol-view", "--", "--help"}, false, false, std::nullopt, {"--help"}},
-      {{"kesdol-view", "-"}, false, false, std::nullopt, {"-"}},
+      {{"kesdol-view", "a.ans"}, false, false, std::nullopt, std::nullopt, {"a.ans"}},
+      {{"kesdol-view", "a.bbs", "b.ans"},
+       false,
+       false,
+       std::nullopt,
+       std::nullopt,
+       {"a.bbs", "b.ans"}},
+      {{"kesdol-view", "--png", "docs/top", "a.ans"},
+       false,
+       false,
+       "docs/top",
+       std::nullopt,
+       {"a.ans"}},
+      {{"kesdol-view", "a.ans", "--png=top"}, false, false, "top", std::nullopt, {"a.ans"}},
+      {{"kesdol-view", "--html", "/var/www/bbs/top.html", "a.ans", "b.bbs"},
+       false,
+       false,
+       std::nullopt,
+       "/var/www/bbs/top.html",
+       {"a.ans", "b.bbs"}},
+      {{"kesdol-view", "a.ans", "--html=top.html"},
+       false,
+       false,
+       std::nullopt,
+       "top.html",
+       {"a.ans"}},
+      {{"kesdol-view", "--help"}, true, false, std::nullopt, std::nullopt, {}},
+      {{"kesdol-view", "-h"}, true, false, std::nullopt, std::nullopt, {}},
+      {{"kesdol-view", "--version"}, false, true, std::nullopt, std::nullopt, {}},
+      {{"kesdol-view", "-V"}, false, true, std::nullopt, std::nullopt, {}},
+      {{"kesdol-view", "--", "--help"}, false, false, std::nullopt, std::nullopt, {"--help"}},
+      {{"kesdol-view", "-"}, false, false, std::nullopt, std::nullopt, {"-"}},
   };
   for (const auto& c : cases) {
     const ViewOptions options = ParseViewOptions(c.arguments);
     EXPECT_EQ(options.help, c.help) << c.arguments[1];
     EXPECT_EQ(options.version, c.version) << c.arguments[1];
     EXPECT_EQ(options.png_prefix, c.png_prefix) << c.arguments[1];
+    EXPECT_EQ(options.html_file, c.html_file) << c.arguments[1];
     EXPECT_EQ(options.files, c.files) << c.arguments[1];
   }
 }
@@ -50,6 +74,11 @@ TEST(ParseViewOptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"kesdol-view", "--png", "top"}, "no bulletin file given"},
       {{"kesdol-view", "a.ans", "--png"}, "--png needs a prefix for the names of its files"},
       {{"kesdol-view", "--png=", "a.ans"}, "--png needs a prefix for the names of its files"},
+      {{"kesdol-view", "--html", "top.html"}, "no bulletin file given"},
+      {{"kesdol-view", "a.ans", "--html"}, "--html needs the name of the file to write"},
+      {{"kesdol-view", "--html=", "a.ans"}, "--html needs the name of the file to write"},
+      {{"kesdol-view", "--html", "top.html", "--png", "top", "a.ans"},
+       "--png and --html cannot be given together"},
       {{"kesdol-view", "--colour", "a.ans"}, "unknown option --colour"},
       {{"kesdol-view", "-x", "a.ans"}, "unknown option -x"},
   };

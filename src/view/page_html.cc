@@ -1,0 +1,204 @@
+#include "view/page_html.h"
+
+#include <string_view>
+
+#include "text/text.h"
+#include "text/text_file.h"
+#include "view/bulletin_pages.h"
+#include "view/cp437_text.h"
+#include "view/page_canvas.h"
+
+namespace kesdol {
+
+namespace {
+
+// The PC's colours in the SGR sequences' order, then their bright forms; the screen's own colours
+// (light grey on black) need no class.
+constexpr std::string_view kPalette[16] = {
+    "#000", "#a00", "#0a0", "#a50", "#00a", "#a0a", "#0aa", "#aaa",
+    "#555", "#f55", "#5f5", "#ff5", "#55f", "#f5f", "#5ff", "#fff",
+};
+
+// A row is 1.2 times the font size high, so that with a monospace font's width of about 0.6 a
+// cell has the PC's 1:2 proportions and the box rules of one row meet those of the next. The
+// "\n" between the row blocks is not drawn (the section collapses white space); it is there for
+// the text of the page.
+constexpr std::string_view kStyle =
+    "html{background:#000}"
+    "body{margin:0;padding:1em 0}"
+    "section{width:80ch;margin:0 auto 1em;border:1px solid #444;background:#000;color:#aaa;"
+    "font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Noto Sans Mono\",Consolas,Menlo,"
+    "monospace;font-size:min(1.25rem,2vw)}"
+    ".r{height:1.2em;line-height:1.2em;white-space:pre}"
+    ".v{display:inline-block;vertical-align:top;height:1.2em}"
+    ".k{animation:blink 1.1s step-end infinite}"
+    "@keyframes blink{50%{color:transparent}}"
+    "@media (prefers-reduced-motion:reduce){.k{animation:none}}";
+
+std::string Style() {
+  std::string style(kStyle);
+  for (int colour = 0; colour < 16; ++colour) {
+    if (colour != Foreground(kPlainColours)) {
+      style += ".f" + std::to_string(colour) + "{color:" + std::string(kPalette[colour]) + "}";
+    }
+  }
+  for (int colour = 1; colour < 8; ++colour) {
+    style += ".b" + std::to_string(colour) + "{background:" + std::string(kPalette[colour]) + "}";
+  }
+  return style;
+}
+
+// The text with every character that could end or open markup escaped, in an element or an
+// attribute's value alike.
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  for (const char character : text) {
+    switch (character) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += character;
+    }
+  }
+  return escaped;
+}
+
+// The classes of a run of cells in these colours, each with a blank before it; none in the
+// screen's own colours.
+std::string ColourClasses(CellColours colours) {
+  std::string classes;
+  if (Foreground(colours) != Foreground(kPlainColours)) {
+    classes += " f" + std::to_string(Foreground(colours));
+  }
+  if (Background(colours) != Background(kPlainColours)) {
+    classes += " b" + std::to_string(Background(colours));
+  }
+  if (colours & kBlinkBit) classes += " k";
+  return classes;
+}
+
+// The UTF-8 form of each cell's character: code page 437 gives one code point for each byte.
+std::vector<std::string> CellCharacters(const PageCanvas::Row& row) {
+  const std::string utf8 = Utf8FromCp437(PageCanvas::Characters(row));
+  std::vector<std::string> characters;
+  for (const char byte : utf8) {
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) characters.emplace_back();
+    characters.back() += byte;
+  }
+  return characters;
+}
+
+// A row's characters up to its last one that is not a blank, in runs of one colour, then the
+// blanks after them, which hold no text, as empty blocks of their backgrounds up to the last one
+// that is not black.
+std::string RowHtml(const PageCanvas::Row& row) {
+  const std::vector<std::string> characters = CellCharacters(row);
+  const int text_end = static_cast<int>(TrimRight(PageCanvas::Characters(row)).size());
+  int fill_end = text_end;
+  for (int column = text_end; column < PageCanvas::kColumns; ++column) {
+    if (Background(row[column].colours) != Background(kPlainColours)) fill_end = column + 1;
+  }
+  std::string html = "<div class=\"r\">";
+  for (int start = 0, end = 0; start < text_end; start = end) {
+    std::string text;
+    for (end = start; end < text_end && row[end].colours == row[start].colours; ++end) {
+      text += Escaped(characters[end]);
+    }
+    const std::string classes = ColourClasses(row[start].colours);
+    html +=
+        classes.empty() ? text : "<span class=\"" + classes.substr(1) + "\">" + text + "</span>";
+  }
+  for (int start = text_end, end = 0; start < fill_end; start = end) {
+    const int background = Background(row[start].colours);
+    for (end = start; end < fill_end && Background(row[end].colours) == background; ++end) {
+    }
+    html += "<span class=\"v";
+    if (background != Background(kPlainColours)) html += " b" + std::to_string(background);
+    html += "\" style=\"width:" + std::to_string(end - start) + "ch\"></span>";
+  }
+  return html + "</div>";
+}
+
+// The rows of a page, each followed by "\n" as far as the page's text goes.
+std::string PageHtml(const PageCanvas& screen) {
+  const std::vector<PageCanvas::Row> lines = screen.Lines();
+  const int text_lines = PageCanvas::TextLineCount(lines);
+  std::string html;
+  for (int line = 0; line < static_cast<int>(lines.size()); ++line) {
+    html += RowHtml(lines[line]);
+    if (line < text_lines) html += '\n';
+  }
+  return html;
+}
+
+// The first line of the text with a character other than a blank, without its leading blanks.
+std::string FirstLine(std::string_view text) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string_view::npos) return std::string(line.substr(first));
+    start = end + 1;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string PagesAsHtml(const std::vector<Bulletin>& bulletins) {
+  std::vector<PageCanvas> screens;
+  for (const Bulletin& bulletin : bulletins) {
+    for (const std::string& page : BulletinPages(bulletin)) {
+      screens.emplace_back().Draw(page);
+    }
+  }
+  std::string title;
+  for (const PageCanvas& screen : screens) {
+    if (title.empty()) title = FirstLine(screen.Text());
+  }
+  std::string body;
+  for (std::size_t page = 0; page < screens.size(); ++page) {
+    body += "<section aria-label=\"Page " + std::to_string(page + 1) + " of " +
+            std::to_string(screens.size()) + "\">" + PageHtml(screens[page]) + "</section>\n";
+  }
+  return "<!DOCTYPE html>\n"
+         "<html lang=\"en\">\n"
+         "<head>\n"
+         "<meta charset=\"utf-8\">\n"
+         "<meta http-equiv=\"Content-Security-Policy\" "
+         "content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<title>" +
+         Escaped(title.empty() ? "Bulletin" : title) + "</title>\n<style>" + Style() +
+         "</style>\n"
+         "</head>\n"
+         "<body>\n"
+         "<main>\n" +
+         body +
+         "</main>\n"
+         "</body>\n"
+         "</html>\n";
+}
+
+void WriteHtmlPage(const std::string& path, const std::vector<Bulletin>& bulletins) {
+  const std::string html = PagesAsHtml(bulletins);
+  OutputFile file = OpenReplace(path);
+  file.WriteText(html);
+  file.CloseFile();
+}
+
+}  // namespace kesdol
