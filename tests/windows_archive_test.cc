@@ -1,0 +1,251 @@
+// The Windows archive as a sysop unzips it: the files a board machine needs, in one folder;
+// kesdol.exe a 64-bit console program that needs no DLL beyond Windows' own; the sample
+// configuration with the CR LF line ends that kesdol reads; and the event batch file, run by
+// cmd under Wine, running kesdol in the board's directory and acting on its exit status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "testing/kesdol_process.h"
+#include "testing/scratch_dir.h"
+#include "testing/wine_process.h"
+
+namespace kesdol {
+namespace {
+
+using testing::DirectoryContents;
+using testing::FileExists;
+using testing::ListFilesBelow;
+using testing::ProcessResult;
+using testing::ReadBytes;
+using testing::RunBinary;
+using testing::RunKesdol;
+using testing::RunUnderWine;
+using testing::ScratchDir;
+using testing::WindowsPath;
+using testing::WriteBytes;
+
+const std::string kSourceDir = KESDOL_SOURCE_DIR;
+constexpr std::string_view kFolder = "kesdol-1.0-win64";
+// The line of the batch file that a sysop edits, as it comes.
+constexpr std::string_view kBoardSetting = "SET BOARD=C:\\BBS\r\n";
+constexpr std::string_view kFailureLine = " kesdol failed, for the reason on the line above\r\n";
+
+// The archive that the windows preset's package step makes beside kesdol.exe.
+std::string ArchivePath() {
+  return (std::filesystem::path(testing::KesdolWindowsBinary()).parent_path() /
+          (std::string(kFolder) + ".zip"))
+      .string();
+}
+
+// Whether every line of `text` ends with CR LF.
+bool AllLinesEndWithCrLf(const std::string& text) {
+  if (text.empty() || !text.ends_with("\r\n")) return false;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    if (at == 0 || text[at - 1] != '\r') return false;
+  }
+  return true;
+}
+
+// Unzips the archive into a scratch directory for each test, as a sysop unzips it.
+class WindowsArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::SkipWithoutWindowsBinary();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!FileExists(ArchivePath())) {
+      const std::string missing =
+          ArchivePath() + " is not made; cmake --workflow --preset windows makes it";
+      const char* wanted = std::getenv("KESDOL_WINDOWS_TESTS");
+      if (wanted != nullptr && std::string_view(wanted) == "required") FAIL() << missing;
+      GTEST_SKIP() << missing;
+    }
+    const ProcessResult unzip =
+        RunBinary(KESDOL_CMAKE, {"-E", "tar", "xf", ArchivePath()}, unpacked_.path());
+    ASSERT_EQ(unzip.exit_status, 0) << unzip.errors;
+  }
+
+  // The path of a file of the archive's folder, unzipped.
+  std::string Unpacked(std::string_view name) const {
+    return unpacked_ / (std::string(kFolder) + "/" + std::string(name));
+  }
+
+  // The archive's batch file with BOARD set to `board`, as a sysop sets it.
+  std::string EventBatchFile(const std::string& board) const {
+    std::string batch = ReadBytes(Unpacked("kesdol-event.bat"));
+    const std::size_t at = batch.find(kBoardSetting);
+    EXPECT_NE(at, std::string::npos) << "no line " << kBoardSetting;
+    if (at == std::string::npos) return batch;
+    return batch.replace(at, kBoardSetting.size(), "SET BOARD=" + WindowsPath(board) + "\r\n");
+  }
+
+  // Sets BOARD in the archive's batch file and runs it with `cmd /c` in `directory`, as the
+  // board's event scheduler does.
+  ProcessResult RunEvent(const std::string& board, const std::string& directory) {
+    WriteBytes(Unpacked("kesdol-event.bat"), EventBatchFile(board));
+    return RunUnderWine({"cmd", "/c", WindowsPath(Unpacked("kesdol-event.bat"))}, directory);
+  }
+
+  ScratchDir unpacked_;
+};
+
+TEST_F(WindowsArchiveTest, HoldsWhatABoardMachineNeedsInOneFolder) {
+  std::vector<std::string> expected;
+  for (const char* name : {"LICENSE.txt", "README.txt", "kesdol-event.bat", "kesdol.1.html",
+                           "kesdol.cfg", "kesdol.cfg.5.html", "kesdol.exe"}) {
+    expected.push_back(std::string(kFolder) + "/" + name);
+  }
+  EXPECT_EQ(ListFilesBelow(unpacked_.path()), expected);
+
+  // The documents as the source tree holds them, the sample as the Linux package installs it.
+  for (const auto& [file, source] : {std::pair{"README.txt", "README.md"},
+                                     {"LICENSE.txt", "LICENSE"},
+                                     {"kesdol.cfg", "docs/kesdol.cfg.example"},
+                                     {"kesdol-event.bat", "examples/kesdol-event.bat"}}) {
+    EXPECT_TRUE(ReadBytes(Unpacked(file)) == ReadBytes(kSourceDir + "/" + source))
+        << file << " is not " << source;
+  }
+  // kesdol refuses a kesdol.cfg with LF line ends, and cmd can miss the labels of a batch file
+  // with LF line ends.
+  EXPECT_TRUE(AllLinesEndWithCrLf(ReadBytes(Unpacked("kesdol.cfg"))));
+  EXPECT_TRUE(AllLinesEndWithCrLf(ReadBytes(Unpacked("kesdol-event.bat"))));
+  // Each manual page whole, as a page of its own.
+  for (const auto& [file, title] :
+       {std::pair{"kesdol.1.html", "KESDOL(1)"}, {"kesdol.cfg.5.html", "KESDOL.CFG(5)"}}) {
+    const std::string html = ReadBytes(Unpacked(file));
+    EXPECT_TRUE(html.starts_with("<!DOCTYPE html>")) << file;
+    EXPECT_NE(html.find(std::string("<title>") + title + "</title>"), std::string::npos) << file;
+    EXPECT_NE(html.find("id=\"SEE_ALSO\""), std::string::npos) << file;
+    EXPECT_TRUE(html.ends_with("</html>\n")) << file;
+  }
+}
+
+// Linked statically, kesdol.exe runs on a Windows machine with nothing installed beside it: it
+// imports from no DLL but those every Windows has, none of GCC's runtime.
+TEST_F(WindowsArchiveTest, KesdolExeIsA64BitConsoleProgramThatNeedsOnlyWindowsOwnDlls) {
+  const ProcessResult dump =
+      RunBinary("/usr/bin/env", {"x86_64-w64-mingw32-objdump", "-p", Unpacked("kesdol.exe")},
+                unpacked_.path());
+  ASSERT_EQ(dump.exit_status, 0) << dump.errors;
+  EXPECT_NE(dump.output.find("file format pei-x86-64"), std::string::npos);
+  EXPECT_NE(dump.output.find("(PE32+)"), std::string::npos);
+  EXPECT_NE(dump.output.find("(Windows CUI)"), std::string::npos);
+
+  const std::set<std::string> windows_own = {"advapi32.dll", "kernel32.dll", "msvcrt.dll",
+                                             "ntdll.dll", "user32.dll"};
+  std::vector<std::string> imported;
+  std::istringstream lines(dump.output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find("DLL Name: ");
+    if (at != std::string::npos) imported.push_back(line.substr(at + 10));
+  }
+  ASSERT_FALSE(imported.empty()) << dump.output;
+  for (std::string dll : imported) {
+    std::transform(dll.begin(), dll.end(), dll.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_TRUE(windows_own.contains(dll)) << "kesdol.exe imports " << dll;
+  }
+}
+
+struct EventCase {
+  std::string name;
+  bool user_file = true;  // the board has its users.dat
+  int exit_status = 0;
+};
+
+void PrintTo(const EventCase& event, std::ostream* out) { *out << event.name; }
+
+class EventBatchFileTest : public WindowsArchiveTest,
+                           public ::testing::WithParamInterface<EventCase> {};
+
+// The batch file in the board's directory leaves what kesdol leaves there on Linux, and the log
+// of the run: the final screen, the reason of a failure and, under it, the line saying that the
+// run failed. The scheduler sees the exit status, and nothing lands in the directory it started
+// the batch file in.
+TEST_P(EventBatchFileTest, RunsKesdolInTheBoardsDirectoryAndEndsWithItsStatus) {
+  const EventCase& event = GetParam();
+  ScratchDir windows_board;
+  ScratchDir linux_board;
+  for (const ScratchDir* board : {&windows_board, &linux_board}) {
+    WriteBytes(*board / "kesdol.cfg", ReadBytes(Unpacked("kesdol.cfg")));
+    if (event.user_file) {
+      WriteBytes(*board / "users.dat", ReadBytes(kSourceDir + "/examples/users.dat"));
+    }
+  }
+  const ProcessResult linux_run = RunKesdol(linux_board.path());
+  ASSERT_EQ(linux_run.exit_status, event.exit_status) << linux_run.errors;
+
+  ScratchDir scheduler;
+  const ProcessResult run = RunEvent(windows_board.path(), scheduler.path());
+  EXPECT_EQ(run.exit_status, event.exit_status) << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(ListFilesBelow(scheduler.path()), std::vector<std::string>{});
+
+  std::map<std::string, std::string> left = DirectoryContents(windows_board.path());
+  ASSERT_TRUE(left.contains("kesdol.log"));
+  const std::string log = left.extract("kesdol.log").mapped();
+  EXPECT_EQ(left, DirectoryContents(linux_board.path()));
+  const std::string screen_and_reason = linux_run.output + linux_run.errors;
+  if (event.exit_status == 0) {
+    EXPECT_EQ(log, screen_and_reason);
+    return;
+  }
+  ASSERT_TRUE(log.starts_with(screen_and_reason)) << log;
+  ASSERT_TRUE(log.ends_with(kFailureLine)) << log;
+  // The date and time lead the line.
+  const std::string stamp = log.substr(screen_and_reason.size(),
+                                       log.size() - screen_and_reason.size() - kFailureLine.size());
+  EXPECT_FALSE(stamp.empty());
+  EXPECT_EQ(stamp.find('\n'), std::string::npos) << stamp;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, EventBatchFileTest,
+                         ::testing::Values(EventCase{"GoodBoard", true, 0},
+                                           EventCase{"BoardWithoutItsUserFile", false, 1}),
+                         [](const ::testing::TestParamInfo<EventCase>& info) {
+                           return info.param.name;
+                         });
+
+// A BOARD that names no directory fails before kesdol runs, so that no work file lands where the
+// event happened to start.
+TEST_F(WindowsArchiveTest, ABoardThatIsNoDirectoryFailsWithoutRunningKesdol) {
+  ScratchDir scheduler;
+  const std::string missing = scheduler / "missing";
+  const ProcessResult run = RunEvent(missing, scheduler.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_TRUE(run.errors.ends_with("kesdol-event: cannot change to the board's directory \"" +
+                                   WindowsPath(missing) + "\"\r\n"))
+      << run.errors;
+  EXPECT_EQ(ListFilesBelow(scheduler.path()), std::vector<std::string>{});
+}
+
+// Called from the event's own batch file, it hands its status back in ERRORLEVEL and leaves the
+// caller's directory and variables as they were.
+TEST_F(WindowsArchiveTest, CalledFromTheEventsBatchFileItSetsErrorlevelAndKeepsTheCallersState) {
+  ScratchDir board;
+  WriteBytes(board / "kesdol.cfg", ReadBytes(Unpacked("kesdol.cfg")));  // no users.dat
+  WriteBytes(Unpacked("kesdol-event.bat"), EventBatchFile(board.path()));
+  ScratchDir scheduler;
+  WriteBytes(scheduler / "nightly.bat",
+             "@ECHO OFF\r\nCALL \"" + WindowsPath(Unpacked("kesdol-event.bat")) +
+                 "\"\r\nIF ERRORLEVEL 1 ECHO failed\r\nECHO in %CD%, BOARD [%BOARD%]\r\n");
+  const ProcessResult run =
+      RunUnderWine({"cmd", "/c", WindowsPath(scheduler / "nightly.bat")}, scheduler.path());
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, "failed\r\nin " + WindowsPath(scheduler.path()) + ", BOARD []\r\n");
+  EXPECT_TRUE(ReadBytes(board / "kesdol.log").ends_with(kFailureLine));
+}
+
+}  // namespace
+}  // namespace kesdol
