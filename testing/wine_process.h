@@ -1,0 +1,35 @@
+#ifndef KESDOL_TESTING_WINE_PROCESS_H_
+#define KESDOL_TESTING_WINE_PROCESS_H_
+
+#include <string>
+#include <vector>
+
+#include "testing/kesdol_process.h"
+
+namespace kesdol::testing {
+
+// The path of kesdol.exe under test, as the windows preset builds it (KESDOL_WINDOWS_BINARY).
+std::string KesdolWindowsBinary();
+
+// For a test's SetUp: skips the test, saying how to build kesdol.exe, when it has not been
+// built; fails it instead when KESDOL_WINDOWS_TESTS is "required", as tests/run.sh sets it after
+// building the windows preset.
+void SkipWithoutWindowsBinary();
+
+// Runs a Windows command line under Wine in `directory`, as RunBinary runs a program: standard
+// input from /dev/null, standard output and error captured (so not a console), through
+// cmake/wine.sh: in the tests' one Wine prefix, quietly, with Wine's file names in UTF-8 (a folder
+// that Windows calls "\x90" in code page 437 is "\xc3\x89" here). exit_status is the low byte
+// of the Windows exit code: Wine hands on no more.
+ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::string& directory);
+
+// Runs kesdol.exe under Wine in `directory`, as RunKesdol runs kesdol.
+ProcessResult RunKesdolWindows(const std::string& directory);
+
+// The Windows path of a path of this machine, through the drive Z: that Wine maps to "/":
+// "/tmp/board" is "Z:\tmp\board".
+std::string WindowsPath(const std::string& path);
+
+}  // namespace kesdol::testing
+
+#endif  // KESDOL_TESTING_WINE_PROCESS_H_
