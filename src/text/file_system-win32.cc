@@ -13,10 +13,6 @@ namespace kesdol {
 
 namespace {
 
-// Every file is shared for reading, writing and deleting with whoever else has it open: the board
-// may hold its user file open while we read it, and no run of ours keeps another program out.
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
 bool IsDirectory(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -1,12 +1,16 @@
 // The file system as Windows shows it: paths in the OEM code page, either slash, drive letters,
 // and names compared without their case.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "testing/scratch_dir.h"
 #include "text/file_system.h"
+#include "text/run_error.h"
 #include "text/text_file.h"
 #include "text/windows_api.h"
 
@@ -15,6 +19,8 @@ namespace {
 
 using testing::ReadBytes;
 using testing::ScratchDir;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 using testing::WriteBytes;
 
 TEST(DirectoryPartTest, EitherSlashOrADriveEndsTheDirectory) {
@@ -72,6 +78,22 @@ TEST(FileSystemTest, AWorkFileIsMadeFreshUnderAnyCaseOfItsName) {
   file.WriteLine("1");
   file.CloseFile();
   EXPECT_EQ(ReadBytes("ksdcall.dat"), "1\r\n");
+}
+
+TEST(ReplacementTest, AFileKeepsItsNameAndAReadOnlyFileIsRefused) {
+  ScratchDir scratch;
+  WriteBytes("top.bbs", "old");
+  OutputFile file = OpenReplace("TOP.BBS");
+  file.WriteText("new");
+  file.CloseFile();
+  EXPECT_EQ(ReadBytes("top.bbs"), "new");
+
+  ASSERT_TRUE(::SetFileAttributesW(L"top.bbs", FILE_ATTRIBUTE_READONLY));
+  EXPECT_THAT([] { OpenReplace("top.bbs"); },
+              ThrowsMessage<RunError>(StrEq("cannot create top.bbs: Permission denied")));
+  ::SetFileAttributesW(L"top.bbs", FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadBytes("top.bbs"), "new");
+  EXPECT_EQ(testing::ListDirectory("."), std::vector<std::string>{"top.bbs"});
 }
 
 }  // namespace

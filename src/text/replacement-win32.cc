@@ -58,22 +58,31 @@ void RemoveLeftovers(const std::string& prefix) {
   ::FindClose(matches);
 }
 
-// `path` made absolute, as ReplaceFileW needs it under Wine (which cannot find the directory of a
-// relative name), or `path` itself when that fails.
-std::wstring FullPath(std::string_view path) {
-  const std::wstring wide = WidePath(path);
-  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return wide;
-  std::wstring full(size, L'\0');
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return wide;
-  full.resize(length);
-  return full;
-}
-
 }  // namespace
 
-std::string FollowLinks(std::string_view path, std::string_view) { return std::string(path); }
+std::string FollowLinks(std::string_view path, std::string_view) {
+  // Opened through its links, if any, for the path of the file it is.
+  const Descriptor file(::CreateFileW(WidePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file) return std::string(path);  // nothing there, or a link to nothing: replaced itself
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = ::GetFinalPathNameByHandleW(file.get(), final.data(), MAX_PATH, 0);
+  if (length >= MAX_PATH) {
+    final.resize(length);
+    length = ::GetFinalPathNameByHandleW(file.get(), final.data(), length, 0);
+  }
+  if (length == 0 || length >= final.size()) return std::string(path);
+  final.resize(length);
+  // "\\?\C:\BBS\TOP.BBS" names the file as the file system spells it. A path that spells it so
+  // is kept as the sysop gave it; another (a link, or the name in other capitals, which would
+  // rename the file) gives way to it, where the OEM code page can spell it.
+  constexpr std::wstring_view kLongPathPrefix = L"\\\\?\\";
+  const std::wstring_view named = std::wstring_view(final).substr(
+      final.starts_with(kLongPathPrefix) ? kLongPathPrefix.size() : 0);
+  if (named == FullPath(path)) return std::string(path);
+  std::string target = OemPath(final);
+  return WidePath(target) == final ? target : std::string(path);
+}
 
 Replacement::Replacement(std::string_view name, std::string target)
     : name_(name), target_(std::move(target)) {
@@ -98,6 +107,7 @@ Replacement::Replacement(std::string_view name, std::string target)
 }
 
 void Replacement::Commit() {
+  // Full paths, as ReplaceFileW under Wine cannot find the directory of a relative name.
   const std::wstring temporary = FullPath(temporary_);
   const std::wstring target = FullPath(target_);
   // ReplaceFileW keeps what the old bulletin had besides its bytes: its attributes, its

@@ -1,7 +1,5 @@
 #include "text/windows_api.h"
 
-#include <windows.h>
-
 #include <cerrno>
 
 namespace kesdol {
@@ -24,6 +22,17 @@ std::string OemPath(std::wstring_view path) {
   std::string oem(static_cast<std::size_t>(length), '\0');
   ::WideCharToMultiByte(CP_OEMCP, 0, path.data(), size, oem.data(), length, nullptr, nullptr);
   return oem;
+}
+
+std::wstring FullPath(std::string_view path) {
+  const std::wstring wide = WidePath(path);
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  return full;
 }
 
 void SetErrnoFromLastError() {

@@ -5,15 +5,23 @@
 // wrote it into kesdol.cfg, as the UTF-16 that the wide API takes, and back; and Windows' errors
 // as the errno values that the reasons are worded from.
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
 namespace kesdol {
 
+// Every file is shared for reading, writing and deleting with whoever else has it open: the board
+// may hold its user file open while we read it, and no run of ours keeps another program out.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // `path` in UTF-16, each byte read in the OEM code page (437 on a US board: "\x90" is "É").
 std::wstring WidePath(std::string_view path);
 // A name the system gave, in the OEM code page; a character it lacks becomes "?".
 std::string OemPath(std::wstring_view path);
+// `path` made absolute (GetFullPathNameW), or only made wide when that fails.
+std::wstring FullPath(std::string_view path);
 
 // Sets errno to the value nearest to GetLastError()'s error, EIO for one without a match.
 void SetErrnoFromLastError();
