@@ -165,6 +165,23 @@ TEST(ViewHtmlTest, TheBrowsersTextOfEachPageIsTheTextOutput) {
   }
 }
 
+// HTML Tidy, which reports what is wrong in a page's markup (a tag not closed, a stray "&") as
+// a warning, finds nothing in either board's page; it would drop the empty blocks of a row's
+// trailing background, which it takes for an oversight.
+TEST(ViewHtmlTest, TidyFindsNothingWrongInThePage) {
+  if (std::string(KESDOL_TIDY).empty()) GTEST_SKIP() << "tidy is not installed";
+  for (const Board& board : kBoards) {
+    SCOPED_TRACE(board.name);
+    ScratchDir scratch;
+    board.write(scratch.path());
+    WritePage(scratch);
+    const ProcessResult result = RunBinary(
+        KESDOL_TIDY, {"-errors", "-quiet", "--drop-empty-elements", "no", kPage}, scratch.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output + result.errors, "");
+  }
+}
+
 // The PC's sixteen colours, in the order the SGR sequences number them, then the bright ones.
 constexpr std::array<std::uint32_t, 16> kPcColours = {
     0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
