@@ -99,7 +99,7 @@ std::string Joined(const std::vector<std::string>& words) {
 
 TEST(ReadmeTest, RequirementsNameThePackagesOfEachPurpose) {
   const std::map<std::string, std::vector<std::string>> purposes = Purposes();
-  ASSERT_EQ(purposes.size(), 6u);
+  ASSERT_EQ(purposes.size(), 8u);
   std::vector<std::string> rows;
   for (const std::string& line : Lines(Readme())) {
     if (line.starts_with("| ") && line.find(" | `") != std::string::npos) rows.push_back(line);
@@ -154,7 +154,7 @@ TEST(ReadmeTest, CommandsRunByAnOrdinaryUserNameThePackagesToInstall) {
   const std::vector<std::string> blocks = CodeBlocks(Readme());
   ASSERT_GE(blocks.size(), 2u);
   for (const auto& [command, needed] : std::map<std::string, std::vector<std::string>>{
-           {Lines(blocks[0])[0], {"build", "viewer", "tests", "package"}},
+           {Lines(blocks[0])[0], {"build", "viewer", "tests", "package", "browser", "windows"}},
            {Lines(blocks[1])[0], {"build", "viewer"}}}) {
     SCOPED_TRACE(command);
     ASSERT_TRUE(command.starts_with("bash "));
