@@ -22,11 +22,8 @@
 namespace kesdol {
 namespace {
 
-using namespace std::string_literals;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using testing::FileExists;
-using ::testing::HasSubstr;
 using testing::ListDirectory;
 using testing::ReadBytes;
 using testing::ScratchDir;

@@ -19,7 +19,6 @@ using namespace std::string_literals;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using testing::FileExists;
-using ::testing::HasSubstr;
 using testing::ListDirectory;
 using testing::ReadBytes;
 using testing::ScratchDir;
