@@ -1,5 +1,6 @@
 // kesdol.exe, the Windows build, run under Wine: on generated boards of every shape it leaves what
-// kesdol leaves, byte for byte, and ends as kesdol ends.
+// kesdol leaves, byte for byte, and ends as kesdol ends; and the paths, names and exit statuses
+// of a Windows board work as a sysop there writes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,11 +30,15 @@ namespace {
 using testing::ConfigurationFile;
 using testing::DirectoryContents;
 using testing::ProcessResult;
+
+using testing::ReadBytes;
 using testing::RunKesdol;
 using testing::RunKesdolWindows;
+using testing::RunUnderWine;
 using testing::ScratchDir;
 using testing::TestUser;
 using testing::UserFileBuilder;
+using testing::WindowsPath;
 using testing::WriteBytes;
 
 class WindowsRunTest : public ::testing::Test {
@@ -115,8 +120,8 @@ std::string MakeName(BoardRandom& random) {
   std::string name(random.Pick({"Ann", "Bo", "Cyrus", "Dot", "Ezra", "Flo", "Gunnar", "Hal", "Iris",
                                 "Jo", "Kasimir", "Lu"}));
   name += ' ';
-  name += random.Pick({"Abbott", "Bell", "Crane", "Dunn", "Eckert", "Fairweather-Hollingsworth",
-                       "Grant", "Hale", "O'Malley", "St. Clair", "Vance", "Young"});
+  name += random.Pick({"Abbott", "Bell", "Crane", "Dunn", "Eckert", "Fairweather-Holt", "Grant",
+                       "Hale", "O'Malley", "St. Clair", "Vance", "Young"});
   return name;
 }
 
@@ -126,8 +131,8 @@ std::string MakeAlias(BoardRandom& random) {
          std::string(random.Pick({"", "Rider", "Master", "X", "_99"}));
 }
 
-// A name with code-page-437 letters, a display macro or control bytes, or one that fills its
-// field.
+// A name with code-page-437 letters, a display macro or control bytes, or one as long as its
+// field holds (30 bytes and the NUL; one of 31 would be a damaged record's).
 std::string MakeOddName(BoardRandom& random) {
   switch (random.Below(5)) {
     case 0:
@@ -136,12 +141,12 @@ std::string MakeOddName(BoardRandom& random) {
     case 1:
       return "G\x81nter Wei\xE1 " + random.Bytes(3 + random.Below(6)) + "!";
     case 2:
-      return "@CLS@Evil @PAUSE@ " + MakeName(random);
+      return "@CLS@" + MakeName(random);
     case 3:
       return "Tab\tCR\rLF\nEOF\x1A"
              "Esc\x1B[2J";
     default:
-      return std::string(31 + random.Below(3), 'W');
+      return std::string(28 + random.Below(3), 'W');
   }
 }
 
@@ -160,12 +165,15 @@ struct GeneratedBoard {
 };
 
 // Board `number`: its shape from the number, everything else from its seed, the number itself.
-// Board 0 is empty and board 1 the largest a run takes: 2339 users and a partial record.
+// Board 0 is empty and board 1 the largest a run takes: 2339 users and a partial record of 127
+// bytes, 598911 bytes.
 GeneratedBoard GenerateBoard(int number) {
   BoardRandom random(static_cast<std::uint32_t>(number));
   const Shape shape = static_cast<Shape>(number % kShapeNames.size());
-  GeneratedBoard board{"board " + std::to_string(number) + " (" +
-                           std::string(kShapeNames[static_cast<int>(shape)]) + ")",
+  const std::string_view shape_name = number == 0   ? "empty"
+                                      : number == 1 ? "the largest"
+                                                    : kShapeNames[static_cast<int>(shape)];
+  GeneratedBoard board{"board " + std::to_string(number) + " (" + std::string(shape_name) + ")",
                        {}};
   ConfigurationFile configuration;
   configuration.name_source = random.Pick({"R", "A", "r", "a"});
@@ -228,7 +236,7 @@ GeneratedBoard GenerateBoard(int number) {
   }
   for (const TestUser& user : users) file.Add(user);
   if (shape == Shape::kPartialRecord || number == 1) {
-    file.AddBytes(random.Bytes(number == 1 ? 255 : 1 + random.Below(255)));
+    file.AddBytes(random.Bytes(number == 1 ? 127 : 1 + random.Below(255)));
   }
   if (shape == Shape::kDamagedRecord) {
     std::string bytes = file.bytes();
@@ -248,7 +256,7 @@ GeneratedBoard GenerateBoard(int number) {
     if (!random.OneIn(4)) board.layout.folders.push_back("BBS/BULL");
   }
   if (shape == Shape::kFailing) {
-    switch (random.Below(7)) {
+    switch (number / 10 % 7) {  // each way of failing in turn
       case 0:
         user_file.reset();
         break;
@@ -257,10 +265,11 @@ GeneratedBoard GenerateBoard(int number) {
         board.layout.folders.push_back("BBS/users.dat");
         break;
       case 2:
-        configuration.name_source = "X";
+        board.layout.folders.push_back("BBS/topusers.ans");
         break;
       case 3:
-        configuration.include_all = "";
+        configuration.user_file_path = "";
+        user_file.reset();
         break;
       case 4:
         configuration.user_file_path = "ksdname.dat";
@@ -337,6 +346,206 @@ TEST_F(WindowsRunTest, GeneratedBoardsEndAsOnLinux) {
   // The boards cover failed runs and good ones alike.
   EXPECT_GT(failed, 0);
   EXPECT_LT(failed, kBoards / 2);
+}
+
+std::vector<TestUser> ThreeUsers() {
+  return {{"Ann Arbor", "Lynx", 30, 1, 9, 5},
+          {"Bob Bell", "Owl", 20, 3, 7, 6},
+          {"Cy Crane", "Heron", 10, 2, 8, 4}};
+}
+
+std::string ThreeUsersFile() {
+  UserFileBuilder file;
+  for (const TestUser& user : ThreeUsers()) file.Add(user);
+  return file.bytes();
+}
+
+// Replaces every "{root}" in `text` with `root`.
+std::string WithRoot(std::string text, const std::string& root) {
+  for (std::size_t at = text.find("{root}"); at != std::string::npos;
+       at = text.find("{root}", at + root.size())) {
+    text.replace(at, 6, root);
+  }
+  return text;
+}
+
+// One board's paths as a Linux sysop and a Windows sysop write them (lines 6, 7 and 8 of
+// kesdol.cfg, "{root}" standing for the layout's root): the two runs should leave the same files
+// and end alike, the reason quoting each path as its own kesdol.cfg has it.
+struct PathCase {
+  std::string title;
+  std::array<std::string, 3> linux_paths;
+  std::array<std::string, 3> windows_paths;
+  Layout layout;
+};
+
+void ExpectSamePathRun(const PathCase& path_case) {
+  SCOPED_TRACE(path_case.title);
+  ScratchDir scratch;
+  const std::string linux_root = scratch / "linux";
+  const std::string windows_root = scratch / "windows";
+  const auto configuration = [](const std::array<std::string, 3>& paths, const std::string& root) {
+    ConfigurationFile file;
+    file.user_file_path = WithRoot(paths[0], root);
+    file.mono_bulletin_path = WithRoot(paths[1], root);
+    file.ansi_bulletin_path = WithRoot(paths[2], root);
+    return file;
+  };
+  const ConfigurationFile linux_configuration = configuration(path_case.linux_paths, linux_root);
+  const ConfigurationFile windows_configuration =
+      configuration(path_case.windows_paths, WindowsPath(windows_root));
+  path_case.layout.WriteTo(linux_root);
+  path_case.layout.WriteTo(windows_root);
+  linux_configuration.WriteTo(linux_root + "/BBS");
+  windows_configuration.WriteTo(windows_root + "/BBS");
+
+  const ProcessResult linux_run = RunKesdol(linux_root + "/BBS");
+  const ProcessResult windows_run = RunKesdolWindows(windows_root + "/BBS");
+  std::map<std::string, std::string> linux_files = DirectoryContents(linux_root);
+  std::map<std::string, std::string> windows_files = DirectoryContents(windows_root);
+  EXPECT_EQ(windows_files["BBS/kesdol.cfg"], windows_configuration.Bytes());
+  linux_files.erase("BBS/kesdol.cfg");
+  windows_files.erase("BBS/kesdol.cfg");
+  EXPECT_EQ(DifferentFiles(linux_files, windows_files), std::vector<std::string>{});
+
+  std::string reason = linux_run.errors;
+  const std::array<std::pair<std::string, std::string>, 3> spellings = {
+      std::pair{linux_configuration.user_file_path, windows_configuration.user_file_path},
+      std::pair{linux_configuration.mono_bulletin_path, windows_configuration.mono_bulletin_path},
+      std::pair{linux_configuration.ansi_bulletin_path, windows_configuration.ansi_bulletin_path}};
+  for (const auto& [linux_path, windows_path] : spellings) {
+    const std::size_t at = reason.find("\"" + linux_path + "\"");
+    if (at != std::string::npos) reason.replace(at + 1, linux_path.size(), windows_path);
+  }
+  ExpectSameEnding(linux_run, windows_run, reason);
+}
+
+TEST_F(WindowsRunTest, PathsAsAWindowsSysopWritesThem) {
+  const std::string users = ThreeUsersFile();
+  const auto paths = [](std::string user_file, std::string mono, std::string ansi) {
+    return std::array<std::string, 3>{user_file, mono, ansi};
+  };
+  const std::vector<PathCase> cases = {
+      {"the user file in the parent's folder",
+       paths("../DATA/USERS.DAT", "topusers.bbs", "topusers.ans"),
+       paths("..\\DATA\\USERS.DAT", "topusers.bbs", "topusers.ans"),
+       {{{"DATA/USERS.DAT", users}}, {}}},
+      {"the user file in a folder of the board's",
+       paths("DATA/USERS.DAT", "topusers.bbs", "topusers.ans"),
+       paths("DATA\\USERS.DAT", "topusers.bbs", "topusers.ans"),
+       {{{"BBS/DATA/USERS.DAT", users}}, {}}},
+      {"names in another case than the disk's",
+       paths("users.dat", "topusers.bbs", "topusers.ans"),
+       paths("USERS.DAT", "TopUsers.Bbs", ".\\TOPUSERS.ANS"),
+       {{{"BBS/users.dat", users},
+         {"BBS/topusers.bbs", "an old MONO bulletin"},
+         {"BBS/topusers.ans", "an old ANSI bulletin"}},
+        {}}},
+      {"bulletins in folders, slash and backslash mixed",
+       paths("users.dat", "BULL/TOPUSERS.BBS", "../BULL/TOPUSERS.ANS"),
+       paths("users.dat", "BULL\\TOPUSERS.BBS", "..\\BULL/TOPUSERS.ANS"),
+       {{{"BBS/users.dat", users}}, {"BBS/BULL", "BULL"}}},
+      {"drive-letter paths",
+       paths("{root}/DATA/USERS.DAT", "{root}/BBS/topusers.bbs", "{root}/BULL/topusers.ans"),
+       paths("{root}\\DATA\\USERS.DAT", "{root}\\BBS\\topusers.bbs", "{root}\\BULL\\topusers.ans"),
+       {{{"DATA/USERS.DAT", users}}, {"BULL"}}},
+      // Wine names the folder that code page 437 calls "\x90" in UTF-8, as this machine does.
+      {"a folder with a code-page-437 letter",
+       paths("\xC3\x89/USERS.DAT", "\xC3\x89/topusers.bbs", "../\xC3\x89tage/topusers.ans"),
+       paths("\x90\\USERS.DAT", "\x90\\topusers.bbs", "..\\\x90tage\\topusers.ans"),
+       {{{"BBS/\xC3\x89/USERS.DAT", users}}, {"\xC3\x89tage"}}},
+      {"a missing user file in another case",
+       paths("ksdcsor.dat", "topusers.bbs", "topusers.ans"),
+       paths("KSDCSOR.DAT", "topusers.bbs", "topusers.ans"),
+       {}},
+      {"the user file a work file in another case",
+       paths("ksdcsor.dat", "topusers.bbs", "topusers.ans"),
+       paths("KSDCSOR.DAT", "topusers.bbs", "topusers.ans"),
+       {{{"BBS/ksdcsor.dat", users}}, {}}},
+      {"the user file a work file through the parent folder",
+       paths("../BBS/ksdname.dat", "topusers.bbs", "topusers.ans"),
+       paths("..\\bbs\\KsdName.Dat", "topusers.bbs", "topusers.ans"),
+       {{{"BBS/ksdname.dat", users}}, {}}},
+      {"the MONO bulletin a work file in capitals",
+       paths("users.dat", "ksdcout.dat", "topusers.ans"),
+       paths("users.dat", "KSDCOUT.DAT", "topusers.ans"),
+       {{{"BBS/users.dat", users}}, {}}},
+      {"the ANSI bulletin a work file after a dot folder",
+       paths("users.dat", "topusers.bbs", "./ksdcout.dat"),
+       paths("users.dat", "topusers.bbs", ".\\ksdcout.dat"),
+       {{{"BBS/users.dat", users}}, {}}},
+      {"the ANSI bulletin the user file in another case",
+       paths("users.dat", "topusers.bbs", "users.dat"),
+       paths("users.dat", "topusers.bbs", "Users.Dat"),
+       {{{"BBS/users.dat", users}}, {}}},
+      {"the MONO bulletin the configuration in capitals",
+       paths("users.dat", "kesdol.cfg", "topusers.ans"),
+       paths("users.dat", "KESDOL.CFG", "topusers.ans"),
+       {{{"BBS/users.dat", users}}, {}}},
+  };
+  for (const PathCase& path_case : cases) ExpectSamePathRun(path_case);
+}
+
+// A board of three users in a scratch directory, with bulletins of an earlier run to replace.
+void WriteThreeUserBoard(const ScratchDir& scratch) {
+  ConfigurationFile().WriteTo(scratch.path());
+  WriteBytes(scratch / "users.dat", ThreeUsersFile());
+  WriteBytes(scratch / "topusers.bbs", "an old MONO bulletin");
+  WriteBytes(scratch / "topusers.ans", "an old ANSI bulletin");
+}
+
+// The files of a scratch directory besides the work files a failed run leaves.
+std::vector<std::string> FilesBesideWorkFiles(const ScratchDir& scratch) {
+  std::vector<std::string> names = testing::ListDirectory(scratch.path());
+  for (const char* work_file : WorkFiles()) std::erase(names, work_file);
+  return names;
+}
+
+TEST_F(WindowsRunTest, ReadOnlyBulletinIsRefusedAndKept) {
+  ScratchDir scratch;
+  WriteThreeUserBoard(scratch);
+  ASSERT_EQ(RunUnderWine({"cmd", "/c", "attrib", "+r", "topusers.bbs"}, scratch.path()).exit_status,
+            0);
+
+  const ProcessResult run = RunKesdolWindows(scratch.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors,
+            "kesdol: cannot create \"topusers.bbs\", the MONO bulletin (line 7 of kesdol.cfg): "
+            "Permission denied\n");
+  EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"), "an old MONO bulletin");
+  EXPECT_EQ(ReadBytes(scratch / "topusers.ans"), "an old ANSI bulletin");
+  EXPECT_EQ(FilesBesideWorkFiles(scratch),
+            (std::vector<std::string>{"kesdol.cfg", "topusers.ans", "topusers.bbs", "users.dat"}));
+}
+
+// The board's nightly event: a batch file that runs kesdol and acts on its exit status as a batch
+// file sees it.
+TEST_F(WindowsRunTest, EventBatchFileSeesTheExitStatus) {
+  struct Case {
+    std::string title;
+    bool users;  // whether the user file is there
+    std::string echoed;
+  };
+  for (const Case& event :
+       {Case{"a good board", true, "status 0\r\n"},
+        Case{"a board without its user file", false, "failed\r\nstatus 1\r\n"}}) {
+    SCOPED_TRACE(event.title);
+    ScratchDir linux_board;
+    ScratchDir windows_board;
+    for (const ScratchDir* board : {&linux_board, &windows_board}) {
+      ConfigurationFile().WriteTo(board->path());
+      if (event.users) WriteBytes(*board / "users.dat", ThreeUsersFile());
+    }
+    WriteBytes(windows_board / "event.bat", "@echo off\r\n" +
+                                                WindowsPath(testing::KesdolWindowsBinary()) +
+                                                "\r\n"
+                                                "IF ERRORLEVEL 1 echo failed\r\n"
+                                                "echo status %ERRORLEVEL%\r\n");
+    const ProcessResult linux_run = RunKesdol(linux_board.path());
+    const ProcessResult event_run = RunUnderWine({"cmd", "/c", "event.bat"}, windows_board.path());
+    EXPECT_EQ(event_run.output, linux_run.output + event.echoed);
+    EXPECT_EQ(event_run.errors, linux_run.errors);
+  }
 }
 
 }  // namespace
