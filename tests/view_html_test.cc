@@ -288,21 +288,19 @@ ShownColours ColoursShown(const Image& shot, const ScreenBox& box, int row, int 
 // reads them from the bulletin: the foreground in the cells that draw a character, the background
 // in all but those a block covers.
 std::vector<ScreenBox> ExpectCellColours(const ScratchDir& scratch, const Image& shot) {
-  std::vector<std::vector<PageCanvas::Row>> pages;
+  std::vector<PageCanvas> pages;
   std::vector<int> rows;
   for (const std::string& file : kBulletins) {
     for (const std::string& page : BulletinPages(ParseBulletin(ReadBytes(scratch / file)))) {
-      PageCanvas screen;
-      screen.Draw(page);
-      pages.push_back(screen.Lines());
-      rows.push_back(static_cast<int>(pages.back().size()));
+      pages.emplace_back().Draw(page);
+      rows.push_back(pages.back().LineCount());
     }
   }
   const std::vector<ScreenBox> screens = FindScreens(shot, rows, 2);
   for (std::size_t page = 0; page < screens.size(); ++page) {
     for (int row = 0; row < rows[page]; ++row) {
       for (int column = 0; column < PageCanvas::kColumns; ++column) {
-        const Cell& cell = pages[page][row][column];
+        const Cell& cell = pages[page].Line(row)[column];
         const ShownColours shown = ColoursShown(shot, screens[page], row, column);
         SCOPED_TRACE("page " + std::to_string(page + 1) + " row " + std::to_string(row + 1) +
                      " column " + std::to_string(column + 1));

@@ -141,31 +141,22 @@ void PageCanvas::Erase(int row, int column, int end_row, int end_column) {
   }
 }
 
-std::vector<PageCanvas::Row> PageCanvas::Lines() const {
-  std::vector<Row> lines = scrolled_;
-  lines.insert(lines.end(), rows_.begin(), rows_.end());
-  return lines;
-}
-
 std::string PageCanvas::Characters(const Row& row) {
   std::string characters;
   for (const Cell& cell : row) characters += cell.character;
   return characters;
 }
 
-int PageCanvas::TextLineCount(const std::vector<Row>& lines) {
-  int count = static_cast<int>(lines.size());
-  while (count > 0 && TrimRight(Characters(lines[count - 1])).empty()) --count;
+int PageCanvas::TextLineCount() const {
+  int count = LineCount();
+  while (count > 0 && TrimRight(Characters(Line(count - 1))).empty()) --count;
   return count;
 }
 
 std::string PageCanvas::Text() const {
-  const std::vector<Row> lines = Lines();
   std::string text;
-  const int count = TextLineCount(lines);
-  for (int line = 0; line < count; ++line) {
-    text += TrimRight(Characters(lines[line])) + '\n';
-  }
+  const int count = TextLineCount();
+  for (int line = 0; line < count; ++line) text += TrimRight(Characters(Line(line))) + '\n';
   return Utf8FromCp437(text);
 }
 

@@ -54,13 +54,16 @@ class PageCanvas {
   // Whether a character was written in the last column, so that the next one starts a row.
   bool WrapPending() const { return wrap_pending_; }
 
-  // The rows that scrolled off, then the 25 of the screen.
-  std::vector<Row> Lines() const;
+  // The rows drawn: the ScrolledRows() that scrolled off, then the kRows of the screen.
+  int LineCount() const { return ScrolledRows() + kRows; }
+  const Row& Line(int line) const {
+    return line < ScrolledRows() ? scrolled_[line] : rows_[line - ScrolledRows()];
+  }
 
   // The code-page-437 characters of a row, all kColumns of them.
   static std::string Characters(const Row& row);
   // How many of the lines Text() holds: up to the last one with a character other than a blank.
-  static int TextLineCount(const std::vector<Row>& lines);
+  int TextLineCount() const;
 
   // The rows that scrolled off, then the screen's, in UTF-8, each without trailing blanks and
   // ending with LF; the empty rows after the last non-empty one are left out.

@@ -71,8 +71,7 @@ TEST(PageCanvasTest, KeepsTheRowsThatScrollOffTheTop) {
 CellColours ColoursAt(std::string_view bytes, int row, int column) {
   PageCanvas screen;
   screen.Draw(bytes);
-  const std::vector<PageCanvas::Row> lines = screen.Lines();
-  return lines[lines.size() - PageCanvas::kRows + row][column].colours;
+  return screen.Line(screen.ScrolledRows() + row)[column].colours;
 }
 
 TEST(PageCanvasTest, GivesEachCellTheColoursItWasDrawnOrErasedIn) {

@@ -134,11 +134,10 @@ std::string RowHtml(const PageCanvas::Row& row) {
 
 // The rows of a page, each followed by "\n" as far as the page's text goes.
 std::string PageHtml(const PageCanvas& screen) {
-  const std::vector<PageCanvas::Row> lines = screen.Lines();
-  const int text_lines = PageCanvas::TextLineCount(lines);
+  const int text_lines = screen.TextLineCount();
   std::string html;
-  for (int line = 0; line < static_cast<int>(lines.size()); ++line) {
-    html += RowHtml(lines[line]);
+  for (int line = 0; line < screen.LineCount(); ++line) {
+    html += RowHtml(screen.Line(line));
     if (line < text_lines) html += '\n';
   }
   return html;
