@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "testing/scratch_dir.h"
+#include "testing/traced_run.h"
 
 namespace kesdol::testing {
 
@@ -37,13 +41,11 @@ bool ReadAvailable(int pipe, std::string& sink) {
   }
 }
 
-}  // namespace
-
-ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::string& directory) {
-  // The runner makes the prefix once, under a lock, before the first program runs in it, and
-  // names Wine's files in UTF-8.
-  const std::string runner = KESDOL_WINE_RUNNER;
-  const std::vector<char*> argv = ExecArguments(runner, command);
+// Runs `command` (a program's path, then its arguments) as RunBinary runs a program, until the
+// program ends.
+ProcessResult RunUntilEnd(const std::vector<std::string>& command, const std::string& directory) {
+  const std::vector<std::string> arguments(command.begin() + 1, command.end());
+  const std::vector<char*> argv = ExecArguments(command.front(), arguments);
   ProcessResult result;
   int output_pipe[2];
   int error_pipe[2];
@@ -60,7 +62,7 @@ ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::s
     ::dup2(output_pipe[1], STDOUT_FILENO);
     ::dup2(error_pipe[1], STDERR_FILENO);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execv(runner.c_str(), argv.data());
+    ::execv(argv.front(), argv.data());
     ::_exit(127);
   }
   ::close(output_pipe[1]);
@@ -68,27 +70,49 @@ ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::s
   // The run ends when the program does, not when its pipes do: the Wine session that a run starts
   // (the wineserver and Wine's services) keeps that run's standard error open until it ends, a few
   // seconds after the last program.
-  pollfd pipes[2] = {{output_pipe[0], POLLIN, 0}, {error_pipe[0], POLLIN, 0}};
+  // Through syscall: glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  if (process < 0) ADD_FAILURE() << "cannot watch the run: " << std::strerror(errno);
+  pollfd watched[3] = {
+      {output_pipe[0], POLLIN, 0}, {error_pipe[0], POLLIN, 0}, {process, POLLIN, 0}};
   std::string* sinks[2] = {&result.output, &result.errors};
-  for (const pollfd& pipe : pipes) ::fcntl(pipe.fd, F_SETFL, O_NONBLOCK);
-  int status = 0;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    ::poll(pipes, 2, 50);
+  for (int i = 0; i < 2; ++i) ::fcntl(watched[i].fd, F_SETFL, O_NONBLOCK);
+  for (bool ended = process < 0; !ended;) {
+    ::poll(watched, 3, -1);
+    ended = watched[2].revents != 0;
     for (int i = 0; i < 2; ++i) {
-      if (pipes[i].fd >= 0 && !ReadAvailable(pipes[i].fd, *sinks[i])) pipes[i].fd = -1;
+      if (watched[i].fd >= 0 && !ReadAvailable(watched[i].fd, *sinks[i])) watched[i].fd = -1;
     }
   }
-  for (int i = 0; i < 2; ++i) {
-    if (pipes[i].fd >= 0) ReadAvailable(pipes[i].fd, *sinks[i]);
-  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(process);
   ::close(output_pipe[0]);
   ::close(error_pipe[0]);
   result.exit_status = ExitStatus(status);
   return result;
 }
 
+}  // namespace
+
+ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::string& directory) {
+  // The runner makes the prefix once, under a lock, before the first program runs in it, and
+  // names Wine's files in UTF-8.
+  std::vector<std::string> run = {KESDOL_WINE_RUNNER};
+  run.insert(run.end(), command.begin(), command.end());
+  return RunUntilEnd(run, directory);
+}
+
 ProcessResult RunKesdolWindows(const std::string& directory) {
   return RunUnderWine({KesdolWindowsBinary()}, directory);
+}
+
+ProcessResult RunKesdolWindowsTraced(const std::string& directory,
+                                     const std::vector<std::string>& options) {
+  std::vector<std::string> run = {StraceBinary()};
+  run.insert(run.end(), options.begin(), options.end());
+  run.insert(run.end(), {KESDOL_WINE_RUNNER, KesdolWindowsBinary()});
+  return RunUntilEnd(run, directory);
 }
 
 std::string WindowsPath(const std::string& path) {

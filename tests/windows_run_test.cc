@@ -1,6 +1,6 @@
 // kesdol.exe, the Windows build, run under Wine: on generated boards of every shape it leaves what
-// kesdol leaves, byte for byte, and ends as kesdol ends; and the paths, names and exit statuses
-// of a Windows board work as a sysop there writes them.
+// kesdol leaves, byte for byte, and ends as kesdol ends; and paths, names, read-only files and exit
+// statuses work as a sysop on Windows expects them to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
+#include "testing/traced_run.h"
 #include "testing/user_file_builder.h"
 #include "testing/wine_process.h"
 #include "text/work_file_names.h"
@@ -546,6 +548,70 @@ TEST_F(WindowsRunTest, EventBatchFileSeesTheExitStatus) {
     EXPECT_EQ(event_run.output, linux_run.output + event.echoed);
     EXPECT_EQ(event_run.errors, linux_run.errors);
   }
+}
+
+// Ctrl-C while a bulletin's temporary file is flushed: Windows runs the handler on a thread of
+// its own while the program goes on, and whichever comes first, the run ends as Windows programs
+// end on Ctrl-C, with 0xC000013A (of which Wine hands on the low byte), no temporary file left
+// (neither kesdol's nor one of Wine's ReplaceFileW), and each bulletin the old one or the whole
+// new one.
+TEST_F(WindowsRunTest, CtrlCLeavesNoTemporaryFile) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  ScratchDir linux_board;
+  ScratchDir windows_board;
+  WriteThreeUserBoard(linux_board);
+  WriteThreeUserBoard(windows_board);
+  ASSERT_EQ(RunKesdol(linux_board.path()).exit_status, 0);
+  // The session started before, so that the traced run's first thread is kesdol.exe's.
+  RunUnderWine({"cmd", "/c", "exit"}, windows_board.path());
+
+  const ProcessResult run = testing::RunKesdolWindowsTraced(
+      windows_board.path(),
+      {"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGINT:when=1"});
+  EXPECT_EQ(run.exit_status, 0xC000013A & 0xFF);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
+  for (const char* bulletin : {"topusers.bbs", "topusers.ans"}) {
+    const std::string bytes = ReadBytes(windows_board / bulletin);
+    EXPECT_TRUE(bytes == ReadBytes(linux_board / bulletin) || bytes.starts_with("an old "))
+        << bulletin << " holds " << bytes.size() << " bytes";
+  }
+  EXPECT_EQ(FilesBesideWorkFiles(windows_board),
+            (std::vector<std::string>{"kesdol.cfg", "topusers.ans", "topusers.bbs", "users.dat"}));
+}
+
+// The DOS attributes of each file in a directory by name, as Windows' attrib shows them before
+// each file's path ("A   H" for an archived hidden file).
+std::map<std::string, std::string> Attributes(const ScratchDir& scratch) {
+  const std::string folder = WindowsPath(scratch.path()) + "\\";
+  std::map<std::string, std::string> attributes;
+  std::istringstream lines(RunUnderWine({"cmd", "/c", "attrib"}, scratch.path()).output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t path = line.find(folder);
+    if (path == std::string::npos) continue;
+    std::string name = line.substr(path + folder.size());
+    std::erase(name, '\r');
+    attributes[name] = line.substr(0, line.find_last_not_of(' ', path - 1) + 1);
+  }
+  return attributes;
+}
+
+TEST_F(WindowsRunTest, ReplacedBulletinKeepsItsAttributes) {
+  ScratchDir scratch;
+  WriteThreeUserBoard(scratch);
+  // attrib takes one attribute at a time under Wine.
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"cmd", "/c", "attrib", "+h", "topusers.bbs"},
+        std::vector<std::string>{"cmd", "/c", "attrib", "+s", "topusers.ans"}}) {
+    ASSERT_EQ(RunUnderWine(command, scratch.path()).exit_status, 0);
+  }
+  const std::map<std::string, std::string> before = Attributes(scratch);
+  ASSERT_EQ(before.at("topusers.bbs"), "A   H");
+  ASSERT_EQ(before.at("topusers.ans"), "AS");
+
+  EXPECT_EQ(RunKesdolWindows(scratch.path()).exit_status, 0);
+  EXPECT_EQ(Attributes(scratch), before);
+  EXPECT_NE(ReadBytes(scratch / "topusers.bbs"), "an old MONO bulletin");
 }
 
 }  // namespace
