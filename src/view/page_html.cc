@@ -1,5 +1,6 @@
 #include "view/page_html.h"
 
+#include <array>
 #include <string_view>
 
 #include "text/text.h"
@@ -90,22 +91,27 @@ std::string ColourClasses(CellColours colours) {
   return classes;
 }
 
-// The UTF-8 form of each cell's character: code page 437 gives one code point for each byte.
-std::vector<std::string> CellCharacters(const PageCanvas::Row& row) {
-  const std::string utf8 = Utf8FromCp437(PageCanvas::Characters(row));
-  std::vector<std::string> characters;
-  for (const char byte : utf8) {
-    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) characters.emplace_back();
-    characters.back() += byte;
+// The text of each code-page-437 character in the page, escaped, by its byte: the code page gives
+// one code point for each byte.
+using CharacterTexts = std::array<std::string, 256>;
+
+CharacterTexts EscapedCharacters() {
+  std::string bytes;
+  for (int byte = 0; byte < 256; ++byte) bytes += static_cast<char>(byte);
+  CharacterTexts characters;
+  int byte = -1;
+  for (const char unit : Utf8FromCp437(bytes)) {
+    if ((static_cast<unsigned char>(unit) & 0xC0) != 0x80) ++byte;
+    characters[byte] += unit;
   }
+  for (std::string& character : characters) character = Escaped(character);
   return characters;
 }
 
 // A row's characters up to its last one that is not a blank, in runs of one colour, then the
 // blanks after them, which hold no text, as empty blocks of their backgrounds up to the last one
 // that is not black.
-std::string RowHtml(const PageCanvas::Row& row) {
-  const std::vector<std::string> characters = CellCharacters(row);
+std::string RowHtml(const CharacterTexts& characters, const PageCanvas::Row& row) {
   const int text_end = static_cast<int>(TrimRight(PageCanvas::Characters(row)).size());
   int fill_end = text_end;
   for (int column = text_end; column < PageCanvas::kColumns; ++column) {
@@ -115,7 +121,7 @@ std::string RowHtml(const PageCanvas::Row& row) {
   for (int start = 0, end = 0; start < text_end; start = end) {
     std::string text;
     for (end = start; end < text_end && row[end].colours == row[start].colours; ++end) {
-      text += Escaped(characters[end]);
+      text += characters[static_cast<unsigned char>(row[end].character)];
     }
     const std::string classes = ColourClasses(row[start].colours);
     html +=
@@ -133,11 +139,11 @@ std::string RowHtml(const PageCanvas::Row& row) {
 }
 
 // The rows of a page, each followed by "\n" as far as the page's text goes.
-std::string PageHtml(const PageCanvas& screen) {
+std::string PageHtml(const CharacterTexts& characters, const PageCanvas& screen) {
   const int text_lines = screen.TextLineCount();
   std::string html;
   for (int line = 0; line < screen.LineCount(); ++line) {
-    html += RowHtml(screen.Line(line));
+    html += RowHtml(characters, screen.Line(line));
     if (line < text_lines) html += '\n';
   }
   return html;
@@ -169,10 +175,12 @@ std::string PagesAsHtml(const std::vector<Bulletin>& bulletins) {
   for (const PageCanvas& screen : screens) {
     if (title.empty()) title = FirstLine(screen.Text());
   }
+  const CharacterTexts characters = EscapedCharacters();
   std::string body;
   for (std::size_t page = 0; page < screens.size(); ++page) {
     body += "<section aria-label=\"Page " + std::to_string(page + 1) + " of " +
-            std::to_string(screens.size()) + "\">" + PageHtml(screens[page]) + "</section>\n";
+            std::to_string(screens.size()) + "\">" + PageHtml(characters, screens[page]) +
+            "</section>\n";
   }
   return "<!DOCTYPE html>\n"
          "<html lang=\"en\">\n"
