@@ -20,10 +20,11 @@ constexpr std::string_view kPalette[16] = {
     "#555", "#f55", "#5f5", "#ff5", "#55f", "#f5f", "#5ff", "#fff",
 };
 
-// A row is 1.2 times the font size high, so that with a monospace font's width of about 0.6 a
-// cell has the PC's 1:2 proportions and the box rules of one row meet those of the next. The
-// "\n" between the row blocks is not drawn (the section collapses white space); it is there for
-// the text of the page.
+// Each screen is 80 characters wide, framed in dark grey as a monitor frames it, its font as large
+// as a reader's default allows while 80 columns fit the window. A row is 1.2 times the font size
+// high, so that with a monospace font's width of about 0.6 a cell has the PC's 1:2 proportions and
+// the box rules of one row meet those of the next. The "\n" between the row blocks is not drawn
+// (the section collapses white space); it is there for the text of the page.
 constexpr std::string_view kStyle =
     "html{background:#000}"
     "body{margin:0;padding:1em 0}"

@@ -16,7 +16,8 @@ namespace kesdol {
 // section's text is the page's PageCanvas::Text(), so a browser's text of each page is what
 // PagesAsText writes for it. Every character of the bulletin that could be markup is escaped,
 // and a Content-Security-Policy forbids any script or loaded file should one get in anyway. The
-// title is the first line with a character other than a blank.
+// title is the first line with a character other than a blank ("Bulletin" when there is none),
+// the language English, that of kesdol's headings.
 std::string PagesAsHtml(const std::vector<Bulletin>& bulletins);
 
 // Writes PagesAsHtml(bulletins) to `path`, replacing the file whole as the bulletins are
