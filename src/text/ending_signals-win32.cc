@@ -10,9 +10,9 @@ namespace {
 RestoreAtSignal volatile restore_at_signal = nullptr;
 
 // Taken by the handler and never given back, as the process ends on it; whoever holds the ending
-// signals holds it meanwhile.
-std::mutex& HandlerLock() {
-  static std::mutex lock;
+// signals holds it meanwhile. Once the handler has it, the program stops at its next holding.
+std::recursive_mutex& HandlerLock() {
+  static std::recursive_mutex lock;
   return lock;
 }
 

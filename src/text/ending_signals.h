@@ -25,7 +25,7 @@ using RestoreAtSignal = void (*)();
 void EndOnSignals(RestoreAtSignal restore);
 
 // While it lives, an ending signal waits: its handler runs once this is gone, so that it never
-// meets what the holder leaves half done.
+// meets what the holder leaves half done. One may be held inside another.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld();
@@ -35,7 +35,7 @@ class EndingSignalsHeld {
 
  private:
 #ifdef _WIN32
-  std::lock_guard<std::mutex> held_;  // the lock the handler's thread takes first
+  std::lock_guard<std::recursive_mutex> held_;  // the lock the handler's thread takes first
 #else
   sigset_t previous_;  // the signals blocked before
 #endif

@@ -107,18 +107,28 @@ Replacement::Replacement(std::string_view name, std::string target)
 }
 
 void Replacement::Commit() {
-  // Full paths, as ReplaceFileW under Wine cannot find the directory of a relative name.
-  const std::wstring temporary = FullPath(temporary_);
-  const std::wstring target = FullPath(target_);
-  // ReplaceFileW keeps what the old bulletin had besides its bytes: its attributes, its
-  // permissions, its creation time. A new one is moved into place through to the disk. Either
-  // fails whole: the old bulletin stays, and the destructor removes the temporary file.
-  const bool replaced = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
-                            ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                            : ::MoveFileExW(temporary.c_str(), target.c_str(),
-                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!replaced) {
+  const std::wstring temporary = WidePath(temporary_);
+  const std::wstring target = WidePath(target_);
+  // One rename, which takes the old bulletin's place whole or not at all, through to the disk.
+  // (ReplaceFileW would keep more of the old file, its permissions and creation time, but Wine's
+  // is no single rename: it moves the old file aside and the new one in, and loses the
+  // attributes.) The attributes that the sysop may have set (hidden, system, archive, not
+  // indexed) are given to the new file first; a read-only one never gets here.
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if ((attributes & kKept) != 0 && !::SetFileAttributesW(temporary.c_str(), attributes & kKept)) {
+      SetErrnoFromLastError();
+      ThrowSystemError("cannot replace", name_);
+    }
+  }
+  // Held across the rename and the unlisting: the Ctrl-C handler, which runs beside the program
+  // on a thread of its own, then either removes the temporary file before the rename, which then
+  // never comes, or finds the replacement committed.
+  const EndingSignalsHeld held;
+  if (!::MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     SetErrnoFromLastError();
     ThrowSystemError("cannot replace", name_);
   }

@@ -40,8 +40,8 @@ class Replacement {
 
   // Renames the temporary file, written, synced and closed by the caller, over the target and
   // syncs their directory, so that the new file is on the disk once this returns (on Windows,
-  // ReplaceFileW, which keeps the target's attributes, or MoveFileExW through to the disk for a
-  // new target). A RunError when either fails.
+  // MoveFileExW through to the disk, the target's attributes given to the new file). A RunError
+  // when either fails.
   void Commit();
 
   // Removes the temporary file of every replacement not yet committed. Safe in a signal handler,
