@@ -107,11 +107,13 @@ ProcessResult RunKesdolWindows(const std::string& directory) {
   return RunUnderWine({KesdolWindowsBinary()}, directory);
 }
 
-ProcessResult RunKesdolWindowsTraced(const std::string& directory,
-                                     const std::vector<std::string>& options) {
+ProcessResult RunUnderWineTraced(const std::vector<std::string>& command,
+                                 const std::string& directory,
+                                 const std::vector<std::string>& options) {
   std::vector<std::string> run = {StraceBinary()};
   run.insert(run.end(), options.begin(), options.end());
-  run.insert(run.end(), {KESDOL_WINE_RUNNER, KesdolWindowsBinary()});
+  run.push_back(KESDOL_WINE_RUNNER);
+  run.insert(run.end(), command.begin(), command.end());
   return RunUntilEnd(run, directory);
 }
 

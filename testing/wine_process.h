@@ -26,12 +26,13 @@ ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::s
 // Runs kesdol.exe under Wine in `directory`, as RunKesdol runs kesdol.
 ProcessResult RunKesdolWindows(const std::string& directory);
 
-// Runs kesdol.exe as RunKesdolWindows does, under strace (StraceBinary) with `options`: a signal
-// sent at an exact point of the run, a Ctrl-C among them, which Wine hands to a program that gets
-// SIGINT as a CTRL_C_EVENT. Only the program's first thread is traced, not the Wine session it
-// may start.
-ProcessResult RunKesdolWindowsTraced(const std::string& directory,
-                                     const std::vector<std::string>& options);
+// Runs a Windows command line as RunUnderWine does, under strace (StraceBinary) with `options`:
+// a signal sent at an exact point of the run, a Ctrl-C among them, which Wine hands to a program
+// that gets SIGINT as a CTRL_C_EVENT. What strace follows (with -f, the programs a batch file
+// starts) must not include the Wine session, so one should be going already.
+ProcessResult RunUnderWineTraced(const std::vector<std::string>& command,
+                                 const std::string& directory,
+                                 const std::vector<std::string>& options);
 
 // The Windows path of a path of this machine, through the drive Z: that Wine maps to "/":
 // "/tmp/board" is "Z:\tmp\board".

@@ -550,6 +550,11 @@ TEST_F(WindowsRunTest, EventBatchFileSeesTheExitStatus) {
   }
 }
 
+// The options of strace that send a Ctrl-C (SIGINT, which Wine hands on as CTRL_C_EVENT) as the
+// MONO bulletin's temporary file is flushed, its first fsync.
+const std::vector<std::string> kCtrlCAtTheFlush = {
+    "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGINT:when=1"};
+
 // Ctrl-C while a bulletin's temporary file is flushed: Windows runs the handler on a thread of
 // its own while the program goes on, and whichever comes first, the run ends as Windows programs
 // end on Ctrl-C, with 0xC000013A (of which Wine hands on the low byte), no temporary file left
@@ -565,9 +570,8 @@ TEST_F(WindowsRunTest, CtrlCLeavesNoTemporaryFile) {
   // The session started before, so that the traced run's first thread is kesdol.exe's.
   RunUnderWine({"cmd", "/c", "exit"}, windows_board.path());
 
-  const ProcessResult run = testing::RunKesdolWindowsTraced(
-      windows_board.path(),
-      {"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGINT:when=1"});
+  const ProcessResult run = testing::RunUnderWineTraced({testing::KesdolWindowsBinary()},
+                                                        windows_board.path(), kCtrlCAtTheFlush);
   EXPECT_EQ(run.exit_status, 0xC000013A & 0xFF);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors, "");
@@ -578,6 +582,26 @@ TEST_F(WindowsRunTest, CtrlCLeavesNoTemporaryFile) {
   }
   EXPECT_EQ(FilesBesideWorkFiles(windows_board),
             (std::vector<std::string>{"kesdol.cfg", "topusers.ans", "topusers.bbs", "users.dat"}));
+}
+
+// The whole exit status of a run ended by Ctrl-C, as the event's batch file sees it: 0xC000013A,
+// a negative ERRORLEVEL, which "IF ERRORLEVEL 1" does not catch.
+TEST_F(WindowsRunTest, BatchFileSeesCtrlCStatus) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  ScratchDir scratch;
+  WriteThreeUserBoard(scratch);
+  WriteBytes(scratch / "event.bat", "@echo off\r\n" + WindowsPath(testing::KesdolWindowsBinary()) +
+                                        "\r\n"
+                                        "IF ERRORLEVEL 1 echo failed\r\n"
+                                        "echo status %ERRORLEVEL%\r\n");
+  RunUnderWine({"cmd", "/c", "exit"}, scratch.path());
+
+  std::vector<std::string> options = kCtrlCAtTheFlush;
+  options.insert(options.begin(), "-f");  // through cmd to kesdol.exe
+  const ProcessResult run =
+      testing::RunUnderWineTraced({"cmd", "/c", "event.bat"}, scratch.path(), options);
+  EXPECT_EQ(run.output, "status " + std::to_string(static_cast<std::int32_t>(0xC000013A)) + "\r\n");
+  EXPECT_EQ(run.errors, "");
 }
 
 // The DOS attributes of each file in a directory by name, as Windows' attrib shows them before
