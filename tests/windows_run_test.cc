@@ -32,7 +32,6 @@ namespace {
 using testing::ConfigurationFile;
 using testing::DirectoryContents;
 using testing::ProcessResult;
-
 using testing::ReadBytes;
 using testing::RunKesdol;
 using testing::RunKesdolWindows;
@@ -57,8 +56,9 @@ struct Layout {
 
   void WriteTo(const std::string& root) const {
     std::filesystem::create_directories(root + "/BBS");
-    for (const std::string& folder : folders)
+    for (const std::string& folder : folders) {
       std::filesystem::create_directories(root + "/" + folder);
+    }
     for (const auto& [path, bytes] : files) {
       std::filesystem::create_directories(std::filesystem::path(root + "/" + path).parent_path());
       WriteBytes(root + "/" + path, bytes);
@@ -68,8 +68,8 @@ struct Layout {
 
 // The paths that two directories hold with different contents, or that only one of them holds,
 // so that a failure names the files rather than printing their bytes.
-std::vector<std::string> DifferentFiles(std::map<std::string, std::string> expected,
-                                        std::map<std::string, std::string> actual) {
+std::vector<std::string> DifferentFiles(const std::map<std::string, std::string>& expected,
+                                        const std::map<std::string, std::string>& actual) {
   std::vector<std::string> different;
   for (const auto& [path, bytes] : expected) {
     const auto found = actual.find(path);
