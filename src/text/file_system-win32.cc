@@ -26,17 +26,57 @@ void SetErrnoFor(const std::wstring& path) {
   if (denied && IsDirectory(path)) errno = EISDIR;
 }
 
-// An open handle on what `path` leads to, for asking about it, or none.
-Descriptor OpenForQuery(std::string_view path) {
+// An open handle on what `path` leads to (or, with `flags` FILE_FLAG_OPEN_REPARSE_POINT, on a link
+// of Windows itself), for asking about it, or none.
+Descriptor OpenForQuery(const std::wstring& path, DWORD flags = 0) {
   // Backup semantics open a directory as well as a file.
-  return Descriptor(::CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return Descriptor(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
 }
 
 bool Information(const Descriptor& file, BY_HANDLE_FILE_INFORMATION& information) {
   if (::GetFileInformationByHandle(file.get(), &information)) return true;
   SetErrnoFromLastError();
   return false;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+  const Descriptor file = OpenForQuery(path);
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!file || !Information(file, information)) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
+// The last part of a path, after its directory.
+std::wstring_view NamePart(std::wstring_view path) {
+  const std::size_t end = path.find_last_of(L"/\\:");
+  return end == std::wstring_view::npos ? path : path.substr(end + 1);
+}
+
+// Whether `path` leads to a file of another name or in another directory without being a link of
+// Windows (a reparse point, which DeleteFileW removes itself): Wine shows a symbolic link of the
+// machine below it to a Windows program so, as the file it leads to, and DeleteFileW would remove
+// that file instead of the link.
+bool LeadsElsewhere(const std::wstring& path) {
+  const Descriptor file = OpenForQuery(path, FILE_FLAG_OPEN_REPARSE_POINT);
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  if (!file ||
+      !::GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+      (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return false;
+  }
+  const std::wstring final = FinalPath(file.get());
+  if (final.empty()) return false;
+  const std::wstring_view name = NamePart(path);
+  const std::wstring_view final_name = NamePart(final);
+  if (::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), final_name.data(),
+                             static_cast<int>(final_name.size()), TRUE) != CSTR_EQUAL) {
+    return true;
+  }
+  const std::wstring directory = path.substr(0, path.size() - name.size());
+  return IdentityOf(directory.empty() ? L"." : directory) !=
+         IdentityOf(final.substr(0, final.size() - final_name.size()));
 }
 
 }  // namespace
@@ -90,16 +130,12 @@ FileStatus StatusOf(const Descriptor& file) {
 }
 
 FileStatus StatusAt(std::string_view path) {
-  const Descriptor file = OpenForQuery(path);
+  const Descriptor file = OpenForQuery(WidePath(path));
   return file ? StatusOf(file) : FileStatus{};
 }
 
 std::optional<FileIdentity> IdentifyFile(std::string_view path) {
-  const Descriptor file = OpenForQuery(path);
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!file || !Information(file, information)) return std::nullopt;
-  return FileIdentity{information.dwVolumeSerialNumber,
-                      std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+  return IdentityOf(WidePath(path));
 }
 
 std::string_view DirectoryPart(std::string_view path) {
@@ -111,6 +147,11 @@ std::string_view DirectoryPart(std::string_view path) {
 
 bool RemoveFile(const std::string& path) {
   const std::wstring wide = WidePath(path);
+  // Such a name is left alone, as a link to follow would be.
+  if (LeadsElsewhere(wide)) {
+    errno = ELOOP;
+    return false;
+  }
   if (::DeleteFileW(wide.c_str())) return true;
   SetErrnoFor(wide);
   return false;

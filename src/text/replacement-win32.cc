@@ -36,7 +36,8 @@ std::string UniqueSuffix() {
 // loss, the task manager) left beside it: plain files named by the `prefix` and a unique suffix.
 // What cannot be looked at or removed is left; the replacement goes on without it.
 void RemoveLeftovers(const std::string& prefix) {
-  const std::wstring directory = WidePath(DirectoryPart(prefix));
+  const std::string_view directory_part = DirectoryPart(prefix);
+  const std::wstring directory = WidePath(directory_part);
   const std::wstring start = WidePath(prefix).substr(directory.size());
   WIN32_FIND_DATAW found;
   const HANDLE matches =
@@ -52,7 +53,7 @@ void RemoveLeftovers(const std::string& prefix) {
       continue;
     }
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
-      ::DeleteFileW((directory + std::wstring(name)).c_str());
+      RemoveFile(std::string(directory_part) + OemPath(name));
     }
   } while (::FindNextFileW(matches, &found));
   ::FindClose(matches);
@@ -65,14 +66,8 @@ std::string FollowLinks(std::string_view path, std::string_view) {
   const Descriptor file(::CreateFileW(WidePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file) return std::string(path);  // nothing there, or a link to nothing: replaced itself
-  std::wstring final(MAX_PATH, L'\0');
-  DWORD length = ::GetFinalPathNameByHandleW(file.get(), final.data(), MAX_PATH, 0);
-  if (length >= MAX_PATH) {
-    final.resize(length);
-    length = ::GetFinalPathNameByHandleW(file.get(), final.data(), length, 0);
-  }
-  if (length == 0 || length >= final.size()) return std::string(path);
-  final.resize(length);
+  const std::wstring final = FinalPath(file.get());
+  if (final.empty()) return std::string(path);
   // "\\?\C:\BBS\TOP.BBS" names the file as the file system spells it. A path that spells it so
   // is kept as the sysop gave it; another (a link, or the name in other capitals, which would
   // rename the file) gives way to it, where the OEM code page can spell it.

@@ -35,6 +35,18 @@ std::wstring FullPath(std::string_view path) {
   return full;
 }
 
+std::wstring FinalPath(HANDLE file) {
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = ::GetFinalPathNameByHandleW(file, final.data(), MAX_PATH, 0);
+  if (length >= MAX_PATH) {
+    final.resize(length);
+    length = ::GetFinalPathNameByHandleW(file, final.data(), length, 0);
+  }
+  if (length == 0 || length >= final.size()) return std::wstring();
+  final.resize(length);
+  return final;
+}
+
 void SetErrnoFromLastError() {
   switch (::GetLastError()) {
     case ERROR_FILE_NOT_FOUND:

@@ -22,6 +22,9 @@ std::wstring WidePath(std::string_view path);
 std::string OemPath(std::wstring_view path);
 // `path` made absolute (GetFullPathNameW), or only made wide when that fails.
 std::wstring FullPath(std::string_view path);
+// The path of the open `file` as the file system spells it ("\\?\C:\BBS\TOP.BBS"), through any
+// link that led to it; empty when the system cannot tell.
+std::wstring FinalPath(HANDLE file);
 
 // Sets errno to the value nearest to GetLastError()'s error, EIO for one without a match.
 void SetErrnoFromLastError();
