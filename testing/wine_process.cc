@@ -93,6 +93,18 @@ ProcessResult RunUntilEnd(const std::vector<std::string>& command, const std::st
   return result;
 }
 
+// The same for a command line that runs kesdol.exe (alone, or in a batch file that says something
+// of its end), but for Wine's own failure to start it: now
+// and then, when many Wine programs start at once, a run ends with status 1, nothing on either
+// stream and no file touched. kesdol.exe never ends so (its status 1 comes with its reason), so
+// such a run is Wine's, and is made again, once; a kesdol.exe that did end so would fail twice.
+ProcessResult RunKesdolExeUntilEnd(const std::vector<std::string>& command,
+                                   const std::string& directory) {
+  const ProcessResult run = RunUntilEnd(command, directory);
+  const bool silent_failure = run.exit_status == 1 && run.output.empty() && run.errors.empty();
+  return silent_failure ? RunUntilEnd(command, directory) : run;
+}
+
 }  // namespace
 
 ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::string& directory) {
@@ -104,7 +116,7 @@ ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::s
 }
 
 ProcessResult RunKesdolWindows(const std::string& directory) {
-  return RunUnderWine({KesdolWindowsBinary()}, directory);
+  return RunKesdolExeUntilEnd({KESDOL_WINE_RUNNER, KesdolWindowsBinary()}, directory);
 }
 
 ProcessResult RunUnderWineTraced(const std::vector<std::string>& command,
@@ -114,7 +126,7 @@ ProcessResult RunUnderWineTraced(const std::vector<std::string>& command,
   run.insert(run.end(), options.begin(), options.end());
   run.push_back(KESDOL_WINE_RUNNER);
   run.insert(run.end(), command.begin(), command.end());
-  return RunUntilEnd(run, directory);
+  return RunKesdolExeUntilEnd(run, directory);
 }
 
 std::string WindowsPath(const std::string& path) {

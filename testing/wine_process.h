@@ -23,13 +23,17 @@ void SkipWithoutWindowsBinary();
 // of the Windows exit code: Wine hands on no more.
 ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::string& directory);
 
-// Runs kesdol.exe under Wine in `directory`, as RunKesdol runs kesdol.
+// Runs kesdol.exe under Wine in `directory`, as RunKesdol runs kesdol; a run that Wine fails to
+// start, now and then when many start at once (status 1, nothing on either stream, no file
+// touched, which kesdol.exe never does), is made again, once.
 ProcessResult RunKesdolWindows(const std::string& directory);
 
 // Runs a Windows command line as RunUnderWine does, under strace (StraceBinary) with `options`:
 // a signal sent at an exact point of the run, a Ctrl-C among them, which Wine hands to a program
 // that gets SIGINT as a CTRL_C_EVENT. What strace follows (with -f, the programs a batch file
-// starts) must not include the Wine session, so one should be going already.
+// starts) must not include the Wine session, so one should be going already. The command runs
+// kesdol.exe, alone or in a batch file that says something of its end: a run that Wine fails to
+// start (status 1, nothing said) is made again, once, as RunKesdolWindows makes it.
 ProcessResult RunUnderWineTraced(const std::vector<std::string>& command,
                                  const std::string& directory,
                                  const std::vector<std::string>& options);
