@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "testing/scratch_dir.h"
+
 namespace kesdol::testing {
 
 std::string StraceBinary() { return KESDOL_STRACE; }
@@ -17,6 +19,17 @@ ProcessResult RunKesdolTraced(const std::string& directory,
   arguments.insert(arguments.end(), options.begin(), options.end());
   arguments.push_back(KesdolBinary());
   return RunBinary(StraceBinary(), arguments, directory);
+}
+
+int CallsInTrace(const std::string& trace, const std::string& system_call) {
+  const std::string calls_made = ReadBytes(trace);
+  const std::string call = " " + system_call + "(";
+  int calls = 0;
+  for (std::size_t at = calls_made.find(call); at != std::string::npos;
+       at = calls_made.find(call, at + 1)) {
+    ++calls;
+  }
+  return calls;
 }
 
 }  // namespace kesdol::testing

@@ -17,6 +17,9 @@ std::string StraceBinary();
 ProcessResult RunKesdolTraced(const std::string& directory,
                               const std::vector<std::string>& options);
 
+// How many times the strace output in the file `trace` shows `system_call` made.
+int CallsInTrace(const std::string& trace, const std::string& system_call);
+
 }  // namespace kesdol::testing
 
 #endif  // KESDOL_TESTING_TRACED_RUN_H_

@@ -20,8 +20,8 @@ namespace kesdol {
 namespace {
 
 using testing::ConfigurationFile;
+using testing::CallsInTrace;
 using testing::ListDirectory;
-using testing::ReadBytes;
 using testing::RunKesdol;
 using testing::RunKesdolTraced;
 using testing::ScratchDir;
@@ -56,14 +56,8 @@ int CallsInARun(const ScratchDir& scratch, const std::string& system_call) {
   const std::string trace = scratch / "calls.trace";
   EXPECT_EQ(
       RunKesdolTraced(scratch.path(), {"-e", "trace=" + system_call, "-o", trace}).exit_status, 0);
-  const std::string calls_made = ReadBytes(trace);
+  const int calls = CallsInTrace(trace, system_call);
   std::filesystem::remove(trace);
-  const std::string call = " " + system_call + "(";
-  int calls = 0;
-  for (std::size_t at = calls_made.find(call); at != std::string::npos;
-       at = calls_made.find(call, at + 1)) {
-    ++calls;
-  }
   return calls;
 }
 

@@ -392,12 +392,7 @@ TEST(ViewHtmlTest, ARunEndedBySignalLeavesTheOldPageOrTheNew) {
   const std::vector<std::string> board = testing::ListDirectory(scratch.path());
   for (const std::string system_call : {"openat", "write", "fsync", "rename"}) {
     ASSERT_EQ(WritePageTraced(scratch, {"-e", "trace=" + system_call, "-o", trace}).exit_status, 0);
-    const std::string calls_made = ReadBytes(trace);
-    int calls = 0;
-    for (std::size_t at = calls_made.find(" " + system_call + "("); at != std::string::npos;
-         at = calls_made.find(" " + system_call + "(", at + 1)) {
-      ++calls;
-    }
+    const int calls = testing::CallsInTrace(trace, system_call);
     EXPECT_GT(calls, 0) << system_call;
     for (int k = 1; k <= calls; ++k) {
       SCOPED_TRACE(system_call + " call " + std::to_string(k));
