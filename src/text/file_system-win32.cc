@@ -48,18 +48,12 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
                       std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
 }
 
-// The last part of a path, after its directory.
-std::wstring_view NamePart(std::wstring_view path) {
-  const std::size_t end = path.find_last_of(L"/\\:");
-  return end == std::wstring_view::npos ? path : path.substr(end + 1);
-}
-
 // Whether `path` leads to a file of another name or in another directory without being a link of
 // Windows (a reparse point, which DeleteFileW removes itself): Wine shows a symbolic link of the
 // machine below it to a Windows program so, as the file it leads to, and DeleteFileW would remove
 // that file instead of the link.
-bool LeadsElsewhere(const std::wstring& path) {
-  const Descriptor file = OpenForQuery(path, FILE_FLAG_OPEN_REPARSE_POINT);
+bool LeadsElsewhere(std::string_view path) {
+  const Descriptor file = OpenForQuery(WidePath(path), FILE_FLAG_OPEN_REPARSE_POINT);
   FILE_ATTRIBUTE_TAG_INFO tag;
   if (!file ||
       !::GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
@@ -68,15 +62,16 @@ bool LeadsElsewhere(const std::wstring& path) {
   }
   const std::wstring final = FinalPath(file.get());
   if (final.empty()) return false;
-  const std::wstring_view name = NamePart(path);
-  const std::wstring_view final_name = NamePart(final);
-  if (::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), final_name.data(),
-                             static_cast<int>(final_name.size()), TRUE) != CSTR_EQUAL) {
+  // The final path is "\\?\" and backslashes; the given one is the sysop's spelling.
+  const std::size_t final_name = final.rfind(L'\\') + 1;
+  const std::string_view directory = DirectoryPart(path);
+  const std::wstring name = WidePath(path.substr(directory.size()));
+  if (::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), final.data() + final_name,
+                             static_cast<int>(final.size() - final_name), TRUE) != CSTR_EQUAL) {
     return true;
   }
-  const std::wstring directory = path.substr(0, path.size() - name.size());
-  return IdentityOf(directory.empty() ? L"." : directory) !=
-         IdentityOf(final.substr(0, final.size() - final_name.size()));
+  return IdentityOf(directory.empty() ? L"." : WidePath(directory)) !=
+         IdentityOf(final.substr(0, final_name));
 }
 
 }  // namespace
@@ -146,12 +141,12 @@ std::string_view DirectoryPart(std::string_view path) {
 }
 
 bool RemoveFile(const std::string& path) {
-  const std::wstring wide = WidePath(path);
   // Such a name is left alone, as a link to follow would be.
-  if (LeadsElsewhere(wide)) {
+  if (LeadsElsewhere(path)) {
     errno = ELOOP;
     return false;
   }
+  const std::wstring wide = WidePath(path);
   if (::DeleteFileW(wide.c_str())) return true;
   SetErrnoFor(wide);
   return false;
