@@ -1,6 +1,7 @@
 #include "testing/kesdol_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -76,6 +77,11 @@ Child StartBinary(const std::string& binary, const std::vector<std::string>& arg
       ::dup2(unread[1], STDOUT_FILENO);
     }
     ::dup2(error_pipe[1], STDERR_FILENO);
+    if (options.account &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(options.account->second) != 0 ||
+         ::setuid(options.account->first) != 0)) {
+      ::_exit(126);
+    }
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     if (options.file_size_limit) {
       ::signal(SIGXFSZ, options.file_size_signal_default ? SIG_DFL : SIG_IGN);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kesdol::testing {
@@ -30,6 +31,9 @@ struct RunOptions {
   bool file_size_signal_default = false;
   // Standard output a pipe that nobody reads any more, as when a log pipe is closed early.
   bool output_unread = false;
+  // Run as this account (its uid, its group alone) rather than as the test's own, which must be
+  // root to give it.
+  std::optional<std::pair<uid_t, gid_t>> account = std::nullopt;
 };
 
 // The arguments of execv for `binary`: its path, then `arguments`, then the null pointer ending
