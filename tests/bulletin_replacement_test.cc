@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bulletins/ansi_bulletin.h"
@@ -170,14 +171,18 @@ std::vector<std::string> TracedCalls(const std::string& trace) {
   return calls;
 }
 
-// The index of the first call from `from` on that begins with `start`; calls.size() for none.
+// The index of the first call from `from` on that begins with `start` and holds `part`;
+// calls.size() for none.
 std::size_t FindCall(const std::vector<std::string>& calls, std::size_t from,
-                     const std::string& start) {
-  while (from < calls.size() && !calls[from].starts_with(start)) ++from;
+                     const std::string& start, const std::string& part = "") {
+  while (from < calls.size() &&
+         (!calls[from].starts_with(start) || calls[from].find(part) == std::string::npos)) {
+    ++from;
+  }
   return from;
 }
 
-// The descriptor an openat call gave.
+// The descriptor an openat call gave, as strace -y names it.
 std::string Descriptor(const std::string& call) { return call.substr(call.rfind("= ") + 2); }
 
 // Status 0 means both bulletins are on the disk: each new file is synced before it is renamed in
@@ -195,32 +200,27 @@ TEST(BulletinReplacementTest, ASuccessfulRunHasSyncedEachBulletinAndItsDirectory
   for (int i = 1; i <= 12; ++i) users.Add({"User " + std::to_string(i), "", 100 - i, i, i, i});
   users.WriteTo(scratch / "board/users.dat");
 
+  // -y names each descriptor's file: "5</tmp/.../board/bulletins>".
   const testing::ProcessResult result = testing::RunKesdolTraced(
-      scratch / "board", {"-e", "trace=openat,fsync,rename", "-o", scratch / "run.trace"});
+      scratch / "board",
+      {"-y", "-e", "trace=openat,fsync,renameat", "-o", scratch / "run.trace"});
   ASSERT_EQ(result.exit_status, 0) << result.errors;
   const std::vector<std::string> calls = TracedCalls(ReadBytes(scratch / "run.trace"));
-  struct Bulletin {
-    std::string directory;  // as the directory's opening names it
-    std::string name;
-  };
-  for (const Bulletin& bulletin :
-       {Bulletin{"bulletins/", "topusers.bbs"}, Bulletin{".", "topusers.ans"}}) {
-    SCOPED_TRACE(bulletin.name);
-    const std::string place = bulletin.directory == "." ? "" : bulletin.directory;
-    const std::string temporary = place + "." + bulletin.name + ".";
-    const std::size_t created = FindCall(calls, 0, "openat(AT_FDCWD, \"" + temporary);
+  const std::string board = std::filesystem::canonical(scratch / "board").string();
+  for (const auto& [directory, name] : {std::pair{board + "/bulletins", "topusers.bbs"},
+                                        std::pair{board, "topusers.ans"}}) {
+    SCOPED_TRACE(name);
+    // The temporary file is made, renamed and its directory synced through one open directory.
+    const std::size_t created = FindCall(calls, 0, "openat(", "<" + directory + ">, \".kesdol-");
     ASSERT_LT(created, calls.size());
+    const std::string held = calls[created].substr(7, calls[created].find(", ") - 7);
     const std::size_t synced =
         FindCall(calls, created, "fsync(" + Descriptor(calls[created]) + ") = 0");
-    const std::size_t renamed = FindCall(calls, synced, "rename(\"" + temporary);
+    const std::size_t renamed = FindCall(calls, synced, "renameat(" + held + ", \".kesdol-");
     ASSERT_LT(renamed, calls.size());
-    EXPECT_TRUE(calls[renamed].ends_with("\"" + place + bulletin.name + "\") = 0"))
+    EXPECT_TRUE(calls[renamed].ends_with(", " + held + ", \"" + name + "\") = 0"))
         << calls[renamed];
-    const std::size_t opened =
-        FindCall(calls, renamed, "openat(AT_FDCWD, \"" + bulletin.directory + "\", O_RDONLY");
-    ASSERT_LT(opened, calls.size());
-    EXPECT_LT(FindCall(calls, opened, "fsync(" + Descriptor(calls[opened]) + ") = 0"),
-              calls.size());
+    EXPECT_LT(FindCall(calls, renamed, "fsync(" + held + ") = 0"), calls.size());
   }
 }
 

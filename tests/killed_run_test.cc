@@ -33,7 +33,7 @@ const std::vector<std::string> kBoardFiles = {"kesdol.cfg", "topusers.ans", "top
 
 // The system calls at whose return a signal comes: every opening (the temporary files' creation
 // among them), every write and sync, and the renames that put the bulletins in place.
-const char* const kSystemCalls[] = {"openat", "write", "fsync", "rename"};
+const char* const kSystemCalls[] = {"openat", "write", "fsync", "renameat"};
 
 void WriteBoard(const ScratchDir& scratch) {
   ConfigurationFile{}.WriteTo(scratch.path());
@@ -104,18 +104,20 @@ TEST(KilledRunTest, WhatAKillLeavesGoesWithTheNextSuccessfulRun) {
   EXPECT_GT(left, 0);
 }
 
-// The same for temporary files left where nothing timed the kill: only the bulletins' own go.
+// The same for temporary files left where nothing timed the kill: only kesdol's own go, never a
+// file another program named after a bulletin, as rsync names its temporary files.
 TEST(KilledRunTest, LeftoversBesideTheBulletinsAreRemovedAndNothingElse) {
   ScratchDir scratch;
   WriteBoard(scratch);
-  for (const char* name :
-       {".topusers.bbs.Xy12Z9", ".topusers.ans.abcdef", ".topusers.bbs.notes", ".profile"}) {
+  for (const char* name : {".kesdol-Xy12Z9ab", ".topusers.bbs.Xy12Z9", ".topusers.ans.abcdef",
+                           ".topusers.bbs.backup", ".topusers.bbs.201412", ".profile"}) {
     WriteBytes(scratch / name, "left");
   }
   const testing::ProcessResult result = RunKesdol(scratch.path());
   EXPECT_EQ(result.exit_status, 0) << result.errors;
   EXPECT_EQ(HiddenFiles(scratch.path()),
-            (std::vector<std::string>{".profile", ".topusers.bbs.notes"}));
+            (std::vector<std::string>{".profile", ".topusers.ans.abcdef", ".topusers.bbs.201412",
+                                      ".topusers.bbs.Xy12Z9", ".topusers.bbs.backup"}));
 }
 
 }  // namespace

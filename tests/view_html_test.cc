@@ -390,7 +390,7 @@ TEST(ViewHtmlTest, ARunEndedBySignalLeavesTheOldPageOrTheNew) {
   const std::string trace = scratch / "calls.trace";
   testing::WriteBytes(trace, "");
   const std::vector<std::string> board = testing::ListDirectory(scratch.path());
-  for (const std::string system_call : {"openat", "write", "fsync", "rename"}) {
+  for (const std::string system_call : {"openat", "write", "fsync", "renameat"}) {
     ASSERT_EQ(WritePageTraced(scratch, {"-e", "trace=" + system_call, "-o", trace}).exit_status, 0);
     const int calls = testing::CallsInTrace(trace, system_call);
     EXPECT_GT(calls, 0) << system_call;

@@ -97,7 +97,7 @@ TEST(ViewPngTest, ARunEndedBySignalLeavesNoTemporaryFile) {
   ScratchDir scratch;
   WriteSampleBulletins(scratch.path());
   const std::string trace = scratch / "calls.trace";
-  for (const std::string system_call : {"openat", "write", "fsync", "rename"}) {
+  for (const std::string system_call : {"openat", "write", "fsync", "renameat"}) {
     ASSERT_EQ(DrawPagesTraced(scratch, {"-e", "trace=" + system_call, "-o", trace}).exit_status, 0);
     const int calls = testing::CallsInTrace(trace, system_call);
     EXPECT_GT(calls, 0) << system_call;

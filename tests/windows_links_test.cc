@@ -52,13 +52,13 @@ TEST_F(WindowsLinksTest, AWorkFilesNameThatLeadsElsewhereIsRefusedAndNothingTher
 TEST_F(WindowsLinksTest, ALinkNamedAsALeftoverIsLeftWithWhatItLeadsTo) {
   ScratchDir scratch;
   MakeBoard(scratch);
-  std::filesystem::create_symlink("../outside/victim.txt", scratch / "board/.topusers.bbs.AbC123");
-  WriteBytes(scratch / "board/.topusers.ans.XyZ789", "a leftover");
+  std::filesystem::create_symlink("../outside/victim.txt", scratch / "board/.kesdol-AbC12345");
+  WriteBytes(scratch / "board/.kesdol-XyZ78901", "a leftover");
   const ProcessResult run = RunKesdolWindows(scratch / "board");
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(ReadBytes(scratch / "outside/victim.txt"), "not the run's\r\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(scratch / "board/.topusers.bbs.AbC123"));
-  EXPECT_FALSE(FileExists(scratch / "board/.topusers.ans.XyZ789"));
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch / "board/.kesdol-AbC12345"));
+  EXPECT_FALSE(FileExists(scratch / "board/.kesdol-XyZ78901"));
 }
 
 TEST_F(WindowsLinksTest, ABulletinBehindALinkIsReplacedWhereItPoints) {

@@ -103,8 +103,7 @@ UserFile OpenUserFile(const Text& path, UserTables& tables) {
   // read. One opening serves for the length and the records. A FIFO at the path, opened without
   // waiting for its other end, is refused below.
   const std::string name = UserFileName(path);
-  Descriptor descriptor = OpenFile(path, Opening::kRead);
-  if (!descriptor) ThrowSystemError("cannot open", name);
+  Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", name);
   UserFile file(std::move(descriptor), name);
   const FileStatus status = StatusOf(file.file_);
   if (status.kind == FileKind::kNone) ThrowSystemError("cannot read", name);

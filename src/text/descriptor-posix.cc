@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,11 +24,16 @@ std::ptrdiff_t ReadSome(NativeFile descriptor, char* buffer, std::size_t size) {
 }
 
 std::ptrdiff_t WriteSome(NativeFile descriptor, const char* bytes, std::size_t size) {
-  ssize_t written;
-  do {
-    written = ::write(descriptor, bytes, size);
-  } while (written < 0 && errno == EINTR);
-  return written;
+  for (;;) {
+    const ssize_t written = ::write(descriptor, bytes, size);
+    if (written >= 0 || (errno != EINTR && errno != EAGAIN)) return written;
+    if (errno == EAGAIN) {
+      pollfd room{descriptor, POLLOUT, 0};
+      const int ready = ::poll(&room, 1, kDeviceStallSeconds * 1000);
+      if (ready == 0) errno = ETIMEDOUT;
+      if (ready == 0 || (ready < 0 && errno != EINTR)) return -1;
+    }
+  }
 }
 
 }  // namespace kesdol

@@ -36,8 +36,7 @@ std::ptrdiff_t ReadAll(NativeFile descriptor, char* buffer, std::size_t size) {
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t limit) {
-  const Descriptor file = OpenFile(path, Opening::kRead);
-  if (!file) ThrowSystemError("cannot open", path);
+  const Descriptor file = OpenFile(path, Opening::kRead, "cannot open", path);
   // Told before reading, as Windows tells nothing useful of reading a directory.
   if (StatusOf(file).kind == FileKind::kDirectory) {
     errno = EISDIR;

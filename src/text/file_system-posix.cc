@@ -8,6 +8,7 @@
 #include <string>
 
 #include "text/file_system.h"
+#include "text/path_resolution.h"
 #include "text/run_error.h"
 
 namespace kesdol {
@@ -37,15 +38,28 @@ FileStatus StatusFrom(const struct stat& status) {
 
 }  // namespace
 
-Descriptor OpenFile(std::string_view path, Opening opening) {
+Descriptor OpenFile(std::string_view path, Opening opening, std::string_view what,
+                    std::string_view name) {
   // Opened without waiting, so that a FIFO in a file's place with nobody at its other end cannot
   // hold the run forever (writing it fails, reading it finds the end); reads and writes of what
   // is opened then wait as usual.
-  Descriptor descriptor(
-      ::open(std::string(path).c_str(), OpenFlags(opening) | O_CLOEXEC | O_NONBLOCK, 0666));
-  if (descriptor) {
-    ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
+  const int flags = OpenFlags(opening) | O_CLOEXEC | O_NONBLOCK;
+  Descriptor descriptor;
+  if (opening == Opening::kReadNoLink || opening == Opening::kCreateNew) {
+    // A work file's name in the current directory, where no link is ever followed.
+    descriptor = Descriptor(::open(std::string(path).c_str(), flags, 0666));
+  } else {
+    const PathEnd end = ResolvePath(path, what, name);
+    if (end.stream != kNoFile) {
+      descriptor = Descriptor(::fcntl(end.stream, F_DUPFD_CLOEXEC, 0));
+      if (!descriptor) ThrowSystemError(what, name);
+      return descriptor;  // shared with the program's own use of it: its flags are left alone
+    }
+    descriptor =
+        Descriptor(::openat(end.directory.get(), end.name.c_str(), flags | O_NOFOLLOW, 0666));
   }
+  if (!descriptor) ThrowSystemError(what, name);
+  ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
   return descriptor;
 }
 

@@ -76,7 +76,8 @@ bool LeadsElsewhere(std::string_view path) {
 
 }  // namespace
 
-Descriptor OpenFile(std::string_view path, Opening opening) {
+Descriptor OpenFile(std::string_view path, Opening opening, std::string_view what,
+                    std::string_view name) {
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
   // Backup semantics let a directory open for reading, so that the reading tells it is one.
@@ -103,13 +104,13 @@ Descriptor OpenFile(std::string_view path, Opening opening) {
       ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr));
   if (!file) {
     SetErrnoFor(wide);
-    return file;
+    ThrowSystemError(what, name);
   }
   BY_HANDLE_FILE_INFORMATION information;
   if (opening == Opening::kReadNoLink && Information(file, information) &&
       (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    file.Close();
     errno = ELOOP;
+    ThrowSystemError(what, name);
   }
   return file;
 }

@@ -24,9 +24,12 @@ enum class Opening {
   kCreateNew,   // made for writing where nothing stands: anything at the path, a link too, fails
 };
 
-// Opens `path` as `opening` says, without waiting for a FIFO's other end; no file, with errno
-// set, when it cannot.
-Descriptor OpenFile(std::string_view path, Opening opening);
+// Opens `path` as `opening` says, without waiting for a FIFO's other end. On POSIX, kRead and
+// kWrite find the path part by part and follow only the links that root or the run's own account
+// owns (path_resolution.h); a path naming one of the program's own open files (/dev/stdin) opens
+// that. A failure is a RunError "WHAT NAME: ...", `name` being the file as reasons name it.
+Descriptor OpenFile(std::string_view path, Opening opening, std::string_view what,
+                    std::string_view name);
 
 enum class FileKind { kNone, kRegular, kDirectory, kOther };
 

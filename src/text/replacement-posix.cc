@@ -1,17 +1,17 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "text/descriptor.h"
 #include "text/ending_signals.h"
-#include "text/file_system.h"
+#include "text/path_resolution.h"
 #include "text/replacement.h"
 #include "text/run_error.h"
 
@@ -19,37 +19,33 @@ namespace kesdol {
 
 namespace {
 
-// The links a path may pass through before it counts as a loop, as the system counts them.
-constexpr int kMostLinksFollowed = 40;
+// Names tried before a temporary file that cannot be made unique counts as a failure.
+constexpr int kMostTries = 100;
 
-// mkostemp replaces these with letters and digits.
-constexpr std::string_view kUniqueSuffix = "XXXXXX";
-
-// The directory of `path` as a name to open: "." for the current one.
-std::string DirectoryToOpen(std::string_view path) {
-  const std::string_view directory = DirectoryPart(path);
-  return directory.empty() ? std::string(".") : std::string(directory);
+std::string FolderName(const std::string& folder) {
+  return folder.empty() ? std::string("the current folder") : "the folder \"" + folder + "\"";
 }
 
-// Removes the temporary files that replacements of a target killed before their end (SIGKILL,
-// a power loss) left beside it: regular files named by the `prefix` and a unique suffix. What
-// cannot be looked at or removed is left; the replacement goes on without it.
-void RemoveLeftovers(const std::string& prefix) {
-  const std::string_view start = std::string_view(prefix).substr(DirectoryPart(prefix).size());
-  DIR* const entries = ::opendir(DirectoryToOpen(prefix).c_str());
+std::string RunAccount() {
+  const passwd* account = ::getpwuid(::geteuid());
+  return account != nullptr ? std::string(account->pw_name)
+                            : "uid " + std::to_string(::geteuid());
+}
+
+// Removes what replacements killed before their end (SIGKILL, a power loss) left in `directory`:
+// regular files of the run's own account with a temporary file's name that no live replacement
+// holds locked. Nothing else is ever removed; what cannot be looked at is left.
+void RemoveLeftovers(const Descriptor& directory) {
+  DIR* const entries = ::fdopendir(::fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
   if (entries == nullptr) return;
   while (const dirent* entry = ::readdir(entries)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() != start.size() + kUniqueSuffix.size() || !name.starts_with(start)) continue;
-    const std::string_view suffix = name.substr(start.size());
-    if (!std::all_of(suffix.begin(), suffix.end(),
-                     [](char byte) { return std::isalnum(static_cast<unsigned char>(byte)); })) {
-      continue;
-    }
+    if (!IsTemporaryFileName(entry->d_name)) continue;
+    const Descriptor file(
+        ::openat(directory.get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat status;
-    if (::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode)) {
-      ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    if (file && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(directory.get(), entry->d_name, 0);
     }
   }
   ::closedir(entries);
@@ -57,46 +53,87 @@ void RemoveLeftovers(const std::string& prefix) {
 
 }  // namespace
 
-std::string FollowLinks(std::string_view path, std::string_view name) {
-  std::string target(path);
-  for (int followed = 0;; ++followed) {
-    struct stat status;
-    if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
-    if (followed == kMostLinksFollowed) {
-      errno = ELOOP;
-      ThrowSystemError("cannot create", name);
-    }
-    char link[PATH_MAX];
-    const ssize_t length = ::readlink(target.c_str(), link, sizeof link);
-    if (length < 0) ThrowSystemError("cannot create", name);
-    if (static_cast<std::size_t>(length) == sizeof link) {  // cut short: no path is that long
-      errno = ENAMETOOLONG;
-      ThrowSystemError("cannot create", name);
-    }
-    const std::string_view next(link, static_cast<std::size_t>(length));
-    target =
-        next.starts_with('/') ? std::string(next) : std::string(DirectoryPart(target)).append(next);
+Replacement::Replacement(std::string_view name, std::string_view path) : name_(name) {
+  PathEnd end = ResolvePath(path, "cannot create", name_);
+  if (end.stream != kNoFile) {
+    // A log that standard output appends to, or a pipe: the bulletin follows what it holds.
+    file_ = Descriptor(::fcntl(end.stream, F_DUPFD_CLOEXEC, 0));
+    if (!file_) ThrowSystemError("cannot write", name_);
+    direct_ = true;
+    return;
   }
-}
-
-Replacement::Replacement(std::string_view name, std::string target)
-    : name_(name), target_(std::move(target)) {
+  const Descriptor old(
+      ::openat(end.directory.get(), end.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!old && errno != ENOENT) ThrowSystemError("cannot create", name_);
   struct stat status;
-  const bool exists = ::stat(target_.c_str(), &status) == 0;
-  // Renaming would get past a target the sysop made read-only; refuse it as writing it would be.
-  if (exists && ::access(target_.c_str(), W_OK) != 0) ThrowSystemError("cannot create", name_);
-
-  const std::string prefix = TemporaryPrefix(target_);
-  RemoveLeftovers(prefix);
-  temporary_ = prefix + std::string(kUniqueSuffix);
-  {
-    const EndingSignalsHeld held;
-    file_ = Descriptor(::mkostemp(temporary_.data(), O_CLOEXEC));
-    if (!file_) ThrowSystemError("cannot create", name_);
-    List();
+  if (old && ::fstat(old.get(), &status) != 0) ThrowSystemError("cannot create", name_);
+  if (old && S_ISBLK(status.st_mode)) {
+    throw RunError("cannot write " + name_ + ": it is a block device, which is never written");
   }
+  if (old && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) {
+    // Opened without waiting for a FIFO's reader and left so: a device that takes nothing makes
+    // the writes fail in time (WriteSome) instead of holding the run.
+    file_ = Descriptor(::openat(end.directory.get(), end.name.c_str(),
+                                O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file_) ThrowSystemError("cannot create", name_);
+    direct_ = true;
+    return;
+  }
+  if (old && S_ISLNK(status.st_mode)) errno = ELOOP;  // put there since the path was followed
+  if (old && S_ISDIR(status.st_mode)) errno = EISDIR;
+  if (old && !S_ISREG(status.st_mode)) ThrowSystemError("cannot create", name_);
+  // Renaming would get past a target the sysop made read-only; refuse it as writing it would be.
+  if (old && ::faccessat(end.directory.get(), end.name.c_str(), W_OK, 0) != 0) {
+    ThrowSystemError("cannot create", name_);
+  }
+
+  target_ = std::move(end.name);
+  // Opened for reading, as listing and syncing its entries need.
+  directory_ = Descriptor(::openat(end.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory_) {
+    throw RunError("cannot replace " + name_ + ": " + FolderName(end.folder) +
+                   ", which holds it, cannot be read (" + std::strerror(errno) +
+                   "); a new file there is synced and what killed runs left is cleared");
+  }
+  RemoveLeftovers(directory_);
+  for (int tries = 1;; ++tries) {
+    {
+      const EndingSignalsHeld held;
+      temporary_ = TemporaryFileName();
+      file_ = Descriptor(::openat(directory_.get(), temporary_.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      if (file_) List();
+    }
+    if (!file_) {
+      if (errno == EEXIST && tries < kMostTries) continue;
+      if (old && (errno == EACCES || errno == EPERM)) {
+        throw RunError("cannot replace " + name_ + ": a file is replaced whole through a new " +
+                       "file beside it, and " + FolderName(end.folder) + " does not let " +
+                       RunAccount() + " make one (" + std::strerror(errno) + ")");
+      }
+      ThrowSystemError("cannot create", name_);
+    }
+    // Locked while it exists, so that another run's clearing of leftovers passes over it. A
+    // clearing that took it between its making and the lock has left it without a name: another
+    // is made.
+    struct stat made;
+    if (::flock(file_.get(), LOCK_EX) != 0 || ::fstat(file_.get(), &made) != 0) {
+      const int error = errno;
+      Abandon();
+      errno = error;
+      ThrowSystemError("cannot create", name_);
+    }
+    if (made.st_nlink > 0) break;
+    Unlist();
+    file_.Close();
+    if (tries == kMostTries) {
+      errno = EEXIST;
+      ThrowSystemError("cannot create", name_);
+    }
+  }
+
   mode_t mode;
-  if (exists) {
+  if (old) {
     // The board's account must still own the bulletin that a run as root replaces. A process that
     // may not give the file away keeps at least the group where it belongs to it, and the mode.
     if (::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
@@ -119,17 +156,24 @@ Replacement::Replacement(std::string_view name, std::string target)
   }
 }
 
+void Replacement::RemoveTemporaryFile() const {
+  ::unlinkat(directory_.get(), temporary_.c_str(), 0);
+}
+
 void Replacement::Commit() {
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (::renameat(directory_.get(), temporary_.c_str(), directory_.get(), target_.c_str()) != 0) {
+    if (errno == EBUSY) {
+      throw RunError("cannot replace " + name_ +
+                     ": it is a mount point, which no rename can replace; mount the folder "
+                     "that holds it instead");
+    }
     ThrowSystemError("cannot replace", name_);
   }
   Unlist();
   // The rename is only on the disk once the directory is: until then a power loss could bring
   // back the old file after a run that reported success. A file system that cannot sync a
   // directory (EINVAL) keeps its entries on the disk in its own way.
-  const Descriptor directory(
-      ::open(DirectoryToOpen(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory || (::fsync(directory.get()) != 0 && errno != EINVAL)) {
+  if (::fsync(directory_.get()) != 0 && errno != EINVAL) {
     ThrowSystemError("cannot sync the directory of", name_);
   }
 }

@@ -17,51 +17,36 @@ namespace kesdol {
 
 namespace {
 
-// The letters and digits of a temporary file's unique suffix.
-constexpr std::string_view kSuffixCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kSuffixLength = 6;
 // Names tried before a temporary file that cannot be made unique counts as a failure.
 constexpr int kMostTries = 100;
 
-std::string UniqueSuffix() {
-  static std::minstd_rand generator(std::random_device{}());
-  std::uniform_int_distribution<std::size_t> pick(0, kSuffixCharacters.size() - 1);
-  std::string suffix(kSuffixLength, ' ');
-  for (char& character : suffix) character = kSuffixCharacters[pick(generator)];
-  return suffix;
-}
-
-// Removes the temporary files that replacements of a target ended before their end (a power
-// loss, the task manager) left beside it: plain files named by the `prefix` and a unique suffix.
-// What cannot be looked at or removed is left; the replacement goes on without it.
-void RemoveLeftovers(const std::string& prefix) {
-  const std::string_view directory_part = DirectoryPart(prefix);
-  const std::wstring directory = WidePath(directory_part);
-  const std::wstring start = WidePath(prefix).substr(directory.size());
+// Removes the temporary files that replacements ended before their end (a power loss, the task
+// manager) left in the directory `directory_part` names: plain files with a temporary file's
+// name that nothing holds open, as a live replacement holds its own. What cannot be looked at or
+// removed is left; the replacement goes on without it.
+void RemoveLeftovers(std::string_view directory_part) {
   WIN32_FIND_DATAW found;
   const HANDLE matches =
-      ::FindFirstFileW(WidePath(prefix + std::string(kSuffixLength, '?')).c_str(), &found);
+      ::FindFirstFileW(WidePath(std::string(directory_part) + ".kesdol-*").c_str(), &found);
   if (matches == INVALID_HANDLE_VALUE) return;
   do {
-    const std::wstring_view name = found.cFileName;
-    if (name.size() != start.size() + kSuffixLength || !name.starts_with(start)) continue;
-    const std::wstring_view suffix = name.substr(start.size());
-    if (!std::all_of(suffix.begin(), suffix.end(), [](wchar_t character) {
-          return character < 128 && std::isalnum(character);
-        })) {
+    const std::string name = OemPath(found.cFileName);
+    if (!IsTemporaryFileName(name) ||
+        (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
       continue;
     }
-    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
-      RemoveFile(std::string(directory_part) + OemPath(name));
+    const std::string path = std::string(directory_part) + name;
+    // Opened sharing nothing, which fails while any other handle is open on it.
+    if (Descriptor(::CreateFileW(WidePath(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr))) {
+      RemoveFile(path);
     }
   } while (::FindNextFileW(matches, &found));
   ::FindClose(matches);
 }
 
-}  // namespace
-
-std::string FollowLinks(std::string_view path, std::string_view) {
+// The path of the file that `path` leads to, through any links, as the file system spells it.
+std::string FinalTarget(std::string_view path) {
   // Opened through its links, if any, for the path of the file it is.
   const Descriptor file(::CreateFileW(WidePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -79,27 +64,42 @@ std::string FollowLinks(std::string_view path, std::string_view) {
   return WidePath(target) == final ? target : std::string(path);
 }
 
-Replacement::Replacement(std::string_view name, std::string target)
-    : name_(name), target_(std::move(target)) {
+}  // namespace
+
+Replacement::Replacement(std::string_view name, std::string_view path)
+    : name_(name), target_(FinalTarget(path)) {
+  const FileKind kind = StatusAt(target_).kind;
+  if (kind != FileKind::kNone && kind != FileKind::kRegular) {
+    // A device such as NUL is written directly.
+    file_ = OpenFile(target_, Opening::kWrite, "cannot create", name_);
+    direct_ = true;
+    return;
+  }
   // Replacing would get past a target the sysop made read-only; refuse it as writing it would be.
   const DWORD attributes = ::GetFileAttributesW(WidePath(target_).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     errno = EACCES;
     ThrowSystemError("cannot create", name_);
   }
-  const std::string prefix = TemporaryPrefix(target_);
-  RemoveLeftovers(prefix);
+  const std::string_view directory = DirectoryPart(target_);
+  RemoveLeftovers(directory);
   for (int tries = 1;; ++tries) {
     const EndingSignalsHeld held;
-    temporary_ = prefix + UniqueSuffix();
-    file_ = OpenFile(temporary_, Opening::kCreateNew);
+    temporary_ = std::string(directory) + TemporaryFileName();
+    const std::wstring wide = WidePath(temporary_);
+    file_ = Descriptor(::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr));
     if (file_) {
       List();
       return;
     }
+    SetErrnoFromLastError();
     if (errno != EEXIST || tries == kMostTries) ThrowSystemError("cannot create", name_);
   }
 }
+
+void Replacement::RemoveTemporaryFile() const { RemoveFile(temporary_); }
 
 void Replacement::Commit() {
   const std::wstring temporary = WidePath(temporary_);

@@ -1,11 +1,19 @@
 #include "text/replacement.h"
 
+#include <algorithm>
+#include <random>
+
 #include "text/ending_signals.h"
-#include "text/file_system.h"
 
 namespace kesdol {
 
 namespace {
+
+constexpr std::string_view kTemporaryStart = ".kesdol-";
+// The letters and digits of a temporary file's unique part.
+constexpr std::string_view kUniqueCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kUniqueLength = 8;
 
 // The replacements not yet committed. Changed only while the ending signals are held, so that
 // their handler, walking it, never meets a half-linked entry.
@@ -13,11 +21,21 @@ Replacement* volatile first_pending = nullptr;
 
 }  // namespace
 
-std::string Replacement::TemporaryPrefix(std::string_view target) {
-  const std::string_view directory = DirectoryPart(target);
-  std::string prefix(directory);
-  prefix.append(".").append(target.substr(directory.size())).append(".");
-  return prefix;
+std::string TemporaryFileName() {
+  static std::minstd_rand generator(std::random_device{}());
+  std::uniform_int_distribution<std::size_t> pick(0, kUniqueCharacters.size() - 1);
+  std::string name(kTemporaryStart);
+  for (std::size_t i = 0; i < kUniqueLength; ++i) name.push_back(kUniqueCharacters[pick(generator)]);
+  return name;
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+  if (name.size() != kTemporaryStart.size() + kUniqueLength || !name.starts_with(kTemporaryStart))
+    return false;
+  const std::string_view unique = name.substr(kTemporaryStart.size());
+  return std::all_of(unique.begin(), unique.end(), [](char byte) {
+    return kUniqueCharacters.find(byte) != std::string_view::npos;
+  });
 }
 
 void Replacement::List() {
@@ -32,7 +50,7 @@ Replacement::~Replacement() {
 
 void Replacement::Abandon() {
   // Removed before it leaves the list: a signal in between removes nothing that exists.
-  RemoveFile(temporary_);
+  RemoveTemporaryFile();
   Unlist();
 }
 
@@ -46,7 +64,7 @@ void Replacement::Unlist() {
 
 void Replacement::RemoveAllPending() {
   for (Replacement* pending = first_pending; pending != nullptr; pending = pending->next_pending_) {
-    RemoveFile(pending->temporary_);
+    pending->RemoveTemporaryFile();
   }
 }
 

@@ -13,30 +13,37 @@
 
 namespace kesdol {
 
-// The file that `path` leads to through its symbolic links, whether that file exists or not (a
-// dangling link leads to the file it would name). A chain of links that never ends is a
-// RunError naming the file `name`. On Windows, where a board's files are not reached through
-// links, it is `path` itself.
-std::string FollowLinks(std::string_view path, std::string_view name);
+// A new name for a temporary file: ".kesdol-" and eight letters or digits, a name of the
+// program's own that no other program makes, short whatever the target's name.
+std::string TemporaryFileName();
+// Whether `name` is one that TemporaryFileName gives.
+bool IsTemporaryFileName(std::string_view name);
 
 class Replacement {
  public:
-  // Creates the temporary file for replacing `target`, a path FollowLinks gave that names a
-  // regular file or nothing; `name` is the file as the reasons name it. What a
-  // killed replacement of the same target left beside it is removed first. The temporary file
-  // gets the target's owner, group and mode, as far as the process may give them (only the mode
-  // and, where it can, the group when another user owns the target), or for a new target the
-  // mode the process's mask allows. A RunError when it cannot be created.
-  Replacement(std::string_view name, std::string target);
+  // Finds what `path` leads to (on POSIX following only the links of root or the run's own
+  // account, as file_system.h says) and makes ready to write it; `name` is the file as the
+  // reasons name it, never the temporary file or a link's target. A regular file, or nothing yet,
+  // gets a temporary file in the directory that holds it. The temporary file gets the target's
+  // owner, group, mode and extended attributes (its ACL among them), as far as the process may
+  // give them, or for a new target the mode the process's mask allows; a target that may not be
+  // written is refused. What killed replacements left in that directory (temporary files of this
+  // account that no live run holds) is removed first. A character device or a FIFO is written
+  // directly, and a path that names one of the program's own open files (/dev/stdout) is written
+  // there after what it already holds: both are direct(). A block device, a directory, or what
+  // cannot be made is a RunError.
+  Replacement(std::string_view name, std::string_view path);
   // Removes the temporary file unless Commit has put it in the target's place.
   ~Replacement();
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
 
-  // The temporary file, open for writing, handed over once to the writer, which syncs and closes
-  // it before Commit.
+  // The file to write, open for writing, handed over once to the writer, which syncs and closes
+  // it before Commit (a direct one it only closes).
   Descriptor TakeFile() { return std::move(file_); }
   const std::string& name() const { return name_; }
+  // Whether the target is written in place, with no temporary file and nothing to commit.
+  bool direct() const { return direct_; }
 
   // Renames the temporary file, written, synced and closed by the caller, over the target and
   // syncs their directory, so that the new file is on the disk once this returns (on Windows,
@@ -49,21 +56,24 @@ class Replacement {
   static void RemoveAllPending();
 
  private:
-  // The temporary file's path before its unique suffix: a hidden name beside the target,
-  // "bulletins/topusers.bbs" giving "bulletins/.topusers.bbs.".
-  static std::string TemporaryPrefix(std::string_view target);
   // Puts the replacement on the list of those pending; called with the ending signals held,
   // together with the temporary file's creation.
   void List();
-  // Removes the temporary file.
+  // Removes the temporary file and takes the replacement off the list.
   void Abandon();
+  // Removes the temporary file; safe in a signal handler.
+  void RemoveTemporaryFile() const;
   // Takes the replacement off the list of those pending.
   void Unlist();
 
   std::string name_;
+  // The directory that holds the target and the temporary file, opened (POSIX), in which both
+  // are named; on Windows none, and both names are paths.
+  Descriptor directory_;
   std::string target_;
   std::string temporary_;
   Descriptor file_;
+  bool direct_ = false;
   bool pending_ = false;
   // The replacements not yet committed, linked for RemoveAllPending.
   Replacement* volatile next_pending_ = nullptr;

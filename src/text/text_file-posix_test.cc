@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -302,23 +303,50 @@ TEST(OpenReplaceTest, TheOwnerGroupAndModeAreKept) {
 }
 
 // What a replacement killed before its end left beside the target goes with the next
-// replacement of that target; nothing else is touched.
+// replacement in that folder: regular files of the account's own with a name that only kesdol
+// gives and that no live replacement holds locked. Nothing else is touched, the temporary files
+// of other programs named after the target (as rsync names its own) among them.
 TEST(OpenReplaceTest, LeftoversOfAKilledReplacementAreRemoved) {
   ScratchDir scratch;
   WriteBytes("bulletin.txt", "old");
-  for (const char* name : {".bulletin.txt.Ab3xZ9", ".bulletin.txt.000000", ".other.txt.Ab3xZ9",
-                           ".bulletin.txt.Ab3xZ", ".bulletin.txt.Ab-xZ9", "bulletin.txt.Ab3xZ9"}) {
+  for (const char* name : {".kesdol-Ab3xZ9cd", ".kesdol-00000000", ".kesdol-Ab3xZ9c",
+                           ".kesdol-Ab3xZ9c-", "kesdol-Ab3xZ9cd", ".bulletin.txt.Ab3xZ9",
+                           ".bulletin.txt.backup", ".bulletin.txt.201412", ".kesdol-LiveRun1",
+                           ".kesdol-Others12"}) {
     WriteBytes(name, "left");
   }
-  ::symlink("bulletin.txt", ".bulletin.txt.link99");
-  std::filesystem::create_directory(".bulletin.txt.dir999");
+  ::symlink("bulletin.txt", ".kesdol-link9999");
+  std::filesystem::create_directory(".kesdol-dir99999");
+  // A replacement still being written by another run holds its file locked.
+  const int live = ::open(".kesdol-LiveRun1", O_RDONLY);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(".kesdol-Others12", 65534, 65534), 0);
+  }
   OutputFile file = OpenReplace("bulletin.txt");
   file.WriteText("new");
   file.CloseFile();
-  EXPECT_THAT(ListDirectory("."),
-              ElementsAre(".bulletin.txt.Ab-xZ9", ".bulletin.txt.Ab3xZ", ".bulletin.txt.dir999",
-                          ".bulletin.txt.link99", ".other.txt.Ab3xZ9", "bulletin.txt",
-                          "bulletin.txt.Ab3xZ9"));
+  ::close(live);
+  std::vector<std::string> kept = {
+      ".bulletin.txt.201412", ".bulletin.txt.Ab3xZ9", ".bulletin.txt.backup", ".kesdol-Ab3xZ9c",
+      ".kesdol-Ab3xZ9c-",     ".kesdol-LiveRun1",     ".kesdol-dir99999",     ".kesdol-link9999",
+      "bulletin.txt",         "kesdol-Ab3xZ9cd"};
+  // Another account's file is only ever there when the test may give it away.
+  if (::geteuid() == 0) kept.insert(kept.begin() + 6, ".kesdol-Others12");
+  EXPECT_EQ(ListDirectory("."), kept);
+}
+
+// The temporary file's name does not grow with the target's: any name the file system takes
+// can be replaced.
+TEST(OpenReplaceTest, TheLongestNameCanBeReplaced) {
+  ScratchDir scratch;
+  const std::string name(255, 'n');
+  WriteBytes(name, "old");
+  OutputFile file = OpenReplace(name);
+  file.WriteText("new");
+  file.CloseFile();
+  EXPECT_EQ(ReadBytes(name), "new");
+  EXPECT_THAT(ListDirectory("."), ElementsAre(name));
 }
 
 // A symbolic link to a file not yet there is replaced as any other: the new file appears where
@@ -340,7 +368,7 @@ TEST(OpenReplaceTest, ADanglingLinkGetsItsFileOnlyWhenComplete) {
 
   OutputFile file = OpenReplace("second.txt");
   file.WriteText("new");
-  EXPECT_THAT(ListDirectory("store"), ElementsAre(::testing::StartsWith(".bulletin.txt.")));
+  EXPECT_THAT(ListDirectory("store"), ElementsAre(::testing::StartsWith(".kesdol-")));
   file.CloseFile();
   EXPECT_EQ(ReadBytes("store/bulletin.txt"), "new");
   EXPECT_THAT(ListDirectory("store"), ElementsAre("bulletin.txt"));

@@ -34,14 +34,6 @@ void KeepUnquotedValue(Text& field) {
   }
 }
 
-// `name` is the file as reasons name it.
-Descriptor OpenDescriptor(std::string_view path, Opening opening, const char* what,
-                          std::string_view name) {
-  Descriptor descriptor = OpenFile(path, opening);
-  if (!descriptor) ThrowSystemError(what, name);
-  return descriptor;
-}
-
 // Reads the next part of the file into `buffer` and gives how many bytes it got, 0 at its end.
 std::size_t ReadPart(const Descriptor& descriptor, char* buffer, const std::string& path) {
   const std::ptrdiff_t got = ReadSome(descriptor.get(), buffer, kReadSize);
@@ -154,7 +146,7 @@ void InputFile::ReadLine(Text& line) {
 }
 
 InputFile OpenRead(std::string_view path) {
-  Descriptor descriptor = OpenDescriptor(path, Opening::kRead, "cannot open", path);
+  Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", path);
   if (StatusOf(descriptor).kind == FileKind::kDirectory) {
     errno = EISDIR;
     ThrowSystemError("cannot read", path);
@@ -167,10 +159,11 @@ OutputFile::OutputFile(Descriptor descriptor, std::string path)
       path_(std::move(path)),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
-// The replacement's temporary file is the caller's to close.
+// The replacement's temporary file is the caller's to close; a target written directly needs
+// nothing more of it.
 OutputFile::OutputFile(std::unique_ptr<Replacement> replacement)
     : OutputFile(replacement->TakeFile(), replacement->name()) {
-  replacement_ = std::move(replacement);
+  if (!replacement->direct()) replacement_ = std::move(replacement);
 }
 
 OutputFile::~OutputFile() {
@@ -226,7 +219,7 @@ void OutputFile::CloseFile() {
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
 
 OutputFile OpenWrite(std::string_view path, std::string_view name) {
-  return OutputFile(OpenDescriptor(path, Opening::kWrite, "cannot create", name),
+  return OutputFile(OpenFile(path, Opening::kWrite, "cannot create", name),
                     std::string(name));
 }
 
@@ -239,12 +232,12 @@ OutputFile CreateWorkFile(std::string_view path) {
   RemoveWorkFile(path);
   // A new file only: whatever was put there since, a link included, fails it rather than being
   // written through.
-  return OutputFile(OpenDescriptor(path, Opening::kCreateNew, "cannot create", path),
+  return OutputFile(OpenFile(path, Opening::kCreateNew, "cannot create", path),
                     std::string(path));
 }
 
 InputFile OpenWorkFile(std::string_view path) {
-  return InputFile(OpenDescriptor(path, Opening::kReadNoLink, "cannot open", path),
+  return InputFile(OpenFile(path, Opening::kReadNoLink, "cannot open", path),
                    std::string(path));
 }
 
@@ -255,10 +248,7 @@ OutputFile OpenReplace(std::string_view path, std::string_view name) {
     errno = ENOENT;
     ThrowSystemError("cannot create", name);
   }
-  std::string target = FollowLinks(path, name);
-  const FileKind kind = StatusAt(target).kind;
-  if (kind != FileKind::kNone && kind != FileKind::kRegular) return OpenWrite(target, name);
-  return OutputFile(std::make_unique<Replacement>(name, std::move(target)));
+  return OutputFile(std::make_unique<Replacement>(name, path));
 }
 
 bool IsSameFile(std::string_view a, std::string_view b) {
