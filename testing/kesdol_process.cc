@@ -117,8 +117,13 @@ ProcessResult RunBinary(const std::string& binary, const std::vector<std::string
   return FinishChild(StartBinary(binary, arguments, directory, options));
 }
 
-BackgroundKesdol::BackgroundKesdol(const std::string& directory, const RunOptions& options) {
-  const Child child = StartBinary(KesdolBinary(), {}, directory, options);
+BackgroundKesdol::BackgroundKesdol(const std::string& directory, const RunOptions& options)
+    : BackgroundKesdol(directory, options, KesdolBinary(), {}) {}
+
+BackgroundKesdol::BackgroundKesdol(const std::string& directory, const RunOptions& options,
+                                   const std::string& binary,
+                                   const std::vector<std::string>& arguments) {
+  const Child child = StartBinary(binary, arguments, directory, options);
   pid_ = child.pid;
   output_pipe_ = child.output_pipe;
   error_pipe_ = child.error_pipe;

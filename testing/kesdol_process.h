@@ -25,7 +25,7 @@ struct ProcessResult {
 struct RunOptions {
   // A file size limit for the process, with SIGXFSZ ignored, so that a write beyond it fails
   // the way a full disk does.
-  std::optional<rlim_t> file_size_limit;
+  std::optional<rlim_t> file_size_limit = std::nullopt;
   // With the file size limit, SIGXFSZ left at its default action, which ends a process that
   // writes beyond the limit, as a shell's "ulimit -f" leaves it.
   bool file_size_signal_default = false;
@@ -58,6 +58,9 @@ ProcessResult RunBinary(const std::string& binary, const std::vector<std::string
 class BackgroundKesdol {
  public:
   explicit BackgroundKesdol(const std::string& directory, const RunOptions& options = {});
+  // The same for `binary` with `arguments`, as RunBinary runs it (strace running kesdol).
+  BackgroundKesdol(const std::string& directory, const RunOptions& options,
+                   const std::string& binary, const std::vector<std::string>& arguments);
   ~BackgroundKesdol();
   BackgroundKesdol(const BackgroundKesdol&) = delete;
   BackgroundKesdol& operator=(const BackgroundKesdol&) = delete;

@@ -16,14 +16,14 @@ namespace kesdol::testing {
 
 namespace {
 
-// Runs useradd or userdel; the tests run side by side, and the account tools refuse to work while
-// another holds the lock on /etc/passwd, so a refused call is made again for a while.
-bool RunAccountTool(const std::vector<std::string>& arguments) {
+// Runs useradd or userdel; the tests run side by side, and the account tools refuse to work
+// (status 1 or 10) while another holds the lock on /etc/passwd, so such a call is made again for
+// a while.
+bool RunAccountTool(const std::string& tool, const std::vector<std::string>& arguments) {
+  const std::vector<char*> argv = ExecArguments(tool, arguments);
   for (int tries = 0; tries < 100; ++tries) {
     const pid_t child = ::fork();
     if (child == 0) {
-      const std::vector<char*> argv = ExecArguments(arguments[0], {arguments.begin() + 1,
-                                                                   arguments.end()});
       ::freopen("/dev/null", "w", stdout);
       ::freopen("/dev/null", "w", stderr);
       ::execv(argv[0], argv.data());
@@ -32,7 +32,7 @@ bool RunAccountTool(const std::vector<std::string>& arguments) {
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return false;
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 1 && WEXITSTATUS(status) != 10)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
@@ -45,8 +45,8 @@ bool RunsAsRoot() { return ::geteuid() == 0; }
 ThrowawayAccount::ThrowawayAccount() {
   static std::atomic<int> made{0};
   name_ = "kesdol-t" + std::to_string(::getpid() % 100000) + "-" + std::to_string(made++);
-  if (!RunAccountTool({"/usr/sbin/useradd", "--system", "--no-create-home", "--user-group",
-                       "--shell", "/usr/sbin/nologin", name_})) {
+  if (!RunAccountTool("/usr/sbin/useradd", {"--system", "--no-create-home", "--user-group",
+                                             "--shell", "/usr/sbin/nologin", name_})) {
     ADD_FAILURE() << "useradd cannot make the account " << name_;
     name_.clear();
     return;
@@ -62,7 +62,7 @@ ThrowawayAccount::ThrowawayAccount() {
 
 ThrowawayAccount::~ThrowawayAccount() {
   if (name_.empty()) return;
-  if (!RunAccountTool({"/usr/sbin/userdel", name_})) {
+  if (!RunAccountTool("/usr/sbin/userdel", {name_})) {
     ADD_FAILURE() << "userdel cannot remove the account " << name_;
   }
 }

@@ -2,6 +2,8 @@
 #include <sys/file.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "run/run_lock.h"
 #include "text/run_error.h"
@@ -10,7 +12,12 @@ namespace kesdol {
 
 void RunLock::Take() {
   hold_ = Descriptor(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!hold_) ThrowSystemError("cannot open", "the current directory");
+  if (!hold_) {
+    throw RunError(std::string("cannot lock the board's folder, the current directory: kesdol "
+                               "locks it so that no second run there overlaps this one, and needs "
+                               "to read it for that (") +
+                   std::strerror(errno) + ")");
+  }
   if (::flock(hold_.get(), LOCK_EX | LOCK_NB) == 0) return;
   if (errno == EWOULDBLOCK) throw RunError(kRunLockHeld);
   ThrowSystemError("cannot lock", "the current directory");
