@@ -242,22 +242,33 @@ TEST(TrustBetweenAccountsTest, TwoBoardsSharingBulletinPathsBothSucceed) {
       scratch / "first", {}, testing::StraceBinary(),
       {"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGSTOP:when=1",
        testing::KesdolBinary()});
+  const auto state = [](pid_t pid) {
+    std::string stat;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), stat);
+    const std::size_t at = stat.rfind(')') + 2;
+    return at < stat.size() ? stat[at] : 'X';
+  };
   pid_t stopped = -1;
   while (stopped < 0) {
+    const char strace = state(first.pid());
+    if (strace == 'Z' || strace == 'X') {
+      const ProcessResult ended = first.Wait();
+      FAIL() << "the first run ended before it stopped: " << ended.exit_status << " "
+             << ended.errors;
+    }
     std::ifstream children("/proc/" + std::to_string(first.pid()) + "/task/" +
                            std::to_string(first.pid()) + "/children");
     pid_t child = -1;
-    std::string stat;
-    if (children >> child) {
-      std::getline(std::ifstream("/proc/" + std::to_string(child) + "/stat"), stat);
-      const std::size_t state = stat.rfind(')') + 2;
-      if (state < stat.size() && (stat[state] == 't' || stat[state] == 'T')) stopped = child;
-    }
+    if (children >> child && (state(child) == 't' || state(child) == 'T')) stopped = child;
     if (stopped < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const ProcessResult second = RunKesdol(scratch / "second");
   EXPECT_EQ(second.exit_status, 0) << second.errors;
-  ::kill(stopped, SIGCONT);
+  // A tracing stop looks like the stop itself: continued until it has ended.
+  while (state(stopped) != 'X') {
+    ::kill(stopped, SIGCONT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   const ProcessResult first_run = first.Wait();
   EXPECT_EQ(first_run.exit_status, 0) << first_run.errors;
   EXPECT_EQ(ListDirectory(scratch / "bulletins"),
