@@ -22,8 +22,9 @@ bool RunAccountTool(const std::vector<std::string>& arguments) {
   for (int tries = 0; tries < 100; ++tries) {
     const pid_t child = ::fork();
     if (child == 0) {
-      const std::vector<char*> argv = ExecArguments(arguments[0], {arguments.begin() + 1,
-                                                                   arguments.end()});
+      // The pointers of argv are into these strings, which must outlive it.
+      const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+      const std::vector<char*> argv = ExecArguments(arguments[0], rest);
       ::freopen("/dev/null", "w", stdout);
       ::freopen("/dev/null", "w", stderr);
       ::execv(argv[0], argv.data());
