@@ -11,6 +11,7 @@
 
 #include "text/descriptor.h"
 #include "text/ending_signals.h"
+#include "text/extended_attributes.h"
 #include "text/file_system.h"
 #include "text/replacement.h"
 #include "text/run_error.h"
@@ -109,7 +110,13 @@ Replacement::Replacement(std::string_view name, std::string target)
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(file_.get(), mode) != 0) {
+  bool given = ::fchmod(file_.get(), mode) == 0;
+  if (given && exists) {
+    // After the mode, since the access ACL sets the group's mode bits from its mask.
+    const Descriptor old(::open(target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    given = !old || CopyExtendedAttributes(old, file_);
+  }
+  if (!given) {
     // No destructor runs for a constructor that throws: the temporary file goes here, and the
     // member closes it.
     const int error = errno;

@@ -145,10 +145,11 @@ void RemoveWorkFile(std::string_view path);
 // Writes a file atomically (see Replacement): the bytes go to a temporary file beside the file
 // `path` leads to, through any symbolic links, which takes its place only when CloseFile has
 // written all of it, so a failed write leaves the old file whole. The new file keeps the old
-// one's owner, group and mode as far as the process may give them; one that may not be written
-// is refused, as OpenWrite would refuse it. A target that is not a regular file (a device, a
-// FIFO) is written directly, as OpenWrite would. Every reason names the file `name`, the path as
-// the sysop gave it and where it came from, never the temporary file or the link's target.
+// one's owner, group, mode and, on POSIX, extended attributes (its access ACL among them) as far
+// as the process may give them; one that may not be written is refused, as OpenWrite would
+// refuse it. A target that is not a regular file (a device, a FIFO) is written directly, as
+// OpenWrite would. Every reason names the file `name`, the path as the sysop gave it and where it
+// came from, never the temporary file or the link's target.
 OutputFile OpenReplace(std::string_view path, std::string_view name);
 // The same, its reasons naming the file by `path`.
 OutputFile OpenReplace(std::string_view path);
