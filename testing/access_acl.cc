@@ -22,15 +22,15 @@ void AppendEntry(std::string& bytes, std::uint16_t tag, mode_t permissions, std:
 
 }  // namespace
 
-std::string AclLettingRead(mode_t mode, uid_t reader) {
+std::string AclGranting(mode_t mode, uid_t user, mode_t permissions) {
   constexpr std::uint32_t kNoId = static_cast<std::uint32_t>(ACL_UNDEFINED_ID);
   std::string bytes;
   AppendLittleEndian(bytes, POSIX_ACL_XATTR_VERSION, 4);
   // In the order the kernel keeps: by tag, then by id.
   AppendEntry(bytes, ACL_USER_OBJ, mode >> 6, kNoId);
-  AppendEntry(bytes, ACL_USER, ACL_READ, reader);
+  AppendEntry(bytes, ACL_USER, permissions, user);
   AppendEntry(bytes, ACL_GROUP_OBJ, mode >> 3, kNoId);
-  AppendEntry(bytes, ACL_MASK, (mode >> 3) | ACL_READ, kNoId);
+  AppendEntry(bytes, ACL_MASK, (mode >> 3) | permissions, kNoId);
   AppendEntry(bytes, ACL_OTHER, mode, kNoId);
   return bytes;
 }

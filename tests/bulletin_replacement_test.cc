@@ -28,7 +28,7 @@
 namespace kesdol {
 namespace {
 
-using testing::AclLettingRead;
+using testing::AclGranting;
 using testing::AnsiBulletinSize;
 using testing::ConfigurationFile;
 using testing::ExtendedAttribute;
@@ -152,7 +152,7 @@ TEST(BulletinReplacementTest, ABulletinKeepsItsAclAndExtendedAttributes) {
   const ConfigurationFile configuration;
   WriteFullBoard(scratch, configuration);
   ASSERT_EQ(::chown(scratch.path().c_str(), board.uid(), board.gid()), 0);
-  const std::string acl = AclLettingRead(0640, board.uid());
+  const std::string acl = AclGranting(0640, board.uid(), 04);
   const std::string bulletins[] = {"topusers.bbs", "topusers.ans"};
   for (const std::string& bulletin : bulletins) {
     const std::string path = scratch / bulletin;

@@ -18,7 +18,7 @@
 namespace kesdol {
 namespace {
 
-using testing::AclLettingRead;
+using testing::AclGranting;
 using testing::ExtendedAttribute;
 using testing::kAccessAcl;
 using testing::ScratchDir;
@@ -67,7 +67,7 @@ TEST(CopyExtendedAttributesTest, TheNewFileGetsEveryAttributeWithItsValue) {
       {"none", {}},
       {"a note", {{"user.note", "kept"}}},
       {"an access ACL, an empty value and a long one",
-       {{kAccessAcl, AclLettingRead(0640, ::getuid() + 1)},
+       {{kAccessAcl, AclGranting(0640, ::getuid() + 1, 04)},
         {"user.empty", ""},
         {"user.long", std::string(2000, 'x')}}},
   };
@@ -91,7 +91,7 @@ TEST(CopyExtendedAttributesTest, WhatTheProcessMayNotSetIsPassedOver) {
   KESDOL_SKIP_UNLESS_ROOT();
   const ThrowawayAccount account;
   ScratchDir scratch;
-  const std::string acl = AclLettingRead(0640, account.uid());
+  const std::string acl = AclGranting(0640, account.uid(), 04);
   MakeFile(scratch / "old", {{kAccessAcl, acl},
                              {"user.note", "kept"},
                              {"security.kesdol-test", "root's"},

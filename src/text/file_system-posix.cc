@@ -31,8 +31,9 @@ int OpenFlags(Opening opening) {
 FileStatus StatusFrom(const struct stat& status) {
   const FileKind kind = S_ISREG(status.st_mode)   ? FileKind::kRegular
                         : S_ISDIR(status.st_mode) ? FileKind::kDirectory
+                        : S_ISCHR(status.st_mode) ? FileKind::kDevice
                                                   : FileKind::kOther;
-  return {kind, static_cast<std::uint64_t>(status.st_size)};
+  return {kind, static_cast<std::uint64_t>(status.st_size), status.st_uid, status.st_mode & 07777};
 }
 
 }  // namespace
@@ -48,6 +49,8 @@ Descriptor OpenFile(std::string_view path, Opening opening) {
   }
   return descriptor;
 }
+
+bool RunsAsRoot() { return ::geteuid() == 0; }
 
 FileStatus StatusOf(const Descriptor& file) {
   struct stat status;

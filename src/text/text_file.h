@@ -25,6 +25,11 @@ class InputFile {
   InputFile(InputFile&&) noexcept = default;
   InputFile& operator=(InputFile&&) = delete;
 
+  // What the open file is (StatusOf), so that what is checked is what is read.
+  FileStatus Status() const { return StatusOf(descriptor_); }
+  // Whether the file's first bytes, as its first read gives them, are `bytes`, a 0x1A among them
+  // or not; consumes nothing. Only before anything else is read.
+  bool BeginsWith(std::string_view bytes);
   // True when no byte is left or the next byte is 0x1A; reads nothing.
   bool AtEnd();
   // The next comma-separated field (quoted or not); a RunError when only blanks remain.
