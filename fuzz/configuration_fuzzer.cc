@@ -1,7 +1,8 @@
 // ReadConfiguration over an arbitrary "kesdol.cfg" and over files written from ten fuzzed
 // settings. Properties: any file gives ten settings or a RunError, nothing else, and leaves no
 // file open; what follows an end mark 0x1A is never read; ten settings written one a line, each
-// quoted or plain as it allows, come back exactly, whatever follows the tenth line.
+// quoted or plain as it allows, come back exactly, whatever follows the tenth line, unless the
+// file begins with a byte-order mark of UTF-8 or UTF-16, which is a RunError.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -74,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes += LineFor(setting);
   }
   bytes += provider.ConsumeRemainingBytesAsString();
-  Require(Read(bytes) == written, "ten settings one a line come back as written");
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+                      bytes.starts_with("\xFE\xFF");
+  Require(Read(bytes) == (marked ? std::nullopt : std::optional<Settings>(written)),
+          "ten settings one a line come back as written, unless a byte-order mark begins them");
   return 0;
 }

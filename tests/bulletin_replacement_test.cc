@@ -1,8 +1,11 @@
 // A bulletin is replaced whole or not at all: a run that fails while writing one (a full disk,
 // here a file size limit) leaves the previous run's bulletin as the board shows it, and no
 // temporary file behind. Nor is a bulletin ever written over the board's own files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,10 +16,12 @@
 
 #include "bulletins/ansi_bulletin.h"
 #include "bulletins/mono_bulletin.h"
+#include "testing/access_acl.h"
 #include "testing/bulletin_sizes.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
+#include "testing/throwaway_account.h"
 #include "testing/top_table_builder.h"
 #include "testing/traced_run.h"
 #include "testing/user_file_builder.h"
@@ -24,15 +29,19 @@
 namespace kesdol {
 namespace {
 
+using testing::AclGranting;
 using testing::AnsiBulletinSize;
 using testing::ConfigurationFile;
+using testing::ExtendedAttribute;
 using testing::FillTopTable;
+using testing::kAccessAcl;
 using testing::ListDirectory;
 using testing::MonoBulletinSize;
 using testing::RankedLine;
 using testing::ReadBytes;
 using testing::RunKesdol;
 using testing::ScratchDir;
+using testing::ThrowawayAccount;
 using testing::UserFileBuilder;
 using testing::WriteBytes;
 
@@ -131,6 +140,74 @@ TEST(BulletinReplacementTest, ABulletinKeepsItsOwnerGroupAndMode) {
   }
   EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"),
             MonoBulletinBytes(configuration.board_name, FullBoardTables()));
+}
+
+// A bulletin of root's that an ACL lets the board's account read, replaced by a run from root's
+// cron, keeps its ACL and its other extended attributes, so the board can still show it. The
+// board's account replacing its own bulletins keeps what it may set and goes on without what it
+// may not (an attribute root gave them in the security namespace).
+TEST(BulletinReplacementTest, ABulletinKeepsItsAclAndExtendedAttributes) {
+  KESDOL_SKIP_UNLESS_ROOT();
+  const ThrowawayAccount board;
+  ScratchDir scratch;
+  const ConfigurationFile configuration;
+  WriteFullBoard(scratch, configuration);
+  ASSERT_EQ(::chown(scratch.path().c_str(), board.uid(), board.gid()), 0);
+  const std::string acl = AclGranting(0640, board.uid(), 04);
+  const std::string bulletins[] = {"topusers.bbs", "topusers.ans"};
+  for (const std::string& bulletin : bulletins) {
+    const std::string path = scratch / bulletin;
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(::setxattr(path.c_str(), kAccessAcl, acl.data(), acl.size(), 0), 0);
+    ASSERT_EQ(::setxattr(path.c_str(), "user.note", "kept", 4, 0), 0);
+  }
+  const std::string expected[] = {MonoBulletinBytes(configuration.board_name, FullBoardTables()),
+                                  AnsiBulletinBytes(configuration.board_name, FullBoardTables())};
+  // 0 when the board's account reads the bulletin's new bytes, 1 when it may not open it.
+  const auto board_reads = [&](int i) {
+    return board.RunAs([&] {
+      const int file = ::open((scratch / bulletins[i]).c_str(), O_RDONLY);
+      if (file < 0) return 1;
+      ::close(file);
+      return ReadBytes(scratch / bulletins[i]) == expected[i] ? 0 : 2;
+    });
+  };
+
+  const testing::ProcessResult by_root = RunKesdol(scratch.path());
+  EXPECT_EQ(by_root.exit_status, 0) << by_root.errors;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(bulletins[i] + " replaced by root");
+    const std::string path = scratch / bulletins[i];
+    EXPECT_EQ(ReadBytes(path), expected[i]);
+    EXPECT_EQ(ExtendedAttribute(path, kAccessAcl), acl);
+    EXPECT_EQ(ExtendedAttribute(path, "user.note"), "kept");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(board_reads(i), 0);
+  }
+
+  for (const std::string& bulletin : bulletins) {
+    const std::string path = scratch / bulletin;
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), board.uid(), board.gid()), 0);
+    ASSERT_EQ(::setxattr(path.c_str(), "security.kesdol-test", "root's", 6, 0), 0);
+  }
+  testing::RunOptions as_board;
+  as_board.account = board.identity();
+  const testing::ProcessResult by_board = RunKesdol(scratch.path(), as_board);
+  EXPECT_EQ(by_board.exit_status, 0) << by_board.errors;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(bulletins[i] + " replaced by the board's account");
+    const std::string path = scratch / bulletins[i];
+    EXPECT_EQ(ReadBytes(path), expected[i]);
+    EXPECT_EQ(ExtendedAttribute(path, kAccessAcl), acl);
+    EXPECT_EQ(ExtendedAttribute(path, "user.note"), "kept");
+    EXPECT_EQ(ExtendedAttribute(path, "security.kesdol-test"), "<none>");
+  }
+  EXPECT_EQ(ListDirectory(scratch.path()),
+            (std::vector<std::string>{"kesdol.cfg", "topusers.ans", "topusers.bbs", "users.dat"}));
 }
 
 // A link to a bulletin not yet made: the bulletin appears where the link points when complete,

@@ -1,7 +1,9 @@
 #include "configuration/configuration.h"
 
 #include <string>
+#include <string_view>
 
+#include "text/file_system.h"
 #include "text/run_error.h"
 #include "text/text_file.h"
 
@@ -24,10 +26,57 @@ bool IsEitherCase(const Text& setting, char upper) {
   return setting.size() == 1 && (setting[0] == upper || setting[0] == upper - 'A' + 'a');
 }
 
+// A run as root takes no settings that another account could have written, since they name the
+// files it writes: kesdol.cfg must be root's, and neither its group nor others may write it (nor
+// anyone an ACL names, whose mask the group's bits show). A device's bytes (/dev/zero) are the
+// system's, whoever may write to it.
+void RefuseWhatOthersMayWrite(const FileStatus& status) {
+  std::string why;
+  if (status.owner != 0) {
+    why = " belongs to user " + std::to_string(status.owner) + ", not to root";
+  } else if (status.kind != FileKind::kDevice && (status.permissions & 022) != 0) {
+    why = " may be written by its group or others";
+  } else {
+    return;
+  }
+  throw RunError(kConfigurationFile + why +
+                 ", and a run as root takes no settings another account could have written: run "
+                 "kesdol as the board's account (for example from its crontab), or give "
+                 "kesdol.cfg to root with: chown root kesdol.cfg && chmod go-w kesdol.cfg");
+}
+
+struct ByteOrderMark {
+  std::string_view bytes;
+  const char* spelled;
+  const char* encoding;
+  // Makes the file's text, without the mark, code page 437 on standard output.
+  const char* conversion;
+};
+
+// The marks an editor puts before the text it saves as UTF-8 or UTF-16, which would be read as
+// part of the board's name.
+constexpr ByteOrderMark kByteOrderMarks[] = {
+    {"\xEF\xBB\xBF", "EF BB BF", "UTF-8", "tail -c +4 kesdol.cfg | iconv -f UTF-8 -t CP437"},
+    {"\xFF\xFE", "FF FE", "UTF-16", "iconv -f UTF-16 -t CP437 kesdol.cfg"},
+    {"\xFE\xFF", "FE FF", "UTF-16", "iconv -f UTF-16 -t CP437 kesdol.cfg"},
+};
+
+void RefuseByteOrderMark(InputFile& file) {
+  for (const ByteOrderMark& mark : kByteOrderMarks) {
+    if (!file.BeginsWith(mark.bytes)) continue;
+    throw RunError(std::string(kConfigurationFile) + " begins with " + mark.spelled +
+                   ", the byte-order mark of " + mark.encoding + ": it is saved as " +
+                   mark.encoding + ", and must be saved as code page 437, as with: " +
+                   mark.conversion + " > kesdol.new && mv kesdol.new kesdol.cfg");
+  }
+}
+
 }  // namespace
 
 Configuration ReadConfiguration() {
   InputFile file = OpenRead(kConfigurationFile);
+  if (RunsAsRoot()) RefuseWhatOthersMayWrite(file.Status());
+  RefuseByteOrderMark(file);
   Configuration configuration;
   Text* const settings[kSettingCount] = {
       &configuration.board_name,         &configuration.excluded_names[0],

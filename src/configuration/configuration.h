@@ -24,7 +24,10 @@ inline constexpr const char* kConfigurationFile = "kesdol.cfg";
 
 // Reads the ten settings of "kesdol.cfg" in the current directory as ten successive fields.
 // A missing file or one with fewer than ten values is a RunError; for a file whose lines end with
-// LF alone, the reason says that they must end with CR LF.
+// LF alone, the reason says that they must end with CR LF. So is a file that begins with the
+// byte-order mark of UTF-8 or UTF-16, its reason naming the encoding and how to save the file as
+// code page 437, and, for a run as root, one that another account owns or that its group or
+// others may write, its reason saying how to go on.
 Configuration ReadConfiguration();
 
 // How a reason names the path of setting 6, 7 or 8: quoted, so that an empty path shows as "",

@@ -85,6 +85,21 @@ TEST(ReadConfigurationTest, ReadsTenFieldsAsTheyStand) {
       {"an empty file", "", std::nullopt},
       {"blanks only after nine values", Lines({"B", "A", "B", "C", "D", "u", "m", "a", "R"}) + "  ",
        std::nullopt},
+      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + Lines(kTypical), std::nullopt},
+      {"first bytes that begin a UTF-8 byte-order mark are part of the name",
+       Lines({"\xEF\xBB"
+              "Board",
+              "A", "B", "C", "D", "users.dat", "top.bbs", "top.ans", "R", "N"}),
+       std::vector<Text>{"\xEF\xBB"
+                         "Board",
+                         "A", "B", "C", "D", "users.dat", "top.bbs", "top.ans", "R", "N"}},
+      {"a UTF-16 byte-order mark's first byte alone is part of the name",
+       Lines({"\xFF"
+              "Board",
+              "A", "B", "C", "D", "users.dat", "top.bbs", "top.ans", "R", "N"}),
+       std::vector<Text>{"\xFF"
+                         "Board",
+                         "A", "B", "C", "D", "users.dat", "top.bbs", "top.ans", "R", "N"}},
   };
   for (const ConfigurationCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,6 +124,36 @@ TEST(ReadConfigurationTest, AShortFileIsAnErrorSayingHowManySettingsItHolds) {
   WriteBytes("kesdol.cfg", Lines({"Board", "A", "B", "C", "D", "users.dat", "top.bbs"}));
   EXPECT_THAT([] { ReadConfiguration(); },
               ThrowsMessage<RunError>(StrEq("kesdol.cfg ends after 7 of its 10 settings")));
+}
+
+TEST(ReadConfigurationTest, AByteOrderMarkIsAnErrorNamingTheEncodingAndTheRemedy) {
+  struct MarkCase {
+    std::string mark;
+    std::string reason;
+  };
+  const MarkCase cases[] = {
+      {"\xEF\xBB\xBF",
+       "kesdol.cfg begins with EF BB BF, the byte-order mark of UTF-8: it is saved as UTF-8, and "
+       "must be saved as code page 437, as with: tail -c +4 kesdol.cfg | iconv -f UTF-8 -t CP437 "
+       "> kesdol.new && mv kesdol.new kesdol.cfg"},
+      {"\xFF\xFE",
+       "kesdol.cfg begins with FF FE, the byte-order mark of UTF-16: it is saved as UTF-16, and "
+       "must be saved as code page 437, as with: iconv -f UTF-16 -t CP437 kesdol.cfg > kesdol.new "
+       "&& mv kesdol.new kesdol.cfg"},
+      {"\xFE\xFF",
+       "kesdol.cfg begins with FE FF, the byte-order mark of UTF-16: it is saved as UTF-16, and "
+       "must be saved as code page 437, as with: iconv -f UTF-16 -t CP437 kesdol.cfg > kesdol.new "
+       "&& mv kesdol.new kesdol.cfg"},
+  };
+  for (const MarkCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ScratchDir scratch;
+    // The mark alone, too: the file need not hold anything else to be refused for it.
+    for (const std::string& bytes : {c.mark + Lines(kTypical), c.mark}) {
+      WriteBytes("kesdol.cfg", bytes);
+      EXPECT_THAT([] { ReadConfiguration(); }, ThrowsMessage<RunError>(StrEq(c.reason)));
+    }
+  }
 }
 
 struct ChoiceCase {

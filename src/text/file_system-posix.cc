@@ -32,8 +32,9 @@ int OpenFlags(Opening opening) {
 FileStatus StatusFrom(const struct stat& status) {
   const FileKind kind = S_ISREG(status.st_mode)   ? FileKind::kRegular
                         : S_ISDIR(status.st_mode) ? FileKind::kDirectory
+                        : S_ISCHR(status.st_mode) ? FileKind::kDevice
                                                   : FileKind::kOther;
-  return {kind, static_cast<std::uint64_t>(status.st_size)};
+  return {kind, static_cast<std::uint64_t>(status.st_size), status.st_uid, status.st_mode & 07777};
 }
 
 }  // namespace
@@ -62,6 +63,8 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
   ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
   return descriptor;
 }
+
+bool RunsAsRoot() { return ::geteuid() == 0; }
 
 FileStatus StatusOf(const Descriptor& file) {
   struct stat status;

@@ -115,14 +115,16 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
   return file;
 }
 
+bool RunsAsRoot() { return false; }
+
 FileStatus StatusOf(const Descriptor& file) {
-  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return {FileKind::kOther, 0};
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return {FileKind::kOther, 0, 0, 0};
   BY_HANDLE_FILE_INFORMATION information;
   if (!Information(file, information)) return {};
   const FileKind kind = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
                             ? FileKind::kDirectory
                             : FileKind::kRegular;
-  return {kind, std::uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow};
+  return {kind, std::uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow, 0, 0};
 }
 
 FileStatus StatusAt(std::string_view path) {

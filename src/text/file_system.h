@@ -31,12 +31,22 @@ enum class Opening {
 Descriptor OpenFile(std::string_view path, Opening opening, std::string_view what,
                     std::string_view name);
 
-enum class FileKind { kNone, kRegular, kDirectory, kOther };
+// kDevice is a character device of POSIX (/dev/zero, a terminal); Windows counts its devices
+// as kOther.
+enum class FileKind { kNone, kRegular, kDirectory, kDevice, kOther };
 
 struct FileStatus {
   FileKind kind = FileKind::kNone;
   std::uint64_t size = 0;
+  // The owner's user ID and the mode's permission bits, on POSIX. Windows leaves them 0, root's
+  // and written by nobody: nothing there asks who may have written a file (RunsAsRoot).
+  std::uint32_t owner = 0;
+  std::uint32_t permissions = 0;
 };
+
+// Whether the process runs as root, who must take nothing another account could have written;
+// never on Windows.
+bool RunsAsRoot();
 
 // What the open `file` is; kNone, with errno set, when the system cannot tell.
 FileStatus StatusOf(const Descriptor& file);

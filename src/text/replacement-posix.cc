@@ -11,6 +11,7 @@
 
 #include "text/descriptor.h"
 #include "text/ending_signals.h"
+#include "text/extended_attributes.h"
 #include "text/path_resolution.h"
 #include "text/replacement.h"
 #include "text/run_error.h"
@@ -146,7 +147,8 @@ Replacement::Replacement(std::string_view name, std::string_view path) : name_(n
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(file_.get(), mode) != 0) {
+  // The attributes after the mode, since the access ACL sets the group's mode bits from its mask.
+  if (::fchmod(file_.get(), mode) != 0 || (old && !CopyExtendedAttributes(old, file_))) {
     // No destructor runs for a constructor that throws: the temporary file goes here, and the
     // member closes it.
     const int error = errno;

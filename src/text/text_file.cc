@@ -62,6 +62,11 @@ inline bool InputFile::HasContent() {
   return position_ < filled_ && buffer_[position_] != kEndOfFileMark;
 }
 
+bool InputFile::BeginsWith(std::string_view bytes) {
+  HasContent();
+  return std::string_view(buffer_.get(), filled_).starts_with(bytes);
+}
+
 bool InputFile::AtEnd() { return !HasContent(); }
 
 void InputFile::CheckLength(std::size_t consumed, const char* what) const {

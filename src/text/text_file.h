@@ -25,6 +25,11 @@ class InputFile {
   InputFile(InputFile&&) noexcept = default;
   InputFile& operator=(InputFile&&) = delete;
 
+  // What the open file is (StatusOf), so that what is checked is what is read.
+  FileStatus Status() const { return StatusOf(descriptor_); }
+  // Whether the file's first bytes, as its first read gives them, are `bytes`, a 0x1A among them
+  // or not; consumes nothing. Only before anything else is read.
+  bool BeginsWith(std::string_view bytes);
   // True when no byte is left or the next byte is 0x1A; reads nothing.
   bool AtEnd();
   // The next comma-separated field (quoted or not); a RunError when only blanks remain.
@@ -145,10 +150,11 @@ void RemoveWorkFile(std::string_view path);
 // Writes a file atomically (see Replacement): the bytes go to a temporary file beside the file
 // `path` leads to, through any symbolic links, which takes its place only when CloseFile has
 // written all of it, so a failed write leaves the old file whole. The new file keeps the old
-// one's owner, group and mode as far as the process may give them; one that may not be written
-// is refused, as OpenWrite would refuse it. A target that is not a regular file (a device, a
-// FIFO) is written directly, as OpenWrite would. Every reason names the file `name`, the path as
-// the sysop gave it and where it came from, never the temporary file or the link's target.
+// one's owner, group, mode and, on POSIX, extended attributes (its access ACL among them) as far
+// as the process may give them; one that may not be written is refused, as OpenWrite would
+// refuse it. A target that is not a regular file (a device, a FIFO) is written directly, as
+// OpenWrite would. Every reason names the file `name`, the path as the sysop gave it and where it
+// came from, never the temporary file or the link's target.
 OutputFile OpenReplace(std::string_view path, std::string_view name);
 // The same, its reasons naming the file by `path`.
 OutputFile OpenReplace(std::string_view path);
