@@ -1,7 +1,6 @@
 #include "view/bulletin_pages.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -95,8 +94,8 @@ TEST(MacroSplitterTest, LooksNoFurtherThanThePieceItGives) {
   // A macro is recognised by looking at as many bytes as the longer one has from its mark on.
   const std::string first_page = "Page one\r\n@CLS@" + std::string(kPauseMacro.size(), 'x');
   EXPECT_EXIT(TakePieces(first_page, 2), ::testing::ExitedWithCode(0), "");
-  // The guard is there: the next piece runs into it.
-  EXPECT_EXIT(TakePieces(first_page, 3), ::testing::KilledBySignal(SIGSEGV), "");
+  // The guard is there: the next piece runs into it (SIGSEGV, or a sanitizer's report of it).
+  EXPECT_DEATH(TakePieces(first_page, 3), "");
 }
 
 TEST(BulletinPagesTest, StartsAPageAtEveryClearScreen) {
