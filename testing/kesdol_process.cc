@@ -88,6 +88,10 @@ Child StartBinary(const std::string& binary, const std::vector<std::string>& arg
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.open_files_limit) {
+      const rlimit limit{*options.open_files_limit, *options.open_files_limit};
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }

@@ -31,6 +31,8 @@ struct RunOptions {
   bool file_size_signal_default = false;
   // Standard output a pipe that nobody reads any more, as when a log pipe is closed early.
   bool output_unread = false;
+  // A limit on the descriptors the process may have open, as a shell's "ulimit -n" sets it.
+  std::optional<rlim_t> open_files_limit = std::nullopt;
   // Run as this account (its uid, its group alone) rather than as the test's own, which must be
   // root to give it.
   std::optional<std::pair<uid_t, gid_t>> account = std::nullopt;

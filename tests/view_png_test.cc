@@ -77,6 +77,35 @@ TEST(ViewPngTest, CommittedPicturesAreWhatItDraws) {
   }
 }
 
+// A bulletin of many more pages than the process may open files: every page is written, each as
+// kesdol-view draws it for a bulletin of its own.
+TEST(ViewPngTest, WritesMorePagesThanItMayOpenFiles) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  const std::size_t board_files = ListDirectory(scratch.path()).size();
+  constexpr int kCopies = 50;  // of the ANSI bulletin's two pages
+  std::vector<std::string> arguments = {"--png", "top"};
+  std::string listed;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    arguments.push_back(testing::kSampleAnsiBulletin);
+    listed += "top-" + std::to_string(2 * copy + 1) + ".png\ntop-" + std::to_string(2 * copy + 2) +
+              ".png\n";
+  }
+  testing::RunOptions options;
+  options.open_files_limit = 20;
+  const ProcessResult result = RunBinary(KesdolViewBinary(), arguments, scratch.path(), options);
+  EXPECT_EQ(result.exit_status, 0) << result.errors;
+  EXPECT_EQ(result.output, listed);
+  const std::string first = ReadBytes(std::string(KESDOL_DOCS_DIR) + "/sample-ansi-1.png");
+  const std::string second = ReadBytes(std::string(KESDOL_DOCS_DIR) + "/sample-ansi-2.png");
+  for (int copy = 0; copy < kCopies; ++copy) {
+    SCOPED_TRACE("copy " + std::to_string(copy + 1));
+    EXPECT_TRUE(ReadBytes(scratch / ("top-" + std::to_string(2 * copy + 1) + ".png")) == first);
+    EXPECT_TRUE(ReadBytes(scratch / ("top-" + std::to_string(2 * copy + 2) + ".png")) == second);
+  }
+  EXPECT_EQ(ListDirectory(scratch.path()).size(), board_files + 2 * kCopies);
+}
+
 // Draws the sample board's three pages under strace with `options`.
 ProcessResult DrawPagesTraced(const ScratchDir& scratch, const std::vector<std::string>& options) {
   // LeakSanitizer cannot work in a traced process (see RunKesdolTraced).

@@ -1,45 +1,64 @@
 #include "view/bulletin_pages.h"
 
-#include <algorithm>
-
 #include "text/display_macros.h"
 #include "view/display_bytes.h"
 
 namespace kesdol {
 
-std::vector<DisplayPiece> SplitAtMacros(std::string_view content) {
-  std::vector<DisplayPiece> pieces;
-  while (!content.empty()) {
-    const std::size_t pause = content.find(kPauseMacro);
-    const std::size_t clear = content.find(kClearMacro);
-    const std::size_t macro = std::min(pause, clear);
-    if (macro > 0) pieces.push_back({DisplayPiece::Kind::kText, content.substr(0, macro)});
-    if (macro == std::string_view::npos) break;
-    if (macro == pause) {
-      pieces.push_back({DisplayPiece::Kind::kPause, {}});
-      content.remove_prefix(pause + kPauseMacro.size());
-    } else {
-      pieces.push_back({DisplayPiece::Kind::kClearScreen, {}});
-      content.remove_prefix(clear + kClearMacro.size());
-    }
-  }
-  return pieces;
+namespace {
+
+constexpr char kMacroMark = '@';
+
+bool StartsWithMacro(std::string_view bytes) {
+  return bytes.starts_with(kPauseMacro) || bytes.starts_with(kClearMacro);
 }
 
-std::vector<std::string> BulletinPages(const Bulletin& bulletin) {
-  std::vector<std::string> pages(1);
-  for (const DisplayPiece& piece : SplitAtMacros(bulletin.content)) {
-    switch (piece.kind) {
+}  // namespace
+
+std::optional<DisplayPiece> MacroSplitter::Next() {
+  if (rest_.empty()) return std::nullopt;
+  // Both macros begin with the mark: each mark in the content is looked at once, where it stands,
+  // rather than the rest of the content searched for each macro after every piece.
+  std::size_t macro = rest_.find(kMacroMark);
+  while (macro != std::string_view::npos && !StartsWithMacro(rest_.substr(macro))) {
+    macro = rest_.find(kMacroMark, macro + 1);
+  }
+  if (macro == std::string_view::npos) macro = rest_.size();
+  if (macro > 0) {
+    const DisplayPiece text{DisplayPiece::Kind::kText, rest_.substr(0, macro)};
+    rest_.remove_prefix(macro);
+    return text;
+  }
+  if (rest_.starts_with(kPauseMacro)) {
+    rest_.remove_prefix(kPauseMacro.size());
+    return DisplayPiece{DisplayPiece::Kind::kPause, {}};
+  }
+  rest_.remove_prefix(kClearMacro.size());
+  return DisplayPiece{DisplayPiece::Kind::kClearScreen, {}};
+}
+
+void ForEachPage(const Bulletin& bulletin, const std::function<void(std::string_view)>& visit) {
+  std::string page;
+  MacroSplitter splitter(bulletin.content);
+  while (const std::optional<DisplayPiece> piece = splitter.Next()) {
+    switch (piece->kind) {
       case DisplayPiece::Kind::kText:
-        pages.back() += SafeDisplayBytes(bulletin.kind, piece.text);
+        page += SafeDisplayBytes(bulletin.kind, piece->text);
         break;
       case DisplayPiece::Kind::kPause:
         break;
       case DisplayPiece::Kind::kClearScreen:
-        pages.emplace_back();
+        visit(page);
+        page.clear();
         break;
     }
   }
+  visit(page);
+}
+
+std::vector<std::string> BulletinPages(const Bulletin& bulletin) {
+  std::vector<std::string> pages;
+  ForEachPage(bulletin, [&](std::string_view page) { pages.emplace_back(page); });
   return pages;
 }
 

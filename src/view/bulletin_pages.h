@@ -1,6 +1,8 @@
 #ifndef KESDOL_VIEW_BULLETIN_PAGES_H_
 #define KESDOL_VIEW_BULLETIN_PAGES_H_
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +18,26 @@ struct DisplayPiece {
   std::string_view text;  // the bytes of a kText piece, as the bulletin holds them
 };
 
-// The content cut at every macro, in order; no text piece is empty.
-std::vector<DisplayPiece> SplitAtMacros(std::string_view content);
+// The content cut at every macro, a piece at a time, in order; no text piece is empty. Each piece
+// is found by looking no further into the content than its own end and a macro's length beyond,
+// so that cutting a whole bulletin takes time linear in its size however many macros it holds.
+class MacroSplitter {
+ public:
+  explicit MacroSplitter(std::string_view content) : rest_(content) {}
+
+  // The next piece, or nothing after the last.
+  std::optional<DisplayPiece> Next();
+
+ private:
+  std::string_view rest_;  // the content not yet handed out
+};
 
 // The pages a caller sees, as SafeDisplayBytes gives them: the board starts a page at every
-// clear-screen macro, and a pause only waits, so the pauses are left out.
+// clear-screen macro, and a pause only waits, so the pauses are left out. `visit` gets each page
+// in order, one at a time, so that only one page's bytes are held at once.
+void ForEachPage(const Bulletin& bulletin, const std::function<void(std::string_view)>& visit);
+
+// The same pages all at once.
 std::vector<std::string> BulletinPages(const Bulletin& bulletin);
 
 }  // namespace kesdol

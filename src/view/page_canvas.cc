@@ -142,8 +142,8 @@ void PageCanvas::Erase(int row, int column, int end_row, int end_column) {
 }
 
 std::string PageCanvas::Characters(const Row& row) {
-  std::string characters;
-  for (const Cell& cell : row) characters += cell.character;
+  std::string characters(kColumns, ' ');
+  for (int column = 0; column < kColumns; ++column) characters[column] = row[column].character;
   return characters;
 }
 

@@ -165,47 +165,54 @@ std::string FirstLine(std::string_view text) {
 
 }  // namespace
 
-std::string PagesAsHtml(const std::vector<Bulletin>& bulletins) {
-  std::vector<PageCanvas> screens;
-  for (const Bulletin& bulletin : bulletins) {
-    for (const std::string& page : BulletinPages(bulletin)) {
-      screens.emplace_back().Draw(page);
-    }
-  }
+void WriteHtml(const std::vector<Bulletin>& bulletins,
+               const std::function<void(std::string_view)>& write) {
+  // The head needs the title and the sections the number of pages: a first walk over the pages
+  // finds them, and the second draws each page again and writes it.
+  std::size_t pages = 0;
   std::string title;
-  for (const PageCanvas& screen : screens) {
-    if (title.empty()) title = FirstLine(screen.Text());
+  for (const Bulletin& bulletin : bulletins) {
+    ForEachPage(bulletin, [&](std::string_view page) {
+      ++pages;
+      if (!title.empty()) return;
+      PageCanvas screen;
+      screen.Draw(page);
+      title = FirstLine(screen.Text());
+    });
   }
+  write(
+      "<!DOCTYPE html>\n"
+      "<html lang=\"en\">\n"
+      "<head>\n"
+      "<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" "
+      "content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>" +
+      Escaped(title.empty() ? "Bulletin" : title) + "</title>\n<style>" + Style() +
+      "</style>\n"
+      "</head>\n"
+      "<body>\n"
+      "<main>\n");
   const CharacterTexts characters = EscapedCharacters();
-  std::string body;
-  for (std::size_t page = 0; page < screens.size(); ++page) {
-    body += "<section aria-label=\"Page " + std::to_string(page + 1) + " of " +
-            std::to_string(screens.size()) + "\">" + PageHtml(characters, screens[page]) +
-            "</section>\n";
+  std::size_t number = 0;
+  for (const Bulletin& bulletin : bulletins) {
+    ForEachPage(bulletin, [&](std::string_view page) {
+      PageCanvas screen;
+      screen.Draw(page);
+      write("<section aria-label=\"Page " + std::to_string(++number) + " of " +
+            std::to_string(pages) + "\">" + PageHtml(characters, screen) + "</section>\n");
+    });
   }
-  return "<!DOCTYPE html>\n"
-         "<html lang=\"en\">\n"
-         "<head>\n"
-         "<meta charset=\"utf-8\">\n"
-         "<meta http-equiv=\"Content-Security-Policy\" "
-         "content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<title>" +
-         Escaped(title.empty() ? "Bulletin" : title) + "</title>\n<style>" + Style() +
-         "</style>\n"
-         "</head>\n"
-         "<body>\n"
-         "<main>\n" +
-         body +
-         "</main>\n"
-         "</body>\n"
-         "</html>\n";
+  write(
+      "</main>\n"
+      "</body>\n"
+      "</html>\n");
 }
 
 void WriteHtmlPage(const std::string& path, const std::vector<Bulletin>& bulletins) {
-  const std::string html = PagesAsHtml(bulletins);
   OutputFile file = OpenReplace(path);
-  file.WriteText(html);
+  WriteHtml(bulletins, [&](std::string_view html) { file.WriteText(html); });
   file.CloseFile();
 }
 

@@ -19,6 +19,13 @@ using testing::TitleText;
 Bulletin Ansi(std::string content) { return {BulletinKind::kAnsi, std::move(content)}; }
 Bulletin Mono(std::string content) { return {BulletinKind::kMono, std::move(content)}; }
 
+// The whole web page of the bulletins.
+std::string PagesAsHtml(const std::vector<Bulletin>& bulletins) {
+  std::string html;
+  WriteHtml(bulletins, [&](std::string_view part) { html += part; });
+  return html;
+}
+
 // The markup of the first row of the first page.
 std::string FirstRow(const Bulletin& bulletin) {
   const std::string html = PagesAsHtml({bulletin});
@@ -79,13 +86,15 @@ TEST(PagesAsHtmlTest, EscapesWhatCouldBeMarkupAndKeepsEachPageText) {
     }
     // The page's text, as kesdol-view writes it for a pipe, each page cut at its form feed.
     std::vector<std::string> pages = {""};
-    for (const char character : PagesAsText({bulletin})) {
-      if (character == '\f') {
-        pages.emplace_back();
-      } else {
-        pages.back() += character;
+    WritePagesAsText({bulletin}, [&](std::string_view text) {
+      for (const char character : text) {
+        if (character == '\f') {
+          pages.emplace_back();
+        } else {
+          pages.back() += character;
+        }
       }
-    }
+    });
     EXPECT_EQ(SectionTexts(html), pages);
   }
 }

@@ -94,23 +94,26 @@ std::string PngPagePath(const std::string& prefix, int number) {
   return prefix + "-" + std::to_string(number) + ".png";
 }
 
-std::vector<std::string> WritePngPages(const std::string& prefix,
-                                       const std::vector<Bulletin>& bulletins) {
-  std::vector<std::string> images;
+void WritePngPages(const std::string& prefix, const std::vector<Bulletin>& bulletins,
+                   const std::function<void(const std::string&)>& written) {
+  // Each file is opened once, under its temporary name, and given up again before the first is
+  // drawn, so that a path that cannot be written leaves no picture at all while no more than one
+  // file is open at a time, however many pages there are.
+  int pages = 0;
   for (const Bulletin& bulletin : bulletins) {
-    for (const std::string& page : BulletinPages(bulletin)) images.push_back(RenderPagePng(page));
+    ForEachPage(bulletin, [&](std::string_view) { OpenReplace(PngPagePath(prefix, ++pages)); });
   }
-  std::vector<std::string> paths;
-  std::vector<OutputFile> files;
-  files.reserve(images.size());
-  for (const std::string& image : images) {
-    paths.push_back(PngPagePath(prefix, static_cast<int>(paths.size()) + 1));
-    files.push_back(OpenReplace(paths.back()));
-    files.back().WriteText(image);
+  int number = 0;
+  for (const Bulletin& bulletin : bulletins) {
+    ForEachPage(bulletin, [&](std::string_view page) {
+      const std::string path = PngPagePath(prefix, ++number);
+      const std::string image = RenderPagePng(page);
+      OutputFile file = OpenReplace(path);
+      file.WriteText(image);
+      file.CloseFile();
+      written(path);
+    });
   }
-  // A file not yet closed is abandoned when a later one fails, and its target keeps what it had.
-  for (OutputFile& file : files) file.CloseFile();
-  return paths;
 }
 
 }  // namespace kesdol

@@ -1,6 +1,7 @@
 #ifndef KESDOL_VIEW_PAGE_PNG_H_
 #define KESDOL_VIEW_PAGE_PNG_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,13 @@ std::string WholeScreen(std::string_view page);
 // The file that page `number` (counted from 1) is written to: PREFIX-NUMBER.png.
 std::string PngPagePath(const std::string& prefix, int number);
 
-// Renders every page of the bulletins, in order, and writes page n to PngPagePath(prefix, n);
-// returns the paths written. All pages are rendered and every file is opened under a temporary
-// name before the first takes its place, so a path that cannot be written leaves no PNG at all,
-// and none is ever left half written.
-std::vector<std::string> WritePngPages(const std::string& prefix,
-                                       const std::vector<Bulletin>& bulletins);
+// Renders every page of the bulletins, in order, and writes page n to PngPagePath(prefix, n),
+// each replaced whole, so that none is ever left half written; `written` gets each path once its
+// file has taken its place. The pages are drawn and written one at a time, after every file has
+// been opened under its temporary name and given up again: a path that cannot be opened leaves no
+// PNG at all, and only one page's picture and file are held at once.
+void WritePngPages(const std::string& prefix, const std::vector<Bulletin>& bulletins,
+                   const std::function<void(const std::string&)>& written);
 
 }  // namespace kesdol
 

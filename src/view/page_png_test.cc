@@ -93,9 +93,17 @@ const std::vector<Bulletin> kBulletins = {
     {BulletinKind::kMono, " Board\r\n@PAUSE@\r\n"},
 };
 
+// The paths that WritePngPages says it has written.
+std::vector<std::string> WrittenPaths(const std::string& prefix,
+                                      const std::vector<Bulletin>& bulletins) {
+  std::vector<std::string> written;
+  WritePngPages(prefix, bulletins, [&](const std::string& path) { written.push_back(path); });
+  return written;
+}
+
 TEST(WritePngPagesTest, WritesEveryPageInOrder) {
   ScratchDir scratch;
-  EXPECT_EQ(WritePngPages("top", kBulletins),
+  EXPECT_EQ(WrittenPaths("top", kBulletins),
             (std::vector<std::string>{"top-1.png", "top-2.png", "top-3.png"}));
   EXPECT_EQ(ListDirectory(scratch.path()),
             (std::vector<std::string>{"top-1.png", "top-2.png", "top-3.png"}));
@@ -107,11 +115,11 @@ TEST(WritePngPagesTest, WritesEveryPageInOrder) {
 
 TEST(WritePngPagesTest, WritesNothingWhenAnyPageCannotBeWritten) {
   ScratchDir scratch;
-  EXPECT_THROW(WritePngPages("missing/top", kBulletins), RunError);
+  EXPECT_THROW(WrittenPaths("missing/top", kBulletins), RunError);
   // The third page's path is taken by a folder: the first two are not written either.
   ::mkdir("top-3.png", 0777);
   try {
-    WritePngPages("top", kBulletins);
+    WrittenPaths("top", kBulletins);
     ADD_FAILURE() << "wrote over a folder";
   } catch (const RunError& error) {
     EXPECT_STREQ(error.what(), "cannot create top-3.png: Is a directory");

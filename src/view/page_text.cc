@@ -1,23 +1,23 @@
 #include "view/page_text.h"
 
+#include <string>
+
 #include "view/bulletin_pages.h"
 #include "view/page_canvas.h"
 
 namespace kesdol {
 
-std::string PagesAsText(const std::vector<Bulletin>& bulletins) {
-  std::string text;
+void WritePagesAsText(const std::vector<Bulletin>& bulletins,
+                      const std::function<void(std::string_view)>& write) {
   bool first = true;
   for (const Bulletin& bulletin : bulletins) {
-    for (const std::string& page : BulletinPages(bulletin)) {
-      if (!first) text += '\f';
-      first = false;
+    ForEachPage(bulletin, [&](std::string_view page) {
       PageCanvas screen;
       screen.Draw(page);
-      text += screen.Text();
-    }
+      write((first ? "" : "\f") + screen.Text());
+      first = false;
+    });
   }
-  return text;
 }
 
 }  // namespace kesdol

@@ -1,7 +1,8 @@
 #ifndef KESDOL_VIEW_PAGE_TEXT_H_
 #define KESDOL_VIEW_PAGE_TEXT_H_
 
-#include <string>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "view/bulletin.h"
@@ -12,8 +13,10 @@ namespace kesdol {
 // drawn on a PageCanvas of its own, so that its lines come out at their rows and page 2 of an ANSI
 // bulletin is not drawn over page 1, as it would be by writing its bytes out in order; the pauses
 // pass without waiting. A form feed, the plain-text page break that pagers and printers know,
-// stands before every page but the first.
-std::string PagesAsText(const std::vector<Bulletin>& bulletins);
+// stands before every page but the first. `write` gets the text a page at a time, so that only
+// one page's text is held at once.
+void WritePagesAsText(const std::vector<Bulletin>& bulletins,
+                      const std::function<void(std::string_view)>& write);
 
 }  // namespace kesdol
 

@@ -1,6 +1,7 @@
 #include "view/terminal_view.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "view/bulletin_pages.h"
@@ -112,10 +113,11 @@ bool ShowOnTerminal(TerminalSession& terminal, const Bulletin& bulletin, Termina
   terminal.Write("\x1b[0m");
   terminal.Write(kClearScreen);
   ScreenPager pager(size);
-  for (const DisplayPiece& piece : SplitAtMacros(bulletin.content)) {
-    switch (piece.kind) {
+  MacroSplitter splitter(bulletin.content);
+  while (const std::optional<DisplayPiece> piece = splitter.Next()) {
+    switch (piece->kind) {
       case DisplayPiece::Kind::kText: {
-        const std::string safe = SafeDisplayBytes(bulletin.kind, piece.text);
+        const std::string safe = SafeDisplayBytes(bulletin.kind, piece->text);
         std::size_t start = 0;
         for (const std::size_t stop : pager.Stops(safe)) {
           terminal.Write(Utf8FromCp437(std::string_view(safe).substr(start, stop - start)));

@@ -21,29 +21,34 @@ namespace kesdol {
 
 namespace {
 
+// Writes to standard output through its buffer, which FlushOutput empties.
 void WriteOutput(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
     ThrowSystemError("cannot write to", "standard output");
   }
+}
+
+void FlushOutput() {
+  if (std::fflush(stdout) != 0) ThrowSystemError("cannot write to", "standard output");
 }
 
 void View(const ViewOptions& options) {
   if (options.help) {
     WriteOutput(kViewUsage);
+    FlushOutput();
     return;
   }
   if (options.version) {
     WriteOutput(kViewVersion);
+    FlushOutput();
     return;
   }
   std::vector<Bulletin> bulletins;
   for (const std::string& file : options.files) bulletins.push_back(ReadBulletin(file));
   if (options.png_prefix) {
-    std::string written;
-    for (const std::string& path : WritePngPages(*options.png_prefix, bulletins)) {
-      written += path + '\n';
-    }
-    WriteOutput(written);
+    WritePngPages(*options.png_prefix, bulletins,
+                  [](const std::string& path) { WriteOutput(path + '\n'); });
+    FlushOutput();
   } else if (options.html_file) {
     WriteHtmlPage(*options.html_file, bulletins);
   } else if (const std::optional<TerminalSize> size = DrawableTerminal()) {
@@ -52,7 +57,8 @@ void View(const ViewOptions& options) {
       if (!ShowOnTerminal(terminal, bulletin, *size)) break;
     }
   } else {
-    WriteOutput(PagesAsText(bulletins));
+    WritePagesAsText(bulletins, WriteOutput);
+    FlushOutput();
   }
 }
 
