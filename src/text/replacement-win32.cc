@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "text/descriptor.h"
@@ -12,6 +14,7 @@
 #include "text/replacement.h"
 #include "text/run_error.h"
 #include "text/windows_api.h"
+#include "text/windows_file_name.h"
 
 namespace kesdol {
 
@@ -23,6 +26,10 @@ constexpr std::string_view kSuffixCharacters =
 constexpr std::size_t kSuffixLength = 6;
 // Names tried before a temporary file that cannot be made unique counts as a failure.
 constexpr int kMostTries = 100;
+// How long a bulletin that another program has open (a node showing it to a caller) is waited
+// for, and how often its replacement is tried meanwhile.
+constexpr std::chrono::seconds kInUseWait{30};
+constexpr std::chrono::milliseconds kInUseRetry{250};
 
 std::string UniqueSuffix() {
   static std::minstd_rand generator(std::random_device{}());
@@ -59,9 +66,24 @@ void RemoveLeftovers(const std::string& prefix) {
   ::FindClose(matches);
 }
 
+// Whether the rename over `target` failed with `error` because another program has the target
+// open: Windows tells of it as access denied, and the target then cannot be opened alone.
+bool InUse(const std::wstring& target, DWORD error) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const Descriptor alone(
+      ::CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  return !alone && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace
 
-std::string FollowLinks(std::string_view path, std::string_view) {
+std::string FollowLinks(std::string_view path, std::string_view name) {
+  // A name that is no file's is refused here, before the device it names is ever opened.
+  if (const int error = WindowsNameError(WidePath(path)); error != 0) {
+    errno = error;
+    ThrowSystemError("cannot create", name);
+  }
   // Opened through its links, if any, for the path of the file it is.
   const Descriptor file(::CreateFileW(WidePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -118,16 +140,34 @@ void Replacement::Commit() {
       ThrowSystemError("cannot replace", name_);
     }
   }
-  // Held across the rename and the unlisting: the Ctrl-C handler, which runs beside the program
-  // on a thread of its own, then either removes the temporary file before the rename, which then
-  // never comes, or finds the replacement committed.
-  const EndingSignalsHeld held;
-  if (!::MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    SetErrnoFromLastError();
-    ThrowSystemError("cannot replace", name_);
+  // A target that another program has open is tried again until it is closed or the wait is up.
+  const auto give_up = std::chrono::steady_clock::now() + kInUseWait;
+  for (;;) {
+    DWORD error;
+    {
+      // Held across the rename and the unlisting: the Ctrl-C handler, which runs beside the
+      // program on a thread of its own, then either removes the temporary file before the
+      // rename, which then never comes, or finds the replacement committed.
+      const EndingSignalsHeld held;
+      if (::MoveFileExW(temporary.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        Unlist();
+        return;
+      }
+      error = ::GetLastError();
+    }
+    if (!InUse(target, error)) {
+      ::SetLastError(error);
+      SetErrnoFromLastError();
+      ThrowSystemError("cannot replace", name_);
+    }
+    if (std::chrono::steady_clock::now() >= give_up) {
+      throw RunError("cannot replace " + name_ +
+                     ": the file is in use by another program, still after " +
+                     std::to_string(kInUseWait.count()) + " seconds; the old one is kept");
+    }
+    std::this_thread::sleep_for(kInUseRetry);
   }
-  Unlist();
 }
 
 }  // namespace kesdol
