@@ -171,6 +171,15 @@ void WineHolder::End(int signal) {
   child_ = -1;
 }
 
+std::string WinePrefix() {
+  if (const char* prefix = std::getenv("KESDOL_WINE_PREFIX")) return prefix;
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  return (cache != nullptr ? std::string(cache)
+                           : std::string(home != nullptr ? home : "") + "/.cache") +
+         "/kesdol-wine";
+}
+
 std::string WindowsPath(const std::string& path) {
   std::string windows = "Z:" + path;
   std::replace(windows.begin(), windows.end(), '/', '\\');

@@ -65,6 +65,9 @@ class WineHolder {
   bool held_ = false;
 };
 
+// The Wine prefix that the tests run in, as cmake/wine.sh chooses it.
+std::string WinePrefix();
+
 // The Windows path of a path of this machine, through the drive Z: that Wine maps to "/":
 // "/tmp/board" is "Z:\tmp\board".
 std::string WindowsPath(const std::string& path);

@@ -14,6 +14,9 @@ namespace kesdol {
 
 namespace {
 
+// The longest a write to a port waits for it to take bytes, in milliseconds.
+constexpr DWORD kDeviceWriteBound = 10000;
+
 bool IsDirectory(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -141,6 +144,16 @@ Descriptor OpenFile(std::string_view path, Opening opening) {
   if (!file) {
     SetErrnoFor(wide);
     return file;
+  }
+  // A serial or parallel port whose line is held (by XOFF, or a printer off line) would hold a
+  // write, and the run, for good: each write there ends after kDeviceWriteBound with what the port
+  // took, and one that it took nothing of fails (WriteSome). Other devices have no such setting.
+  COMMTIMEOUTS timeouts;
+  if (opening == Opening::kWrite && ::GetFileType(file.get()) == FILE_TYPE_CHAR &&
+      ::GetCommTimeouts(file.get(), &timeouts)) {
+    timeouts.WriteTotalTimeoutMultiplier = 0;
+    timeouts.WriteTotalTimeoutConstant = kDeviceWriteBound;
+    ::SetCommTimeouts(file.get(), &timeouts);
   }
   BY_HANDLE_FILE_INFORMATION information;
   if (opening == Opening::kReadNoLink && Information(file, information) &&

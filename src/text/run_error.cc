@@ -19,6 +19,8 @@ const char* ErrorText(int error) {
       return "the name of a Windows device, not a valid Windows file name";
     case kInUseByAnotherProgram:
       return "the file is in use by another program";
+    case kDeviceStalled:
+      return "the device took nothing for 10 seconds";
     default:
       return std::strerror(error);
   }
