@@ -1,9 +1,12 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <ntsecapi.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <random>
 #include <thread>
 #include <utility>
@@ -31,8 +34,18 @@ constexpr int kMostTries = 100;
 constexpr std::chrono::seconds kInUseWait{30};
 constexpr std::chrono::milliseconds kInUseRetry{250};
 
+// The generator's seed, from the system's (RtlGenRandom, of advapi32.dll, which the program
+// imports, so that it is loaded as the program starts). std::random_device would load
+// advapi32.dll at the first replacement, msvcrt's rand_s doing so, and a Ctrl-C while Wine
+// loads a library can leave the program hung there, before the Ctrl-C handler ever runs.
+std::uint32_t Seed() {
+  std::uint32_t seed;
+  if (!::RtlGenRandom(&seed, sizeof seed)) seed = ::GetTickCount() ^ ::GetCurrentProcessId();
+  return seed;
+}
+
 std::string UniqueSuffix() {
-  static std::minstd_rand generator(std::random_device{}());
+  static std::minstd_rand generator(Seed());
   std::uniform_int_distribution<std::size_t> pick(0, kSuffixCharacters.size() - 1);
   std::string suffix(kSuffixLength, ' ');
   for (char& character : suffix) character = kSuffixCharacters[pick(generator)];
@@ -67,13 +80,14 @@ void RemoveLeftovers(const std::string& prefix) {
 }
 
 // Whether the rename over `target` failed with `error` because another program has the target
-// open: Windows tells of it as access denied, and the target then cannot be opened alone.
+// open. Windows tells of it as access denied, as of a target the run may not replace; but one
+// in use cannot be opened alone, and one that opens alone now has been closed since.
 bool InUse(const std::wstring& target, DWORD error) {
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
   if (error != ERROR_ACCESS_DENIED) return false;
   const Descriptor alone(
       ::CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-  return !alone && ::GetLastError() == ERROR_SHARING_VIOLATION;
+  return alone || ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 }  // namespace
