@@ -585,9 +585,9 @@ TEST_F(WindowsRunTest, CtrlCLeavesNoTemporaryFile) {
 }
 
 // Ctrl-C at each point of the replacements, a few dozen runs: at either bulletin's flush, and at
-// each close from a little before the MONO bulletin's flush to the run's end (found in a traced
-// run of the same board). Every run ends as at the flush: no temporary file left, each bulletin
-// the old one or the whole new one.
+// closes from the MONO bulletin's preparation to the run's end (found in a traced run of the same
+// board). Every run ends, as at the flush: no temporary file left, each bulletin the old one or
+// the whole new one.
 TEST_F(WindowsRunTest, CtrlCAtEachPointOfTheReplacementsLeavesNoTemporaryFile) {
   if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
   ScratchDir scratch;
@@ -615,10 +615,17 @@ TEST_F(WindowsRunTest, CtrlCAtEachPointOfTheReplacementsLeavesNoTemporaryFile) {
   ASSERT_GE(before_flush, 0) << "no flush in the trace";
 
   std::vector<std::pair<std::string, int>> points = {{"fsync", 1}, {"fsync", 2}};
-  constexpr int kCloses = 30;
-  const int first = std::max(1, before_flush - 4);
-  for (int i = 0; i < kCloses; ++i)
-    points.emplace_back("close", first + i * (closes + 1 - first) / kCloses);
+  // Each close of the MONO bulletin's preparation (its path followed, its temporary file made;
+  // before that, kesdol.exe once loaded a library there, and Wine hung on a Ctrl-C while it did),
+  // then fifteen to the run's end.
+  constexpr int kPreparation = 16;
+  constexpr int kAfter = 15;
+  for (int close = std::max(1, before_flush - kPreparation); close <= before_flush; ++close) {
+    points.emplace_back("close", close);
+  }
+  for (int i = 1; i <= kAfter; ++i) {
+    points.emplace_back("close", before_flush + i * (closes - before_flush) / kAfter);
+  }
   std::vector<ProcessResult> runs(points.size());
   RunInParallel(points.size(), [&](std::size_t i) {
     const std::string board = scratch / ("board-" + std::to_string(i));
