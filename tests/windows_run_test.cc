@@ -640,11 +640,16 @@ TEST_F(WindowsRunTest, CtrlCAtEachPointOfTheReplacementsLeavesNoTemporaryFile) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     SCOPED_TRACE("Ctrl-C at " + points[i].first + " " + std::to_string(points[i].second));
     const std::string board = scratch / ("board-" + std::to_string(i));
-    // A Ctrl-C as the run ends may come after kesdol.exe has done its work.
-    EXPECT_TRUE(runs[i].exit_status == (0xC000013A & 0xFF) || runs[i].exit_status == 0)
-        << runs[i].exit_status << " " << runs[i].errors;
-    if (points[i].first == "fsync") {
-      EXPECT_EQ(runs[i].exit_status, 0xC000013A & 0xFF);
+    // Now and then, with many runs at once, strace loses its hold of the run ("ptrace
+    // (PTRACE_LISTEN, ...): Input/output error") and ends with a status of its own; the files
+    // still tell how the run ended. A Ctrl-C as the run ends may come after kesdol.exe has done
+    // its work.
+    if (runs[i].errors.find(testing::StraceBinary() + ": ") == std::string::npos) {
+      EXPECT_TRUE(runs[i].exit_status == (0xC000013A & 0xFF) || runs[i].exit_status == 0)
+          << runs[i].exit_status << " " << runs[i].errors;
+      if (points[i].first == "fsync") {
+        EXPECT_EQ(runs[i].exit_status, 0xC000013A & 0xFF);
+      }
     }
     for (const char* bulletin : {"topusers.bbs", "topusers.ans"}) {
       const std::string bytes = ReadBytes(board + "/" + bulletin);
