@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "testing/scratch_dir.h"
@@ -127,6 +128,56 @@ ProcessResult RunUnderWineTraced(const std::vector<std::string>& command,
   run.push_back(KESDOL_WINE_RUNNER);
   run.insert(run.end(), command.begin(), command.end());
   return RunKesdolExeUntilEnd(run, directory);
+}
+
+WineHolder::WineHolder(const std::vector<std::string>& command, const std::string& directory) {
+  std::vector<std::string> arguments = command;
+  arguments.front() =
+      (std::filesystem::path(KesdolWindowsBinary()).parent_path() / command.front()).string();
+  // Closed on exec, so that no other program started meanwhile keeps the holder's input open.
+  int input[2];
+  int output[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) return;
+  if (::pipe2(output, O_CLOEXEC) != 0) {
+    ::close(input[0]);
+    ::close(input[1]);
+    return;
+  }
+  const std::string runner = KESDOL_WINE_RUNNER;
+  const std::vector<char*> argv = ExecArguments(runner, arguments);
+  child_ = ::fork();
+  if (child_ == 0) {
+    ::dup2(input[0], STDIN_FILENO);
+    ::dup2(output[1], STDOUT_FILENO);
+    ::close(input[1]);
+    ::close(output[0]);
+    if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    ::execv(runner.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  input_ = input[1];
+  char said[5] = {};
+  held_ = ::read(output[0], said, 4) == 4 && std::string(said) == "held";
+  ::close(output[0]);
+}
+
+void WineHolder::End(int signal) {
+  if (child_ <= 0) return;
+  if (signal != 0) ::kill(child_, signal);
+  ::close(input_);
+  ::waitpid(child_, nullptr, 0);
+  child_ = -1;
+}
+
+std::string WinePrefix() {
+  if (const char* prefix = std::getenv("KESDOL_WINE_PREFIX")) return prefix;
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  return (cache != nullptr ? std::string(cache)
+                           : std::string(home != nullptr ? home : "") + "/.cache") +
+         "/kesdol-wine";
 }
 
 std::string WindowsPath(const std::string& path) {

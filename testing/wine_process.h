@@ -1,6 +1,9 @@
 #ifndef KESDOL_TESTING_WINE_PROCESS_H_
 #define KESDOL_TESTING_WINE_PROCESS_H_
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -37,6 +40,33 @@ ProcessResult RunKesdolWindows(const std::string& directory);
 ProcessResult RunUnderWineTraced(const std::vector<std::string>& command,
                                  const std::string& directory,
                                  const std::vector<std::string>& options);
+
+// A Windows program of the tests (one the windows preset builds beside kesdol.exe, named by its
+// path below that build's directory, and its arguments) running under Wine in `directory`, that
+// takes hold of something (a lock, a file), says "held" on standard output and keeps its hold
+// until its standard input ends.
+class WineHolder {
+ public:
+  WineHolder(const std::vector<std::string>& command, const std::string& directory);
+  ~WineHolder() { End(SIGKILL); }
+  WineHolder(const WineHolder&) = delete;
+  WineHolder& operator=(const WineHolder&) = delete;
+
+  // Whether it said it holds; an end of its output first means it could not.
+  bool held() const { return held_; }
+
+  // Ends the holder: by the end of its input, as it gives up its hold itself, or by a signal
+  // that kills it where it stands.
+  void End(int signal = 0);
+
+ private:
+  pid_t child_ = -1;
+  int input_ = -1;
+  bool held_ = false;
+};
+
+// The Wine prefix that the tests run in, as cmake/wine.sh chooses it.
+std::string WinePrefix();
 
 // The Windows path of a path of this machine, through the drive Z: that Wine maps to "/":
 // "/tmp/board" is "Z:\tmp\board".

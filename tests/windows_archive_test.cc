@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -155,6 +156,75 @@ TEST_F(WindowsArchiveTest, KesdolExeIsA64BitConsoleProgramThatNeedsOnlyWindowsOw
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     EXPECT_TRUE(windows_own.contains(dll)) << "kesdol.exe imports " << dll;
   }
+}
+
+// `size` bytes of a Portable Executable at `at`, read little-endian; 0 past its end.
+std::uint32_t Read(const std::string& bytes, std::size_t at, int size) {
+  if (at + size > bytes.size()) return 0;
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+std::uint32_t Read32(const std::string& bytes, std::size_t at) { return Read(bytes, at, 4); }
+std::uint16_t Read16(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(Read(bytes, at, 2));
+}
+
+// The application manifest of the program `exe` as Windows finds it when it starts the program:
+// resource 1 of type 24 (RT_MANIFEST) in its resource directory, in its first language; empty
+// when there is none.
+std::string ManifestOf(const std::string& exe) {
+  const std::size_t header = Read32(exe, 0x3c);
+  if (exe.compare(header, 4, std::string("PE\0\0", 4)) != 0) return "";
+  const std::size_t sections = Read16(exe, header + 6);
+  const std::size_t optional = header + 24;
+  const std::uint32_t resources = Read32(exe, optional + 112 + 2 * 8);  // data directory 2
+  // The file offset of a virtual address, through the section that holds it.
+  const auto offset = [&](std::uint32_t address) -> std::size_t {
+    for (std::size_t i = 0; i < sections; ++i) {
+      const std::size_t section = optional + Read16(exe, header + 20) + i * 40;
+      const std::uint32_t start = Read32(exe, section + 12);
+      if (address >= start && address < start + Read32(exe, section + 16)) {
+        return address - start + Read32(exe, section + 20);
+      }
+    }
+    return exe.size();
+  };
+  const std::size_t base = offset(resources);
+  // Each level a directory of entries by number: the type, the resource, its language.
+  std::size_t directory = base;
+  for (const std::uint32_t wanted : {24u, 1u, 0u}) {
+    const std::size_t entries = Read16(exe, directory + 12) + Read16(exe, directory + 14);
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < entries && found == 0; ++i) {
+      const std::size_t entry = directory + 16 + i * 8;
+      if (wanted == 0 || Read32(exe, entry) == wanted) found = Read32(exe, entry + 4);
+    }
+    if (found == 0) return "";
+    directory = base + (found & 0x7fffffff);
+  }
+  const std::size_t data = offset(Read32(exe, directory));
+  return exe.substr(std::min(data, exe.size()), Read32(exe, directory + 4));
+}
+
+// Its manifest tells Windows the versions kesdol.exe is made for, so that Windows 10 and 11 run
+// it as theirs, that it takes paths longer than 260 characters, and that it asks for no rights
+// beyond its user's.
+TEST_F(WindowsArchiveTest, KesdolExeDeclaresItsWindowsVersionsAndLongPaths) {
+  const std::string manifest = ManifestOf(ReadBytes(Unpacked("kesdol.exe")));
+  EXPECT_EQ(manifest, ReadBytes(kSourceDir + "/src/kesdol.exe.manifest"));
+  EXPECT_NE(manifest.find("<ws2:longPathAware>true</ws2:longPathAware>"), std::string::npos);
+  for (const char* windows : {"{e2011457-1546-43c5-a5fe-008deee3d3f0}",     // Vista
+                              "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",     // 7
+                              "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",     // 8
+                              "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",     // 8.1
+                              "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}) {  // 10 and 11
+    EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"") + windows + "\"/>"),
+              std::string::npos)
+        << windows;
+  }
+  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
 }
 
 struct EventCase {

@@ -488,24 +488,24 @@ TEST_F(WindowsRunTest, PathsAsAWindowsSysopWritesThem) {
   for (const PathCase& path_case : cases) ExpectSamePathRun(path_case);
 }
 
-// A board of three users in a scratch directory, with bulletins of an earlier run to replace.
-void WriteThreeUserBoard(const ScratchDir& scratch) {
-  ConfigurationFile().WriteTo(scratch.path());
-  WriteBytes(scratch / "users.dat", ThreeUsersFile());
-  WriteBytes(scratch / "topusers.bbs", "an old MONO bulletin");
-  WriteBytes(scratch / "topusers.ans", "an old ANSI bulletin");
+// A board of three users in a directory, with bulletins of an earlier run to replace.
+void WriteThreeUserBoard(const std::string& directory) {
+  ConfigurationFile().WriteTo(directory);
+  WriteBytes(directory + "/users.dat", ThreeUsersFile());
+  WriteBytes(directory + "/topusers.bbs", "an old MONO bulletin");
+  WriteBytes(directory + "/topusers.ans", "an old ANSI bulletin");
 }
 
-// The files of a scratch directory besides the work files a failed run leaves.
-std::vector<std::string> FilesBesideWorkFiles(const ScratchDir& scratch) {
-  std::vector<std::string> names = testing::ListDirectory(scratch.path());
+// The files of a directory besides the work files a failed run leaves.
+std::vector<std::string> FilesBesideWorkFiles(const std::string& directory) {
+  std::vector<std::string> names = testing::ListDirectory(directory);
   for (const char* work_file : WorkFiles()) std::erase(names, work_file);
   return names;
 }
 
 TEST_F(WindowsRunTest, ReadOnlyBulletinIsRefusedAndKept) {
   ScratchDir scratch;
-  WriteThreeUserBoard(scratch);
+  WriteThreeUserBoard(scratch.path());
   ASSERT_EQ(RunUnderWine({"cmd", "/c", "attrib", "+r", "topusers.bbs"}, scratch.path()).exit_status,
             0);
 
@@ -516,7 +516,7 @@ TEST_F(WindowsRunTest, ReadOnlyBulletinIsRefusedAndKept) {
             "Permission denied\n");
   EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"), "an old MONO bulletin");
   EXPECT_EQ(ReadBytes(scratch / "topusers.ans"), "an old ANSI bulletin");
-  EXPECT_EQ(FilesBesideWorkFiles(scratch),
+  EXPECT_EQ(FilesBesideWorkFiles(scratch.path()),
             (std::vector<std::string>{"kesdol.cfg", "topusers.ans", "topusers.bbs", "users.dat"}));
 }
 
@@ -564,8 +564,8 @@ TEST_F(WindowsRunTest, CtrlCLeavesNoTemporaryFile) {
   if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
   ScratchDir linux_board;
   ScratchDir windows_board;
-  WriteThreeUserBoard(linux_board);
-  WriteThreeUserBoard(windows_board);
+  WriteThreeUserBoard(linux_board.path());
+  WriteThreeUserBoard(windows_board.path());
   ASSERT_EQ(RunKesdol(linux_board.path()).exit_status, 0);
   // The session started before, so that the traced run's first thread is kesdol.exe's.
   RunUnderWine({"cmd", "/c", "exit"}, windows_board.path());
@@ -580,8 +580,85 @@ TEST_F(WindowsRunTest, CtrlCLeavesNoTemporaryFile) {
     EXPECT_TRUE(bytes == ReadBytes(linux_board / bulletin) || bytes.starts_with("an old "))
         << bulletin << " holds " << bytes.size() << " bytes";
   }
-  EXPECT_EQ(FilesBesideWorkFiles(windows_board),
+  EXPECT_EQ(FilesBesideWorkFiles(windows_board.path()),
             (std::vector<std::string>{"kesdol.cfg", "topusers.ans", "topusers.bbs", "users.dat"}));
+}
+
+// Ctrl-C at each point of the replacements, a few dozen runs: at either bulletin's flush, and at
+// closes from the MONO bulletin's preparation to the run's end (found in a traced run of the same
+// board). Every run ends, as at the flush: no temporary file left, each bulletin the old one or
+// the whole new one.
+TEST_F(WindowsRunTest, CtrlCAtEachPointOfTheReplacementsLeavesNoTemporaryFile) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  ScratchDir scratch;
+  const std::string linux_board = scratch / "linux";
+  const std::string traced_board = scratch / "traced";
+  for (const std::string& board : {linux_board, traced_board}) {
+    std::filesystem::create_directory(board);
+    ConfigurationFile().WriteTo(board);
+    WriteBytes(board + "/users.dat", ThreeUsersFile());
+  }
+  ASSERT_EQ(RunKesdol(linux_board).exit_status, 0);
+  RunUnderWine({"cmd", "/c", "exit"}, scratch.path());
+  const std::string trace = scratch / "trace";
+  ASSERT_EQ(testing::RunUnderWineTraced({testing::KesdolWindowsBinary()}, traced_board,
+                                        {"-o", trace, "-e", "trace=close,fsync"})
+                .exit_status,
+            0);
+  int closes = 0;
+  int before_flush = -1;
+  std::istringstream lines(ReadBytes(trace));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("fsync(") && before_flush < 0) before_flush = closes;
+    if (line.starts_with("close(")) ++closes;
+  }
+  ASSERT_GE(before_flush, 0) << "no flush in the trace";
+
+  std::vector<std::pair<std::string, int>> points = {{"fsync", 1}, {"fsync", 2}};
+  // Each close of the MONO bulletin's preparation (its path followed, its temporary file made;
+  // before that, kesdol.exe once loaded a library there, and Wine hung on a Ctrl-C while it did),
+  // then fifteen to the run's end.
+  constexpr int kPreparation = 16;
+  constexpr int kAfter = 15;
+  for (int close = std::max(1, before_flush - kPreparation); close <= before_flush; ++close) {
+    points.emplace_back("close", close);
+  }
+  for (int i = 1; i <= kAfter; ++i) {
+    points.emplace_back("close", before_flush + i * (closes - before_flush) / kAfter);
+  }
+  std::vector<ProcessResult> runs(points.size());
+  RunInParallel(points.size(), [&](std::size_t i) {
+    const std::string board = scratch / ("board-" + std::to_string(i));
+    std::filesystem::create_directory(board);
+    WriteThreeUserBoard(board);
+    const auto& [call, when] = points[i];
+    runs[i] = testing::RunUnderWineTraced(
+        {testing::KesdolWindowsBinary()}, board,
+        {"-o", "/dev/null", "-e", "trace=" + call, "-e",
+         "inject=" + call + ":signal=SIGINT:when=" + std::to_string(when)});
+  });
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    SCOPED_TRACE("Ctrl-C at " + points[i].first + " " + std::to_string(points[i].second));
+    const std::string board = scratch / ("board-" + std::to_string(i));
+    // Now and then, with many runs at once, strace loses its hold of the run ("ptrace
+    // (PTRACE_LISTEN, ...): Input/output error") and ends with a status of its own; the files
+    // still tell how the run ended. A Ctrl-C as the run ends may come after kesdol.exe has done
+    // its work.
+    if (runs[i].errors.find(testing::StraceBinary() + ": ") == std::string::npos) {
+      EXPECT_TRUE(runs[i].exit_status == (0xC000013A & 0xFF) || runs[i].exit_status == 0)
+          << runs[i].exit_status << " " << runs[i].errors;
+      if (points[i].first == "fsync") {
+        EXPECT_EQ(runs[i].exit_status, 0xC000013A & 0xFF);
+      }
+    }
+    for (const char* bulletin : {"topusers.bbs", "topusers.ans"}) {
+      const std::string bytes = ReadBytes(board + "/" + bulletin);
+      EXPECT_TRUE(bytes == ReadBytes(linux_board + "/" + bulletin) || bytes.starts_with("an old "))
+          << bulletin << " holds " << bytes.size() << " bytes";
+    }
+    EXPECT_EQ(FilesBesideWorkFiles(board), (std::vector<std::string>{"kesdol.cfg", "topusers.ans",
+                                                                     "topusers.bbs", "users.dat"}));
+  }
 }
 
 // The whole exit status of a run ended by Ctrl-C, as the event's batch file sees it: 0xC000013A,
@@ -589,7 +666,7 @@ TEST_F(WindowsRunTest, CtrlCLeavesNoTemporaryFile) {
 TEST_F(WindowsRunTest, BatchFileSeesCtrlCStatus) {
   if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
   ScratchDir scratch;
-  WriteThreeUserBoard(scratch);
+  WriteThreeUserBoard(scratch.path());
   WriteBytes(scratch / "event.bat", "@echo off\r\n" + WindowsPath(testing::KesdolWindowsBinary()) +
                                         "\r\n"
                                         "IF ERRORLEVEL 1 echo failed\r\n"
@@ -622,7 +699,7 @@ std::map<std::string, std::string> Attributes(const ScratchDir& scratch) {
 
 TEST_F(WindowsRunTest, ReplacedBulletinKeepsItsAttributes) {
   ScratchDir scratch;
-  WriteThreeUserBoard(scratch);
+  WriteThreeUserBoard(scratch.path());
   // attrib takes one attribute at a time under Wine.
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{"cmd", "/c", "attrib", "+h", "topusers.bbs"},

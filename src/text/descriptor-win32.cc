@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/descriptor.h"
+#include "text/run_error.h"
 #include "text/windows_api.h"
 
 namespace kesdol {
@@ -40,6 +41,11 @@ std::ptrdiff_t WriteSome(NativeFile descriptor, const char* bytes, std::size_t s
   DWORD written = 0;
   if (::WriteFile(descriptor, bytes, static_cast<DWORD>(std::min(size, kLargestTransfer)), &written,
                   nullptr)) {
+    // Only a port's write timeout ends a write of something with nothing written.
+    if (written == 0 && size > 0) {
+      errno = kDeviceStalled;
+      return -1;
+    }
     return written;
   }
   SetErrnoFromLastError();

@@ -8,10 +8,14 @@
 #include "text/file_system.h"
 #include "text/run_error.h"
 #include "text/windows_api.h"
+#include "text/windows_file_name.h"
 
 namespace kesdol {
 
 namespace {
+
+// The longest a write to a port waits for it to take bytes, in milliseconds.
+constexpr DWORD kDeviceWriteBound = 10000;
 
 bool IsDirectory(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -29,6 +33,8 @@ void SetErrnoFor(const std::wstring& path) {
 // An open handle on what `path` leads to (or, with `flags` FILE_FLAG_OPEN_REPARSE_POINT, on a link
 // of Windows itself), for asking about it, or none.
 Descriptor OpenForQuery(const std::wstring& path, DWORD flags = 0) {
+  // Never a device's name: opening a port may wait on the line.
+  if (WindowsNameError(path) != 0) return Descriptor();
   // Backup semantics open a directory as well as a file.
   return Descriptor(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
@@ -74,6 +80,36 @@ bool LeadsElsewhere(std::string_view path) {
          IdentityOf(final.substr(0, final_name));
 }
 
+// Deletes the read-only file at `path`, as POSIX removes a file whatever its mode: the attribute is
+// cleared first and given back unless the file has gone (a file of other names keeps it). Never
+// a link of Windows itself. False, with the last error set, when it cannot.
+bool DeleteReadOnly(const std::wstring& path) {
+  const Descriptor file(::CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!file || !::GetFileInformationByHandle(file.get(), &information) ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0 ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+          0) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  // Zero attributes would leave them as they are.
+  FILE_BASIC_INFO basic{};
+  basic.FileAttributes = information.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY;
+  if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  if (!::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic)) return false;
+  const bool deleted = ::DeleteFileW(path.c_str());
+  const DWORD error = ::GetLastError();
+  if (!deleted || information.nNumberOfLinks > 1) {
+    basic.FileAttributes = information.dwFileAttributes;
+    ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic);
+  }
+  ::SetLastError(error);
+  return deleted;
+}
+
 }  // namespace
 
 Descriptor OpenFile(std::string_view path, Opening opening, std::string_view what,
@@ -100,11 +136,25 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
       break;
   }
   const std::wstring wide = WidePath(path);
+  if (const int error = WindowsNameError(wide); error != 0) {
+    errno = error;
+    ThrowSystemError(what, name);
+  }
   Descriptor file(
       ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr));
   if (!file) {
     SetErrnoFor(wide);
     ThrowSystemError(what, name);
+  }
+  // A serial or parallel port whose line is held (by XOFF, or a printer off line) would hold a
+  // write, and the run, for good: each write there ends after kDeviceWriteBound with what the port
+  // took, and one that it took nothing of fails (WriteSome). Other devices have no such setting.
+  COMMTIMEOUTS timeouts;
+  if (opening == Opening::kWrite && ::GetFileType(file.get()) == FILE_TYPE_CHAR &&
+      ::GetCommTimeouts(file.get(), &timeouts)) {
+    timeouts.WriteTotalTimeoutMultiplier = 0;
+    timeouts.WriteTotalTimeoutConstant = kDeviceWriteBound;
+    ::SetCommTimeouts(file.get(), &timeouts);
   }
   BY_HANDLE_FILE_INFORMATION information;
   if (opening == Opening::kReadNoLink && Information(file, information) &&
@@ -150,9 +200,19 @@ bool RemoveFile(const std::string& path) {
     return false;
   }
   const std::wstring wide = WidePath(path);
-  if (::DeleteFileW(wide.c_str())) return true;
-  SetErrnoFor(wide);
-  return false;
+  if (!::DeleteFileW(wide.c_str()) &&
+      !(::GetLastError() == ERROR_ACCESS_DENIED && DeleteReadOnly(wide))) {
+    SetErrnoFor(wide);
+    return false;
+  }
+  // A file that another program has open goes when that program closes it; till then its name
+  // stands (Windows denies access to it), and no file can be made there.
+  if (::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES ||
+      ::GetLastError() == ERROR_ACCESS_DENIED) {
+    errno = kInUseByAnotherProgram;
+    return false;
+  }
+  return true;
 }
 
 bool SyncFile(const Descriptor& file) {

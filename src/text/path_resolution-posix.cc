@@ -68,7 +68,9 @@ PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_vi
   }
   std::deque<std::string> parts = PartsOf(path);
   PathEnd end;
-  end.folder = path.starts_with('/') ? "/" : "";
+  // Built a byte at a time: g++ 12 at -O3 takes an assignment of "/" for an overlapping copy (a
+  // false -Wrestrict).
+  if (path.starts_with('/')) end.folder.push_back('/');
   end.directory = OpenDirectory(AT_FDCWD, path.starts_with('/') ? "/" : ".");
   if (!end.directory) ThrowSystemError(what, name);
   if (parts.empty()) parts.emplace_back(".");  // the path "/" itself
@@ -124,7 +126,7 @@ PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_vi
       if (target.starts_with('/')) {
         end.directory = OpenDirectory(AT_FDCWD, "/");
         if (!end.directory) ThrowSystemError(what, name);
-        end.folder = "/";
+        end.folder.assign(1, '/');
         if (parts.empty()) parts.emplace_back(".");
       }
       continue;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include "text/descriptor.h"
@@ -35,8 +36,19 @@ std::string RunAccount() {
 
 // Removes what replacements killed before their end (SIGKILL, a power loss) left in `directory`:
 // regular files of the run's own account with a temporary file's name that no live replacement
-// holds locked. Nothing else is ever removed; what cannot be looked at is left.
+// holds locked. Nothing else is ever removed; what cannot be looked at is left. Not again for the
+// directory cleared last, which is held open so that no other directory can take its identity:
+// kesdol-view's pictures, a file a page, all go to one directory.
 void RemoveLeftovers(const Descriptor& directory) {
+  static Descriptor cleared_last;
+  struct stat identity;
+  struct stat last;
+  if (::fstat(directory.get(), &identity) != 0) return;
+  if (cleared_last && ::fstat(cleared_last.get(), &last) == 0 && last.st_dev == identity.st_dev &&
+      last.st_ino == identity.st_ino) {
+    return;
+  }
+  cleared_last = Descriptor(::fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
   DIR* const entries = ::fdopendir(::fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
   if (entries == nullptr) return;
   while (const dirent* entry = ::readdir(entries)) {
@@ -157,6 +169,8 @@ Replacement::Replacement(std::string_view name, std::string_view path) : name_(n
     ThrowSystemError("cannot create", name_);
   }
 }
+
+std::uint32_t TemporaryNameSeed() { return std::random_device{}(); }
 
 void Replacement::RemoveTemporaryFile() const {
   ::unlinkat(directory_.get(), temporary_.c_str(), 0);

@@ -1,9 +1,14 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <ntsecapi.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "text/descriptor.h"
@@ -12,6 +17,7 @@
 #include "text/replacement.h"
 #include "text/run_error.h"
 #include "text/windows_api.h"
+#include "text/windows_file_name.h"
 
 namespace kesdol {
 
@@ -19,6 +25,11 @@ namespace {
 
 // Names tried before a temporary file that cannot be made unique counts as a failure.
 constexpr int kMostTries = 100;
+// How long a bulletin that another program has open (a node showing it to a caller) is waited
+// for, and how often its replacement is tried meanwhile.
+constexpr std::chrono::seconds kInUseWait{30};
+constexpr std::chrono::milliseconds kInUseRetry{250};
+
 
 // Removes the temporary files that replacements ended before their end (a power loss, the task
 // manager) left in the directory `directory_part` names: plain files with a temporary file's
@@ -45,8 +56,25 @@ void RemoveLeftovers(std::string_view directory_part) {
   ::FindClose(matches);
 }
 
-// The path of the file that `path` leads to, through any links, as the file system spells it.
-std::string FinalTarget(std::string_view path) {
+// Whether the rename over `target` failed with `error` because another program has the target
+// open. Windows tells of it as access denied, as of a target the run may not replace; but one
+// in use cannot be opened alone, and one that opens alone now has been closed since.
+bool InUse(const std::wstring& target, DWORD error) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const Descriptor alone(
+      ::CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  return alone || ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// The path of the file that `path` leads to, through any links, as the file system spells it;
+// `name` is the file as reasons name it.
+std::string FinalTarget(std::string_view path, std::string_view name) {
+  // A name that is no file's is refused here, before the device it names is ever opened.
+  if (const int error = WindowsNameError(WidePath(path)); error != 0) {
+    errno = error;
+    ThrowSystemError("cannot create", name);
+  }
   // Opened through its links, if any, for the path of the file it is.
   const Descriptor file(::CreateFileW(WidePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -66,8 +94,18 @@ std::string FinalTarget(std::string_view path) {
 
 }  // namespace
 
+// From the system's random bytes (RtlGenRandom, of advapi32.dll, which the program
+// imports, so that it is loaded as the program starts). std::random_device would load
+// advapi32.dll at the first replacement, msvcrt's rand_s doing so, and a Ctrl-C while Wine
+// loads a library can leave the program hung there, before the Ctrl-C handler ever runs.
+std::uint32_t TemporaryNameSeed() {
+  std::uint32_t seed;
+  if (!::RtlGenRandom(&seed, sizeof seed)) seed = ::GetTickCount() ^ ::GetCurrentProcessId();
+  return seed;
+}
+
 Replacement::Replacement(std::string_view name, std::string_view path)
-    : name_(name), target_(FinalTarget(path)) {
+    : name_(name), target_(FinalTarget(path, name)) {
   const FileKind kind = StatusAt(target_).kind;
   if (kind != FileKind::kNone && kind != FileKind::kRegular) {
     // A device such as NUL is written directly.
@@ -118,16 +156,34 @@ void Replacement::Commit() {
       ThrowSystemError("cannot replace", name_);
     }
   }
-  // Held across the rename and the unlisting: the Ctrl-C handler, which runs beside the program
-  // on a thread of its own, then either removes the temporary file before the rename, which then
-  // never comes, or finds the replacement committed.
-  const EndingSignalsHeld held;
-  if (!::MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    SetErrnoFromLastError();
-    ThrowSystemError("cannot replace", name_);
+  // A target that another program has open is tried again until it is closed or the wait is up.
+  const auto give_up = std::chrono::steady_clock::now() + kInUseWait;
+  for (;;) {
+    DWORD error;
+    {
+      // Held across the rename and the unlisting: the Ctrl-C handler, which runs beside the
+      // program on a thread of its own, then either removes the temporary file before the
+      // rename, which then never comes, or finds the replacement committed.
+      const EndingSignalsHeld held;
+      if (::MoveFileExW(temporary.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        Unlist();
+        return;
+      }
+      error = ::GetLastError();
+    }
+    if (!InUse(target, error)) {
+      ::SetLastError(error);
+      SetErrnoFromLastError();
+      ThrowSystemError("cannot replace", name_);
+    }
+    if (std::chrono::steady_clock::now() >= give_up) {
+      throw RunError("cannot replace " + name_ +
+                     ": the file is in use by another program, still after " +
+                     std::to_string(kInUseWait.count()) + " seconds; the old one is kept");
+    }
+    std::this_thread::sleep_for(kInUseRetry);
   }
-  Unlist();
 }
 
 }  // namespace kesdol

@@ -22,7 +22,7 @@ Replacement* volatile first_pending = nullptr;
 }  // namespace
 
 std::string TemporaryFileName() {
-  static std::minstd_rand generator(std::random_device{}());
+  static std::minstd_rand generator(TemporaryNameSeed());
   std::uniform_int_distribution<std::size_t> pick(0, kUniqueCharacters.size() - 1);
   std::string name(kTemporaryStart);
   for (std::size_t i = 0; i < kUniqueLength; ++i) name.push_back(kUniqueCharacters[pick(generator)]);

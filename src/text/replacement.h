@@ -5,6 +5,7 @@
 // only when complete. Until then, and whenever the replacement is given up, the file keeps what
 // it had, and no temporary file is left behind.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,8 @@ namespace kesdol {
 std::string TemporaryFileName();
 // Whether `name` is one that TemporaryFileName gives.
 bool IsTemporaryFileName(std::string_view name);
+// The seed of TemporaryFileName's generator, from the system's random bytes.
+std::uint32_t TemporaryNameSeed();
 
 class Replacement {
  public:

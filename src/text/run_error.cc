@@ -5,12 +5,31 @@
 
 namespace kesdol {
 
+namespace {
+
+const char* ErrorText(int error) {
+  switch (error) {
+    // The Windows C library has no text for ELOOP, which the program sets itself for a link it
+    // will not follow: it gets glibc's.
+    case ELOOP:
+      return "Too many levels of symbolic links";
+    case kNotAWindowsName:
+      return "not a valid Windows file name";
+    case kAWindowsDeviceName:
+      return "the name of a Windows device, not a valid Windows file name";
+    case kInUseByAnotherProgram:
+      return "the file is in use by another program";
+    case kDeviceStalled:
+      return "the device took nothing for 10 seconds";
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
+
 void ThrowSystemError(std::string_view what, std::string_view path) {
-  const int error = errno;
-  // The Windows C library has no text for ELOOP, which the program sets itself for a link it will
-  // not follow: it gets glibc's.
-  const char* const text =
-      error == ELOOP ? "Too many levels of symbolic links" : std::strerror(error);
+  const char* const text = ErrorText(errno);
   throw RunError(std::string(what) + " " + std::string(path) + ": " + text);
 }
 

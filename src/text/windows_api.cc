@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "text/run_error.h"
+
 namespace kesdol {
 
 std::wstring WidePath(std::string_view path) {
@@ -52,15 +54,19 @@ void SetErrnoFromLastError() {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
-    case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_BAD_PATHNAME:
       errno = ENOENT;
       break;
-    case ERROR_ACCESS_DENIED:
+    case ERROR_INVALID_NAME:
+      errno = kNotAWindowsName;
+      break;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
+      errno = kInUseByAnotherProgram;
+      break;
+    case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
     case ERROR_CANNOT_MAKE:
       errno = EACCES;

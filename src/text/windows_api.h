@@ -26,7 +26,9 @@ std::wstring FullPath(std::string_view path);
 // link that led to it; empty when the system cannot tell.
 std::wstring FinalPath(HANDLE file);
 
-// Sets errno to the value nearest to GetLastError()'s error, EIO for one without a match.
+// Sets errno to the value nearest to GetLastError()'s error, EIO for one without a match; a name
+// Windows refuses and a file another program keeps others from get reasons of their own
+// (kNotAWindowsName, kInUseByAnotherProgram).
 void SetErrnoFromLastError();
 
 }  // namespace kesdol

@@ -14,7 +14,8 @@ void WritePagesAsText(const std::vector<Bulletin>& bulletins,
     ForEachPage(bulletin, [&](std::string_view page) {
       PageCanvas screen;
       screen.Draw(page);
-      write((first ? "" : "\f") + screen.Text());
+      if (!first) write("\f");
+      write(screen.Text());
       first = false;
     });
   }
