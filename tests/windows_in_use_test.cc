@@ -104,7 +104,7 @@ TEST_F(WindowsInUseTest, ABulletinClosedDuringTheWaitIsReplaced) {
   // Closed once the new bulletin waits beside the old one, and a try of it has met the holder.
   const auto waiting = [&] {
     for (const std::string& name : ListDirectory(scratch.path())) {
-      if (name.starts_with(".topusers.bbs.")) return true;
+      if (name.starts_with(".kesdol-")) return true;
     }
     return false;
   };
