@@ -46,7 +46,7 @@ ThrowawayAccount::ThrowawayAccount() {
   static std::atomic<int> made{0};
   name_ = "kesdol-t" + std::to_string(::getpid() % 100000) + "-" + std::to_string(made++);
   if (!RunAccountTool("/usr/sbin/useradd", {"--system", "--no-create-home", "--user-group",
-                                             "--shell", "/usr/sbin/nologin", name_})) {
+                                            "--shell", "/usr/sbin/nologin", name_})) {
     ADD_FAILURE() << "useradd cannot make the account " << name_;
     name_.clear();
     return;

@@ -13,9 +13,9 @@ namespace kesdol::testing {
 bool RunsAsRoot();
 
 // Skips the test, saying why, unless it runs as root.
-#define KESDOL_SKIP_UNLESS_ROOT()                                                           \
-  do {                                                                                      \
-    if (!::kesdol::testing::RunsAsRoot())                                                   \
+#define KESDOL_SKIP_UNLESS_ROOT()                                                            \
+  do {                                                                                       \
+    if (!::kesdol::testing::RunsAsRoot())                                                    \
       GTEST_SKIP() << "the test makes a throwaway account and acts as it, which needs root"; \
   } while (false)
 

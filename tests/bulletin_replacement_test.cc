@@ -279,13 +279,12 @@ TEST(BulletinReplacementTest, ASuccessfulRunHasSyncedEachBulletinAndItsDirectory
 
   // -y names each descriptor's file: "5</tmp/.../board/bulletins>".
   const testing::ProcessResult result = testing::RunKesdolTraced(
-      scratch / "board",
-      {"-y", "-e", "trace=openat,fsync,renameat", "-o", scratch / "run.trace"});
+      scratch / "board", {"-y", "-e", "trace=openat,fsync,renameat", "-o", scratch / "run.trace"});
   ASSERT_EQ(result.exit_status, 0) << result.errors;
   const std::vector<std::string> calls = TracedCalls(ReadBytes(scratch / "run.trace"));
   const std::string board = std::filesystem::canonical(scratch / "board").string();
-  for (const auto& [directory, name] : {std::pair{board + "/bulletins", "topusers.bbs"},
-                                        std::pair{board, "topusers.ans"}}) {
+  for (const auto& [directory, name] :
+       {std::pair{board + "/bulletins", "topusers.bbs"}, std::pair{board, "topusers.ans"}}) {
     SCOPED_TRACE(name);
     // The temporary file is made, renamed and its directory synced through one open directory.
     const std::size_t created = FindCall(calls, 0, "openat(", "<" + directory + ">, \".kesdol-");

@@ -1,5 +1,3 @@
-#include "text/path_resolution.h"
-
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
@@ -10,6 +8,7 @@
 #include <cerrno>
 #include <deque>
 
+#include "text/path_resolution.h"
 #include "text/run_error.h"
 
 namespace kesdol {

@@ -16,10 +16,10 @@ namespace kesdol {
 
 // Where a path ends: the open directory that holds its last name, with no link at that name.
 struct PathEnd {
-  Descriptor directory;   // opened for finding names only (O_PATH)
-  std::string folder;     // the directory's path as a prefix of its names, for reasons: empty
-                          // for the current directory, else ending in a slash
-  std::string name;       // the last name, which may name nothing yet
+  Descriptor directory;         // opened for finding names only (O_PATH)
+  std::string folder;           // the directory's path as a prefix of its names, for reasons: empty
+                                // for the current directory, else ending in a slash
+  std::string name;             // the last name, which may name nothing yet
   NativeFile stream = kNoFile;  // set instead when the path names one of the program's own open
                                 // files, as /dev/stdout and /proc/self/fd/N do
 };

@@ -30,8 +30,7 @@ std::string FolderName(const std::string& folder) {
 
 std::string RunAccount() {
   const passwd* account = ::getpwuid(::geteuid());
-  return account != nullptr ? std::string(account->pw_name)
-                            : "uid " + std::to_string(::geteuid());
+  return account != nullptr ? std::string(account->pw_name) : "uid " + std::to_string(::geteuid());
 }
 
 // Removes what replacements killed before their end (SIGKILL, a power loss) left in `directory`:

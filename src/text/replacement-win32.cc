@@ -30,7 +30,6 @@ constexpr int kMostTries = 100;
 constexpr std::chrono::seconds kInUseWait{30};
 constexpr std::chrono::milliseconds kInUseRetry{250};
 
-
 // Removes the temporary files that replacements ended before their end (a power loss, the task
 // manager) left in the directory `directory_part` names: plain files with a temporary file's
 // name that nothing holds open, as a live replacement holds its own. What cannot be looked at or
@@ -125,9 +124,9 @@ Replacement::Replacement(std::string_view name, std::string_view path)
     const EndingSignalsHeld held;
     temporary_ = std::string(directory) + TemporaryFileName();
     const std::wstring wide = WidePath(temporary_);
-    file_ = Descriptor(::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                     nullptr));
+    file_ =
+        Descriptor(::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (file_) {
       List();
       return;

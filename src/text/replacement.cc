@@ -25,7 +25,8 @@ std::string TemporaryFileName() {
   static std::minstd_rand generator(TemporaryNameSeed());
   std::uniform_int_distribution<std::size_t> pick(0, kUniqueCharacters.size() - 1);
   std::string name(kTemporaryStart);
-  for (std::size_t i = 0; i < kUniqueLength; ++i) name.push_back(kUniqueCharacters[pick(generator)]);
+  for (std::size_t i = 0; i < kUniqueLength; ++i)
+    name.push_back(kUniqueCharacters[pick(generator)]);
   return name;
 }
 

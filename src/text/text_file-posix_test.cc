@@ -309,10 +309,10 @@ TEST(OpenReplaceTest, TheOwnerGroupAndModeAreKept) {
 TEST(OpenReplaceTest, LeftoversOfAKilledReplacementAreRemoved) {
   ScratchDir scratch;
   WriteBytes("bulletin.txt", "old");
-  for (const char* name : {".kesdol-Ab3xZ9cd", ".kesdol-00000000", ".kesdol-Ab3xZ9c",
-                           ".kesdol-Ab3xZ9c-", "kesdol-Ab3xZ9cd", ".bulletin.txt.Ab3xZ9",
-                           ".bulletin.txt.backup", ".bulletin.txt.201412", ".kesdol-LiveRun1",
-                           ".kesdol-Others12"}) {
+  for (const char* name :
+       {".kesdol-Ab3xZ9cd", ".kesdol-00000000", ".kesdol-Ab3xZ9c", ".kesdol-Ab3xZ9c-",
+        "kesdol-Ab3xZ9cd", ".bulletin.txt.Ab3xZ9", ".bulletin.txt.backup", ".bulletin.txt.201412",
+        ".kesdol-LiveRun1", ".kesdol-Others12"}) {
     WriteBytes(name, "left");
   }
   ::symlink("bulletin.txt", ".kesdol-link9999");

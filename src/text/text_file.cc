@@ -224,8 +224,7 @@ void OutputFile::CloseFile() {
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
 
 OutputFile OpenWrite(std::string_view path, std::string_view name) {
-  return OutputFile(OpenFile(path, Opening::kWrite, "cannot create", name),
-                    std::string(name));
+  return OutputFile(OpenFile(path, Opening::kWrite, "cannot create", name), std::string(name));
 }
 
 void RemoveWorkFile(std::string_view path) {
@@ -237,13 +236,11 @@ OutputFile CreateWorkFile(std::string_view path) {
   RemoveWorkFile(path);
   // A new file only: whatever was put there since, a link included, fails it rather than being
   // written through.
-  return OutputFile(OpenFile(path, Opening::kCreateNew, "cannot create", path),
-                    std::string(path));
+  return OutputFile(OpenFile(path, Opening::kCreateNew, "cannot create", path), std::string(path));
 }
 
 InputFile OpenWorkFile(std::string_view path) {
-  return InputFile(OpenFile(path, Opening::kReadNoLink, "cannot open", path),
-                   std::string(path));
+  return InputFile(OpenFile(path, Opening::kReadNoLink, "cannot open", path), std::string(path));
 }
 
 OutputFile OpenReplace(std::string_view path) { return OpenReplace(path, path); }
