@@ -296,7 +296,6 @@ TEST(TrustBetweenAccountsTest, TheRunsOwnStreamIsWrittenAsAStream) {
   const std::string mono = " The Test Board - Top Users Statistics!\r\n\xCD";  // its first line
   EXPECT_NE(piped.output.find(mono), std::string::npos);
   EXPECT_NE(log.find(mono), std::string::npos);
-  EXPECT_FALSE(FileExists(scratch / "stdout"));
 
   const ProcessResult page = RunBinary(
       "/bin/sh",

@@ -50,12 +50,9 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
     // A work file's name in the current directory, where no link is ever followed.
     descriptor = Descriptor(::open(std::string(path).c_str(), flags, 0666));
   } else {
-    const PathEnd end = ResolvePath(path, what, name);
-    if (end.stream != kNoFile) {
-      descriptor = Descriptor(::fcntl(end.stream, F_DUPFD_CLOEXEC, 0));
-      if (!descriptor) ThrowSystemError(what, name);
-      return descriptor;  // shared with the program's own use of it: its flags are left alone
-    }
+    PathEnd end = ResolvePath(path, what, name);
+    // Shared with the program's own use of it: its flags are left alone.
+    if (end.stream) return std::move(end.stream);
     descriptor =
         Descriptor(::openat(end.directory.get(), end.name.c_str(), flags | O_NOFOLLOW, 0666));
   }
@@ -72,22 +69,11 @@ FileStatus StatusOf(const Descriptor& file) {
   return StatusFrom(status);
 }
 
-FileStatus StatusAt(std::string_view path) {
-  struct stat status;
-  if (::stat(std::string(path).c_str(), &status) != 0) return {};
-  return StatusFrom(status);
-}
-
 std::optional<FileIdentity> IdentifyFile(std::string_view path) {
   struct stat status;
   if (::stat(std::string(path).c_str(), &status) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                       static_cast<std::uint64_t>(status.st_ino)};
-}
-
-std::string_view DirectoryPart(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

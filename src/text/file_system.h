@@ -50,8 +50,6 @@ bool RunsAsRoot();
 
 // What the open `file` is; kNone, with errno set, when the system cannot tell.
 FileStatus StatusOf(const Descriptor& file);
-// What `path` leads to through its links; kNone when nothing is there.
-FileStatus StatusAt(std::string_view path);
 
 // What makes a file the one it is, whatever its name: two paths name one file, under any name,
 // spelling or link, when they lead to the same identity (a device and inode on POSIX, a volume
@@ -71,10 +69,6 @@ bool RemoveFile(const std::string& path);
 
 // Puts what was written to `file` on the disk; false, with errno set, when it cannot.
 bool SyncFile(const Descriptor& file);
-
-// The directory part of `path` with the separator after it ("bulletins/" of
-// "bulletins/topusers.bbs"), or empty when it names a file of the current directory.
-std::string_view DirectoryPart(std::string_view path);
 
 // Deletes every file that matches `pattern`, which may hold the wildcards * and ? in its last
 // part. No match, or a match that cannot be deleted, is a RunError.

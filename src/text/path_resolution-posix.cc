@@ -36,10 +36,11 @@ Descriptor OpenDirectory(int at, const char* name) {
   return Descriptor(::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
-std::string AccountName(uid_t uid) {
-  const passwd* account = ::getpwuid(uid);
+// "bbs (uid 1001)", or "uid 1001" for an account without a name.
+std::string AccountNamed(uid_t uid) {
   const std::string number = "uid " + std::to_string(uid);
-  return account != nullptr ? std::string(account->pw_name) + " (" + number + ")" : number;
+  const std::optional<std::string> named = AccountName(uid);
+  return named ? *named + " (" + number + ")" : number;
 }
 
 // Whether `directory` is the program's own /proc/self/fd, whose links are its open files.
@@ -60,6 +61,12 @@ NativeFile DescriptorNamed(std::string_view name) {
 
 }  // namespace
 
+std::optional<std::string> AccountName(uid_t uid) {
+  const passwd* account = ::getpwuid(uid);
+  if (account == nullptr) return std::nullopt;
+  return std::string(account->pw_name);
+}
+
 PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_view name) {
   if (path.empty()) {
     errno = ENOENT;
@@ -78,8 +85,9 @@ PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_vi
     std::string part = std::move(parts.front());
     parts.pop_front();
     const bool last = parts.empty();
-    if (!last && (part == "." || part == "..")) {
-      end.directory = OpenDirectory(end.directory.get(), part.c_str());
+    if (!last && part == ".") continue;
+    if (!last && part == "..") {
+      end.directory = OpenDirectory(end.directory.get(), "..");
       if (!end.directory) ThrowSystemError(what, name);
       end.folder.append(part).append("/");
       continue;
@@ -97,20 +105,20 @@ PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_vi
     if (S_ISLNK(status.st_mode)) {
       if (status.st_uid != 0 && status.st_uid != ::geteuid()) {
         throw RunError(std::string(what) + " " + std::string(name) + ": the symbolic link \"" +
-                       end.folder + part + "\" is owned by " + AccountName(status.st_uid) +
+                       end.folder + part + "\" is owned by " + AccountNamed(status.st_uid) +
                        ", and a link is followed only when root or the account of the run, " +
-                       AccountName(::geteuid()) + ", owns it");
+                       AccountNamed(::geteuid()) + ", owns it");
       }
       if (++followed > kMostLinksFollowed) {
         errno = ELOOP;
         ThrowSystemError(what, name);
       }
-      if (last && IsOwnDescriptorFolder(end.directory)) {
-        end.stream = DescriptorNamed(part);
-        if (end.stream != kNoFile) {
-          end.name = std::move(part);
-          return end;
-        }
+      if (const NativeFile own = DescriptorNamed(part);
+          last && own != kNoFile && IsOwnDescriptorFolder(end.directory)) {
+        end.stream = Descriptor(::fcntl(own, F_DUPFD_CLOEXEC, 0));
+        if (!end.stream) ThrowSystemError(what, name);
+        end.name = std::move(part);
+        return end;
       }
       char text[PATH_MAX];
       const ssize_t length = ::readlinkat(found.get(), "", text, sizeof text);
@@ -132,6 +140,7 @@ PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_vi
     }
     if (last) {
       end.name = std::move(part);
+      end.found = std::move(found);
       break;
     }
     if (!S_ISDIR(status.st_mode)) {

@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,8 +28,7 @@ std::string FolderName(const std::string& folder) {
 }
 
 std::string RunAccount() {
-  const passwd* account = ::getpwuid(::geteuid());
-  return account != nullptr ? std::string(account->pw_name) : "uid " + std::to_string(::geteuid());
+  return AccountName(::geteuid()).value_or("uid " + std::to_string(::geteuid()));
 }
 
 // Removes what replacements killed before their end (SIGKILL, a power loss) left in `directory`:
@@ -67,16 +65,13 @@ void RemoveLeftovers(const Descriptor& directory) {
 
 Replacement::Replacement(std::string_view name, std::string_view path) : name_(name) {
   PathEnd end = ResolvePath(path, "cannot create", name_);
-  if (end.stream != kNoFile) {
+  if (end.stream) {
     // A log that standard output appends to, or a pipe: the bulletin follows what it holds.
-    file_ = Descriptor(::fcntl(end.stream, F_DUPFD_CLOEXEC, 0));
-    if (!file_) ThrowSystemError("cannot write", name_);
+    file_ = std::move(end.stream);
     direct_ = true;
     return;
   }
-  const Descriptor old(
-      ::openat(end.directory.get(), end.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-  if (!old && errno != ENOENT) ThrowSystemError("cannot create", name_);
+  const Descriptor old = std::move(end.found);
   struct stat status;
   if (old && ::fstat(old.get(), &status) != 0) ThrowSystemError("cannot create", name_);
   if (old && S_ISBLK(status.st_mode)) {
@@ -91,7 +86,6 @@ Replacement::Replacement(std::string_view name, std::string_view path) : name_(n
     direct_ = true;
     return;
   }
-  if (old && S_ISLNK(status.st_mode)) errno = ELOOP;  // put there since the path was followed
   if (old && S_ISDIR(status.st_mode)) errno = EISDIR;
   if (old && !S_ISREG(status.st_mode)) ThrowSystemError("cannot create", name_);
   // Renaming would get past a target the sysop made read-only; refuse it as writing it would be.

@@ -2,12 +2,9 @@
 // After windows.h, which it needs.
 #include <ntsecapi.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <random>
 #include <thread>
 #include <utility>
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/file_system.h"
+
 namespace kesdol {
 
 // Every file is shared for reading, writing and deleting with whoever else has it open: the board
@@ -30,6 +32,12 @@ std::wstring FinalPath(HANDLE file);
 // Windows refuses and a file another program keeps others from get reasons of their own
 // (kNotAWindowsName, kInUseByAnotherProgram).
 void SetErrnoFromLastError();
+
+// What `path` leads to through its links; kNone when nothing is there.
+FileStatus StatusAt(std::string_view path);
+// The directory part of `path` with the separator after it ("BULL\" of "BULL\TOP.BBS", "C:"
+// of "C:TOP.BBS"), or empty when it names a file of the current directory.
+std::string_view DirectoryPart(std::string_view path);
 
 }  // namespace kesdol
 
