@@ -77,9 +77,9 @@ Child StartBinary(const std::string& binary, const std::vector<std::string>& arg
       ::dup2(unread[1], STDOUT_FILENO);
     }
     ::dup2(error_pipe[1], STDERR_FILENO);
-    // Opened before the account is taken on: the build may stand in a folder that only the test's
-    // own account may enter, and the binary is run from the open file.
-    const int program = ::open(binary.c_str(), O_RDONLY | O_CLOEXEC);
+    // A binary run as another account is opened before the account is taken on, and run from the
+    // open file: the build may stand in a folder that only the test's own account may enter.
+    const int program = options.account ? ::open(binary.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     if (options.account &&
         (::setgroups(0, nullptr) != 0 || ::setgid(options.account->second) != 0 ||
          ::setuid(options.account->first) != 0)) {
@@ -95,7 +95,11 @@ Child StartBinary(const std::string& binary, const std::vector<std::string>& arg
       const rlimit limit{*options.open_files_limit, *options.open_files_limit};
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
-    ::fexecve(program, argv.data(), environ);
+    if (program >= 0) {
+      ::fexecve(program, argv.data(), environ);
+    } else {
+      ::execv(binary.c_str(), argv.data());
+    }
     ::_exit(127);
   }
   ::close(output_pipe[1]);
