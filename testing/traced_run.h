@@ -11,6 +11,11 @@ namespace kesdol::testing {
 // The path of strace, or "" when the build found none (a test then skips).
 std::string StraceBinary();
 
+// strace's arguments ahead of a traced program: follow its children, quietly, with `options`
+// after. LeakSanitizer cannot work in a traced process, so in the sanitizer build a traced run
+// goes without it; its other checks stay.
+std::vector<std::string> StraceArguments(const std::vector<std::string>& options);
+
 // Runs kesdol in `directory` as RunKesdol does, under strace with `options` (which say what is
 // traced or tampered with and where the trace goes): system calls seen and signals delivered at
 // exact points of the run.

@@ -19,8 +19,8 @@
 namespace kesdol {
 namespace {
 
-using testing::ConfigurationFile;
 using testing::CallsInTrace;
+using testing::ConfigurationFile;
 using testing::ListDirectory;
 using testing::RunKesdol;
 using testing::RunKesdolTraced;

@@ -99,7 +99,7 @@ std::string Joined(const std::vector<std::string>& words) {
 
 TEST(ReadmeTest, RequirementsNameThePackagesOfEachPurpose) {
   const std::map<std::string, std::vector<std::string>> purposes = Purposes();
-  ASSERT_EQ(purposes.size(), 8u);
+  ASSERT_EQ(purposes.size(), 9u);
   std::vector<std::string> rows;
   for (const std::string& line : Lines(Readme())) {
     if (line.starts_with("| ") && line.find(" | `") != std::string::npos) rows.push_back(line);

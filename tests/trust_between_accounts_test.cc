@@ -78,7 +78,8 @@ void LinkAs(const ThrowawayAccount& account, const std::string& target, const st
 std::string LinkRule(const ThrowawayAccount& account, const std::string& link) {
   return "the symbolic link \"" + link + "\" is owned by " + account.name() + " (uid " +
          std::to_string(account.uid()) +
-         "), and a link is followed only when root or the account of the run, root (uid 0), owns it";
+         "), and a link is followed only when root or the account of the run, root (uid 0), owns "
+         "it";
 }
 
 TEST(TrustBetweenAccountsTest, RootFollowsNoLinkThatAnotherAccountPlanted) {
@@ -95,13 +96,15 @@ TEST(TrustBetweenAccountsTest, RootFollowsNoLinkThatAnotherAccountPlanted) {
   in_folder.mono_bulletin_path = "display/topusers.bbs";
   ConfigurationFile absolute_user_file;
   const std::vector<Case> cases = {
-      {"the MONO bulletin, to a file in a folder only root may enter", {},
+      {"the MONO bulletin, to a file in a folder only root may enter",
+       {},
        [&](const SharedBoard& shared) {
          LinkAs(account, shared.secret + "/file", shared.board + "/topusers.bbs");
          return std::string("topusers.bbs");
        },
        "cannot create \"topusers.bbs\", the MONO bulletin (line 7 of kesdol.cfg): "},
-      {"the ANSI bulletin, to a name not yet there in that folder", {},
+      {"the ANSI bulletin, to a name not yet there in that folder",
+       {},
        [&](const SharedBoard& shared) {
          LinkAs(account, shared.secret + "/new.ans", shared.board + "/topusers.ans");
          return std::string("topusers.ans");
@@ -113,7 +116,8 @@ TEST(TrustBetweenAccountsTest, RootFollowsNoLinkThatAnotherAccountPlanted) {
          return std::string("display");
        },
        "cannot create \"display/topusers.bbs\", the MONO bulletin (line 7 of kesdol.cfg): "},
-      {"the user file", {},
+      {"the user file",
+       {},
        [&](const SharedBoard& shared) {
          std::filesystem::remove(shared.board + "/users.dat");
          WriteUsers(shared.secret + "/users.dat");
@@ -121,7 +125,8 @@ TEST(TrustBetweenAccountsTest, RootFollowsNoLinkThatAnotherAccountPlanted) {
          return std::string("users.dat");
        },
        "cannot open \"users.dat\", the user file (line 6 of kesdol.cfg): "},
-      {"kesdol.cfg", {},
+      {"kesdol.cfg",
+       {},
        [&](const SharedBoard& shared) {
          std::filesystem::rename(shared.board + "/kesdol.cfg", shared.secret + "/kesdol.cfg");
          LinkAs(account, shared.secret + "/kesdol.cfg", shared.board + "/kesdol.cfg");
@@ -238,10 +243,12 @@ TEST(TrustBetweenAccountsTest, TwoBoardsSharingBulletinPathsBothSucceed) {
     WriteUsers(scratch / board + "/users.dat");
   }
   // The first run stops as it syncs its first temporary file, the MONO bulletin's.
-  testing::BackgroundKesdol first(
-      scratch / "first", {}, testing::StraceBinary(),
-      {"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGSTOP:when=1",
-       testing::KesdolBinary()});
+  testing::BackgroundKesdol first(scratch / "first", {}, testing::StraceBinary(), [] {
+    std::vector<std::string> arguments = testing::StraceArguments(
+        {"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGSTOP:when=1"});
+    arguments.push_back(testing::KesdolBinary());
+    return arguments;
+  }());
   const auto state = [](pid_t pid) {
     std::string stat;
     std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), stat);
@@ -297,10 +304,10 @@ TEST(TrustBetweenAccountsTest, TheRunsOwnStreamIsWrittenAsAStream) {
   EXPECT_NE(piped.output.find(mono), std::string::npos);
   EXPECT_NE(log.find(mono), std::string::npos);
 
-  const ProcessResult page = RunBinary(
-      "/bin/sh",
-      {"-c", "exec " + testing::KesdolViewBinary() + " --html /dev/stdout topusers.ans >>kesdol.log"},
-      scratch.path());
+  const ProcessResult page = RunBinary("/bin/sh",
+                                       {"-c", "exec " + testing::KesdolViewBinary() +
+                                                  " --html /dev/stdout topusers.ans >>kesdol.log"},
+                                       scratch.path());
   EXPECT_EQ(page.exit_status, 0) << page.errors;
   const std::string with_page = ReadBytes(scratch / "kesdol.log");
   EXPECT_TRUE(with_page.starts_with(log));

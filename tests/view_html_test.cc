@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -368,12 +367,7 @@ TEST(ViewHtmlTest, TheScreenshotShowsEachCellInItsColours) {
 
 // Writes the sample board's page under strace with `options`.
 ProcessResult WritePageTraced(const ScratchDir& scratch, const std::vector<std::string>& options) {
-  // LeakSanitizer cannot work in a traced process (see RunKesdolTraced).
-  const char* const sanitizer = std::getenv("ASAN_OPTIONS");
-  std::vector<std::string> arguments = {
-      "-f", "-qq", "-E",
-      std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=0"};
-  arguments.insert(arguments.end(), options.begin(), options.end());
+  std::vector<std::string> arguments = testing::StraceArguments(options);
   arguments.insert(arguments.end(), {KesdolViewBinary(), "--html", kPage});
   arguments.insert(arguments.end(), kBulletins.begin(), kBulletins.end());
   return RunBinary(testing::StraceBinary(), arguments, scratch.path());

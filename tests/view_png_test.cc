@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -108,12 +107,7 @@ TEST(ViewPngTest, WritesMorePagesThanItMayOpenFiles) {
 
 // Draws the sample board's three pages under strace with `options`.
 ProcessResult DrawPagesTraced(const ScratchDir& scratch, const std::vector<std::string>& options) {
-  // LeakSanitizer cannot work in a traced process (see RunKesdolTraced).
-  const char* const sanitizer = std::getenv("ASAN_OPTIONS");
-  std::vector<std::string> arguments = {
-      "-f", "-qq", "-E",
-      std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=0"};
-  arguments.insert(arguments.end(), options.begin(), options.end());
+  std::vector<std::string> arguments = testing::StraceArguments(options);
   arguments.insert(arguments.end(), {KesdolViewBinary(), "--png", "top",
                                      testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin});
   return RunBinary(testing::StraceBinary(), arguments, scratch.path());
