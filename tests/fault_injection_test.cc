@@ -4,7 +4,10 @@
 // but the work files that the error exit keeps; nor does any fault hold a run forever. The faults
 // hold for root, as CI runs: none of them rests on permission bits.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "testing/held_fifo.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
+#include "testing/traced_run.h"
 #include "testing/user_file_builder.h"
 #include "text/work_file_names.h"
 
@@ -322,6 +326,41 @@ TEST(FaultInjectionTest, AClosedOutputPipeChangesNoOutcome) {
             "kesdol: \"users.dat\", the user file (line 6 of kesdol.cfg) is damaged: the name of "
             "record 3 "
             "does not end within its 31 bytes\n");
+}
+
+// A terminal named as the MONO bulletin whose output is held by XOFF (Ctrl-S, or a serial line's
+// flow control) takes nothing: the run fails within the bound that kesdol(1) states, never
+// hangs. The wait for the terminal is strace's to end at once, as if the bound had passed.
+TEST(FaultInjectionTest, AHeldTerminalFailsTheRunWithinTheBound) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios settings;
+  ASSERT_EQ(::tcgetattr(slave, &settings), 0);
+  settings.c_iflag |= IXON;
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &settings), 0);
+  ASSERT_EQ(::write(master, "\x13", 1), 1);  // XOFF
+  const std::string terminal = ::ttyname(slave);
+
+  ScratchDir scratch;
+  ConfigurationFile configuration;
+  configuration.mono_bulletin_path = terminal;
+  configuration.WriteTo(scratch.path());
+  Board().WriteTo(scratch / "users.dat");
+  const testing::ProcessResult run = testing::RunKesdolTraced(
+      scratch.path(),
+      {"-o", scratch / "trace", "-e", "trace=poll", "-e", "inject=poll:retval=0:when=1"});
+  ::close(master);
+  ::close(slave);
+
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors, "kesdol: cannot write \"" + terminal +
+                            "\", the MONO bulletin (line 7 of kesdol.cfg): the device took no "
+                            "byte for 10 seconds\n");
+  EXPECT_NE(ReadBytes(scratch / "trace").find(", events=POLLOUT}], 1, 10000) = 0"),
+            std::string::npos)
+      << ReadBytes(scratch / "trace");
 }
 
 TEST(FaultInjectionTest, TheLargestBoardThatCanBeTabledGivesFullBulletins) {

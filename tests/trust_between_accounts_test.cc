@@ -227,6 +227,55 @@ TEST(TrustBetweenAccountsTest, NothingKesdolDidNotMakeIsRemoved) {
   EXPECT_TRUE(FileExists(shared.board + "/.topusers.bbs.mine"));
 }
 
+// A run of kesdol in `directory` under strace, stopped (SIGSTOP) as it makes its first fsync,
+// which syncs its first temporary file, the MONO bulletin's; Continue lets it end.
+class RunStoppedAtFirstSync {
+ public:
+  explicit RunStoppedAtFirstSync(const std::string& directory)
+      : run_(directory, {}, testing::StraceBinary(), [] {
+          std::vector<std::string> arguments = testing::StraceArguments(
+              {"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGSTOP:when=1"});
+          arguments.push_back(testing::KesdolBinary());
+          return arguments;
+        }()) {
+    while (stopped_ < 0) {
+      const char strace = State(run_.pid());
+      if (strace == 'Z' || strace == 'X') {
+        const ProcessResult ended = run_.Wait();
+        ADD_FAILURE() << "the run ended before it stopped: " << ended.exit_status << " "
+                      << ended.errors;
+        return;
+      }
+      std::ifstream children("/proc/" + std::to_string(run_.pid()) + "/task/" +
+                             std::to_string(run_.pid()) + "/children");
+      pid_t child = -1;
+      if (children >> child && (State(child) == 't' || State(child) == 'T')) stopped_ = child;
+      if (stopped_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  ProcessResult Continue() {
+    // A tracing stop looks like the stop itself: continued until it has ended.
+    while (stopped_ >= 0 && State(stopped_) != 'X') {
+      ::kill(stopped_, SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return run_.Wait();
+  }
+
+ private:
+  // The state letter of `pid` in /proc, or 'X' when it is gone.
+  static char State(pid_t pid) {
+    std::string stat;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), stat);
+    const std::size_t at = stat.rfind(')') + 2;
+    return at < stat.size() ? stat[at] : 'X';
+  }
+
+  testing::BackgroundKesdol run_;
+  pid_t stopped_ = -1;
+};
+
 // Two boards whose kesdol.cfg names the same bulletins (one kesdol.cfg shared through a link):
 // the second run's clearing of leftovers passes over the temporary file the first is writing,
 // and both succeed.
@@ -243,43 +292,37 @@ TEST(TrustBetweenAccountsTest, TwoBoardsSharingBulletinPathsBothSucceed) {
     WriteUsers(scratch / board + "/users.dat");
   }
   // The first run stops as it syncs its first temporary file, the MONO bulletin's.
-  testing::BackgroundKesdol first(scratch / "first", {}, testing::StraceBinary(), [] {
-    std::vector<std::string> arguments = testing::StraceArguments(
-        {"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGSTOP:when=1"});
-    arguments.push_back(testing::KesdolBinary());
-    return arguments;
-  }());
-  const auto state = [](pid_t pid) {
-    std::string stat;
-    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), stat);
-    const std::size_t at = stat.rfind(')') + 2;
-    return at < stat.size() ? stat[at] : 'X';
-  };
-  pid_t stopped = -1;
-  while (stopped < 0) {
-    const char strace = state(first.pid());
-    if (strace == 'Z' || strace == 'X') {
-      const ProcessResult ended = first.Wait();
-      FAIL() << "the first run ended before it stopped: " << ended.exit_status << " "
-             << ended.errors;
-    }
-    std::ifstream children("/proc/" + std::to_string(first.pid()) + "/task/" +
-                           std::to_string(first.pid()) + "/children");
-    pid_t child = -1;
-    if (children >> child && (state(child) == 't' || state(child) == 'T')) stopped = child;
-    if (stopped < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  RunStoppedAtFirstSync first(scratch / "first");
   const ProcessResult second = RunKesdol(scratch / "second");
   EXPECT_EQ(second.exit_status, 0) << second.errors;
-  // A tracing stop looks like the stop itself: continued until it has ended.
-  while (state(stopped) != 'X') {
-    ::kill(stopped, SIGCONT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  const ProcessResult first_run = first.Wait();
+  const ProcessResult first_run = first.Continue();
   EXPECT_EQ(first_run.exit_status, 0) << first_run.errors;
   EXPECT_EQ(ListDirectory(scratch / "bulletins"),
             (std::vector<std::string>{"topusers.ans", "topusers.bbs"}));
+}
+
+// A folder link switched while a bulletin is written (the usual atomic deploy, "current" from
+// one release to the next): the bulletin being written goes whole into the folder it was begun
+// in, the next into the folder the link now names, and no temporary file is left.
+TEST(TrustBetweenAccountsTest, AFolderLinkSwitchedDuringTheRunLeavesNoTemporaryFile) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  ScratchDir scratch;
+  std::filesystem::create_directory(scratch / "rel1");
+  std::filesystem::create_directory(scratch / "rel2");
+  std::filesystem::create_directory_symlink("rel1", scratch / "current");
+  std::filesystem::create_directory(scratch / "board");
+  ConfigurationFile configuration;
+  configuration.mono_bulletin_path = scratch / "current/topusers.bbs";
+  configuration.ansi_bulletin_path = scratch / "current/topusers.ans";
+  configuration.WriteTo(scratch / "board");
+  WriteUsers(scratch / "board/users.dat");
+  RunStoppedAtFirstSync run(scratch / "board");
+  std::filesystem::create_directory_symlink("rel2", scratch / "current.new");
+  std::filesystem::rename(scratch / "current.new", scratch / "current");
+  const ProcessResult ended = run.Continue();
+  EXPECT_EQ(ended.exit_status, 0) << ended.errors;
+  EXPECT_EQ(ListDirectory(scratch / "rel1"), std::vector<std::string>{"topusers.bbs"});
+  EXPECT_EQ(ListDirectory(scratch / "rel2"), std::vector<std::string>{"topusers.ans"});
 }
 
 // A bulletin path that names the run's own standard output goes there after what it holds: a log

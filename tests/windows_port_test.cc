@@ -53,7 +53,7 @@ TEST_F(WindowsPortTest, AHeldLineFailsTheRunWithinTheBound) {
 
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.errors, "kesdol: cannot write \"\\\\.\\" + port +
-                            "\", the MONO bulletin (line 7 of kesdol.cfg): the device took nothing "
+                            "\", the MONO bulletin (line 7 of kesdol.cfg): the device took no byte "
                             "for 10 seconds\n");
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "text/descriptor.h"
+#include "text/run_error.h"
 
 namespace kesdol {
 
@@ -30,7 +31,7 @@ std::ptrdiff_t WriteSome(NativeFile descriptor, const char* bytes, std::size_t s
     if (errno == EAGAIN) {
       pollfd room{descriptor, POLLOUT, 0};
       const int ready = ::poll(&room, 1, kDeviceStallSeconds * 1000);
-      if (ready == 0) errno = ETIMEDOUT;
+      if (ready == 0) errno = kDeviceStalled;
       if (ready == 0 || (ready < 0 && errno != EINTR)) return -1;
     }
   }

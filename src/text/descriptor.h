@@ -54,10 +54,9 @@ class Descriptor {
 // One read of up to `size` bytes into `buffer`, going on after an interruption: the number of
 // bytes read, 0 at the end of the file, or -1 with errno telling why.
 std::ptrdiff_t ReadSome(NativeFile descriptor, char* buffer, std::size_t size);
-// How long a file opened without blocking (a device, a FIFO) may take no byte before writing it
-// fails with ETIMEDOUT: a serial line held by XOFF or a terminal that nobody reads never holds
-// the run for good.
-inline constexpr int kDeviceStallSeconds = 30;
+// How long a device or FIFO may take no byte before writing it fails with kDeviceStalled: a
+// serial line held by XOFF or a terminal that nobody reads never holds the run for good.
+inline constexpr int kDeviceStallSeconds = 10;
 
 // One write of up to `size` bytes, going on after an interruption and waiting for a file opened
 // without blocking to take some: the number of bytes written, or -1 with errno telling why.

@@ -54,8 +54,8 @@ TEST(EndOnSignalsTest, EndsByTheSignalOnceRestoredAndWithoutATemporaryFile) {
       restore_report = report[1];
       EndOnSignals(ReportRestore);
       // Two pending at once: the handler removes both.
-      Replacement first("page.png", "page.png");
-      Replacement second("new.png", "new.png");
+      Replacement first("page.png", "page.png", Leftovers::kRemove);
+      Replacement second("new.png", "new.png", Leftovers::kRemove);
       WriteAll(first.TakeFile().get(), "half of a new pa");
       ::raise(signal);
     });

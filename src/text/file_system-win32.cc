@@ -14,9 +14,6 @@ namespace kesdol {
 
 namespace {
 
-// The longest a write to a port waits for it to take bytes, in milliseconds.
-constexpr DWORD kDeviceWriteBound = 10000;
-
 bool IsDirectory(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -147,13 +144,14 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
     ThrowSystemError(what, name);
   }
   // A serial or parallel port whose line is held (by XOFF, or a printer off line) would hold a
-  // write, and the run, for good: each write there ends after kDeviceWriteBound with what the port
-  // took, and one that it took nothing of fails (WriteSome). Other devices have no such setting.
+  // write, and the run, for good: each write there ends after kDeviceStallSeconds with what the
+  // port took, and one that it took nothing of fails (WriteSome). Other devices have no such
+  // setting.
   COMMTIMEOUTS timeouts;
   if (opening == Opening::kWrite && ::GetFileType(file.get()) == FILE_TYPE_CHAR &&
       ::GetCommTimeouts(file.get(), &timeouts)) {
     timeouts.WriteTotalTimeoutMultiplier = 0;
-    timeouts.WriteTotalTimeoutConstant = kDeviceWriteBound;
+    timeouts.WriteTotalTimeoutConstant = kDeviceStallSeconds * 1000;
     ::SetCommTimeouts(file.get(), &timeouts);
   }
   BY_HANDLE_FILE_INFORMATION information;

@@ -33,19 +33,8 @@ std::string RunAccount() {
 
 // Removes what replacements killed before their end (SIGKILL, a power loss) left in `directory`:
 // regular files of the run's own account with a temporary file's name that no live replacement
-// holds locked. Nothing else is ever removed; what cannot be looked at is left. Not again for the
-// directory cleared last, which is held open so that no other directory can take its identity:
-// kesdol-view's pictures, a file a page, all go to one directory.
+// holds locked. Nothing else is ever removed; what cannot be looked at is left.
 void RemoveLeftovers(const Descriptor& directory) {
-  static Descriptor cleared_last;
-  struct stat identity;
-  struct stat last;
-  if (::fstat(directory.get(), &identity) != 0) return;
-  if (cleared_last && ::fstat(cleared_last.get(), &last) == 0 && last.st_dev == identity.st_dev &&
-      last.st_ino == identity.st_ino) {
-    return;
-  }
-  cleared_last = Descriptor(::fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
   DIR* const entries = ::fdopendir(::fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
   if (entries == nullptr) return;
   while (const dirent* entry = ::readdir(entries)) {
@@ -63,7 +52,8 @@ void RemoveLeftovers(const Descriptor& directory) {
 
 }  // namespace
 
-Replacement::Replacement(std::string_view name, std::string_view path) : name_(name) {
+Replacement::Replacement(std::string_view name, std::string_view path, Leftovers leftovers)
+    : name_(name) {
   PathEnd end = ResolvePath(path, "cannot create", name_);
   if (end.stream) {
     // A log that standard output appends to, or a pipe: the bulletin follows what it holds.
@@ -101,7 +91,7 @@ Replacement::Replacement(std::string_view name, std::string_view path) : name_(n
                    ", which holds it, cannot be read (" + std::strerror(errno) +
                    "); a new file there is synced and what killed runs left is cleared");
   }
-  RemoveLeftovers(directory_);
+  if (leftovers == Leftovers::kRemove) RemoveLeftovers(directory_);
   for (int tries = 1;; ++tries) {
     {
       const EndingSignalsHeld held;

@@ -1,5 +1,6 @@
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <aclapi.h>
 #include <ntsecapi.h>
 
 #include <cerrno>
@@ -88,6 +89,29 @@ std::string FinalTarget(std::string_view path, std::string_view name) {
   return WidePath(target) == final ? target : std::string(path);
 }
 
+// Gives the file at `temporary` the access list (DACL) of the file at `target`, as the rename
+// alone would not: the new file would get its folder's, and a bulletin the sysop kept from some
+// accounts would be open to them. Its inherited entries come from the folder again, as they
+// would to the old file. A list the run may not set is passed over, as the owner is on POSIX.
+void CopyAccessList(const std::wstring& target, const std::wstring& temporary) {
+  PACL list = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return;
+  }
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+  const SECURITY_INFORMATION kept =
+      DACL_SECURITY_INFORMATION |
+      ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                          : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  ::SetNamedSecurityInfoW(const_cast<wchar_t*>(temporary.c_str()), SE_FILE_OBJECT, kept, nullptr,
+                          nullptr, list, nullptr);
+  ::LocalFree(descriptor);
+}
+
 }  // namespace
 
 // From the system's random bytes (RtlGenRandom, of advapi32.dll, which the program
@@ -100,7 +124,7 @@ std::uint32_t TemporaryNameSeed() {
   return seed;
 }
 
-Replacement::Replacement(std::string_view name, std::string_view path)
+Replacement::Replacement(std::string_view name, std::string_view path, Leftovers leftovers)
     : name_(name), target_(FinalTarget(path, name)) {
   const FileKind kind = StatusAt(target_).kind;
   if (kind != FileKind::kNone && kind != FileKind::kRegular) {
@@ -116,7 +140,7 @@ Replacement::Replacement(std::string_view name, std::string_view path)
     ThrowSystemError("cannot create", name_);
   }
   const std::string_view directory = DirectoryPart(target_);
-  RemoveLeftovers(directory);
+  if (leftovers == Leftovers::kRemove) RemoveLeftovers(directory);
   for (int tries = 1;; ++tries) {
     const EndingSignalsHeld held;
     temporary_ = std::string(directory) + TemporaryFileName();
@@ -141,10 +165,12 @@ void Replacement::Commit() {
   // One rename, which takes the old bulletin's place whole or not at all, through to the disk.
   // (ReplaceFileW would keep more of the old file, its permissions and creation time, but Wine's
   // is no single rename: it moves the old file aside and the new one in, and loses the
-  // attributes.) The attributes that the sysop may have set (hidden, system, archive, not
-  // indexed) are given to the new file first; a read-only one never gets here.
+  // attributes.) The old file's access list and the attributes that the sysop may have set
+  // (hidden, system, archive, not indexed) are given to the new file first; a read-only one never
+  // gets here.
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
+    CopyAccessList(target, temporary);
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if ((attributes & kKept) != 0 && !::SetFileAttributesW(temporary.c_str(), attributes & kKept)) {

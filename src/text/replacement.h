@@ -22,6 +22,11 @@ bool IsTemporaryFileName(std::string_view name);
 // The seed of TemporaryFileName's generator, from the system's random bytes.
 std::uint32_t TemporaryNameSeed();
 
+// Whether a replacement first removes what killed replacements left in the target's directory.
+// Once a directory is enough: a program that writes many files into one (kesdol-view's pictures)
+// has the first clear it, which keeps its time linear in the number of files.
+enum class Leftovers { kRemove, kLeave };
+
 class Replacement {
  public:
   // Finds what `path` leads to (on POSIX following only the links of root or the run's own
@@ -31,11 +36,11 @@ class Replacement {
   // owner, group, mode and extended attributes (its ACL among them), as far as the process may
   // give them, or for a new target the mode the process's mask allows; a target that may not be
   // written is refused. What killed replacements left in that directory (temporary files of this
-  // account that no live run holds) is removed first. A character device or a FIFO is written
-  // directly, and a path that names one of the program's own open files (/dev/stdout) is written
-  // there after what it already holds: both are direct(). A block device, a directory, or what
-  // cannot be made is a RunError.
-  Replacement(std::string_view name, std::string_view path);
+  // account that no live run holds) is removed first, unless `leftovers` says it was done. A
+  // character device or a FIFO is written directly, and a path that names one of the program's own
+  // open files (/dev/stdout) is written there after what it already holds: both are direct(). A
+  // block device, a directory, or what cannot be made is a RunError.
+  Replacement(std::string_view name, std::string_view path, Leftovers leftovers);
   // Removes the temporary file unless Commit has put it in the target's place.
   ~Replacement();
   Replacement(const Replacement&) = delete;

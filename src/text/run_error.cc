@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/descriptor.h"
+
 namespace kesdol {
 
 namespace {
 
-const char* ErrorText(int error) {
+std::string ErrorText(int error) {
   switch (error) {
     // The Windows C library has no text for ELOOP, which the program sets itself for a link it
     // will not follow: it gets glibc's.
@@ -20,7 +22,7 @@ const char* ErrorText(int error) {
     case kInUseByAnotherProgram:
       return "the file is in use by another program";
     case kDeviceStalled:
-      return "the device took nothing for 10 seconds";
+      return "the device took no byte for " + std::to_string(kDeviceStallSeconds) + " seconds";
     default:
       return std::strerror(error);
   }
@@ -29,8 +31,7 @@ const char* ErrorText(int error) {
 }  // namespace
 
 void ThrowSystemError(std::string_view what, std::string_view path) {
-  const char* const text = ErrorText(errno);
-  throw RunError(std::string(what) + " " + std::string(path) + ": " + text);
+  throw RunError(std::string(what) + " " + std::string(path) + ": " + ErrorText(errno));
 }
 
 }  // namespace kesdol

@@ -22,7 +22,7 @@ class RunError : public std::runtime_error {
 inline constexpr int kNotAWindowsName = 0x10000;     // a character or ending Windows forbids
 inline constexpr int kAWindowsDeviceName = 0x10001;  // CON, PRN, AUX, COM1 and the like
 inline constexpr int kInUseByAnotherProgram = 0x10002;
-inline constexpr int kDeviceStalled = 0x10003;  // a port that took no byte for 10 seconds
+inline constexpr int kDeviceStalled = 0x10003;  // a device that took no byte in kDeviceStallSeconds
 
 // Throws a RunError for a failed system call: "WHAT PATH: the system's text for errno".
 [[noreturn]] void ThrowSystemError(std::string_view what, std::string_view path);

@@ -245,12 +245,12 @@ InputFile OpenWorkFile(std::string_view path) {
 
 OutputFile OpenReplace(std::string_view path) { return OpenReplace(path, path); }
 
-OutputFile OpenReplace(std::string_view path, std::string_view name) {
+OutputFile OpenReplace(std::string_view path, std::string_view name, Leftovers leftovers) {
   if (path.empty()) {
     errno = ENOENT;
     ThrowSystemError("cannot create", name);
   }
-  return OutputFile(std::make_unique<Replacement>(name, path));
+  return OutputFile(std::make_unique<Replacement>(name, path, leftovers));
 }
 
 bool IsSameFile(std::string_view a, std::string_view b) {

@@ -98,17 +98,21 @@ void WritePngPages(const std::string& prefix, const std::vector<Bulletin>& bulle
                    const std::function<void(const std::string&)>& written) {
   // Each file is opened once, under its temporary name, and given up again before the first is
   // drawn, so that a path that cannot be written leaves no picture at all while no more than one
-  // file is open at a time, however many pages there are.
+  // file is open at a time, however many pages there are. The first opening clears the pictures'
+  // folder of what killed runs left; the others find it cleared.
   int pages = 0;
   for (const Bulletin& bulletin : bulletins) {
-    ForEachPage(bulletin, [&](std::string_view) { OpenReplace(PngPagePath(prefix, ++pages)); });
+    ForEachPage(bulletin, [&](std::string_view) {
+      const std::string path = PngPagePath(prefix, ++pages);
+      OpenReplace(path, path, pages == 1 ? Leftovers::kRemove : Leftovers::kLeave);
+    });
   }
   int number = 0;
   for (const Bulletin& bulletin : bulletins) {
     ForEachPage(bulletin, [&](std::string_view page) {
       const std::string path = PngPagePath(prefix, ++number);
       const std::string image = RenderPagePng(page);
-      OutputFile file = OpenReplace(path);
+      OutputFile file = OpenReplace(path, path, Leftovers::kLeave);
       file.WriteText(image);
       file.CloseFile();
       written(path);
