@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,13 +229,15 @@ TEST(TrustBetweenAccountsTest, NothingKesdolDidNotMakeIsRemoved) {
 }
 
 // A run of kesdol in `directory` under strace, stopped (SIGSTOP) as it makes its first fsync,
-// which syncs its first temporary file, the MONO bulletin's; Continue lets it end.
+// which syncs its first temporary file, the MONO bulletin's; Continue lets it end. The trace
+// goes to `directory` + ".strace": a traced process stops at every system call, so only the
+// fsync's line in the trace tells that the stop is the one injected after it.
 class RunStoppedAtFirstSync {
  public:
   explicit RunStoppedAtFirstSync(const std::string& directory)
-      : run_(directory, {}, testing::StraceBinary(), [] {
+      : trace_(directory + ".strace"), run_(directory, {}, testing::StraceBinary(), [&] {
           std::vector<std::string> arguments = testing::StraceArguments(
-              {"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGSTOP:when=1"});
+              {"-o", trace_, "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGSTOP:when=1"});
           arguments.push_back(testing::KesdolBinary());
           return arguments;
         }()) {
@@ -249,7 +252,9 @@ class RunStoppedAtFirstSync {
       std::ifstream children("/proc/" + std::to_string(run_.pid()) + "/task/" +
                              std::to_string(run_.pid()) + "/children");
       pid_t child = -1;
-      if (children >> child && (State(child) == 't' || State(child) == 'T')) stopped_ = child;
+      if (children >> child && (State(child) == 't' || State(child) == 'T') && Synced()) {
+        stopped_ = child;
+      }
       if (stopped_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
@@ -272,6 +277,13 @@ class RunStoppedAtFirstSync {
     return at < stat.size() ? stat[at] : 'X';
   }
 
+  bool Synced() const {
+    std::stringstream trace;
+    trace << std::ifstream(trace_).rdbuf();
+    return trace.str().find("fsync(") != std::string::npos;
+  }
+
+  std::string trace_;
   testing::BackgroundKesdol run_;
   pid_t stopped_ = -1;
 };

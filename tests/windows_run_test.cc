@@ -2,6 +2,7 @@
 // kesdol leaves, byte for byte, and ends as kesdol ends; and paths, names, read-only files and exit
 // statuses work as a sysop on Windows expects them to.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -713,6 +714,25 @@ TEST_F(WindowsRunTest, ReplacedBulletinKeepsItsAttributes) {
   EXPECT_EQ(RunKesdolWindows(scratch.path()).exit_status, 0);
   EXPECT_EQ(Attributes(scratch), before);
   EXPECT_NE(ReadBytes(scratch / "topusers.bbs"), "an old MONO bulletin");
+}
+
+// Windows gives a replaced file the access list of the folder it is made in; the old
+// bulletin's own list goes with its replacement, so a bulletin kept from other accounts stays so.
+// Wine keeps a file's list as its mode, and maps a list back to a mode coarsely (the owner's
+// entry gives the group its rights too), but other accounts, "Everyone", map exactly.
+TEST_F(WindowsRunTest, ReplacedBulletinKeepsItsAccessList) {
+  ScratchDir scratch;
+  WriteThreeUserBoard(scratch.path());
+  ASSERT_EQ(::chmod((scratch / "topusers.bbs").c_str(), 0600), 0);
+  ASSERT_EQ(::chmod((scratch / "topusers.ans").c_str(), 0640), 0);
+
+  EXPECT_EQ(RunKesdolWindows(scratch.path()).exit_status, 0);
+  EXPECT_NE(ReadBytes(scratch / "topusers.bbs"), "an old MONO bulletin");
+  for (const auto& [name, mode] : {std::pair{"topusers.bbs", 0600}, {"topusers.ans", 0640}}) {
+    struct stat status {};
+    ASSERT_EQ(::stat((scratch / name).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0007, static_cast<mode_t>(mode & 0007)) << name;
+  }
 }
 
 }  // namespace

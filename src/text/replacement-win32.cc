@@ -91,24 +91,16 @@ std::string FinalTarget(std::string_view path, std::string_view name) {
 
 // Gives the file at `temporary` the access list (DACL) of the file at `target`, as the rename
 // alone would not: the new file would get its folder's, and a bulletin the sysop kept from some
-// accounts would be open to them. Its inherited entries come from the folder again, as they
-// would to the old file. A list the run may not set is passed over, as the owner is on POSIX.
+// accounts would be open to them. The list is set as it stands, its inherited entries and its
+// protection with it, so that the replacement is open to the same accounts as the old file. A
+// list the run may not set is passed over, as the owner is on POSIX.
 void CopyAccessList(const std::wstring& target, const std::wstring& temporary) {
-  PACL list = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (::GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                              nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS) {
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
     return;
   }
-  SECURITY_DESCRIPTOR_CONTROL control = 0;
-  DWORD revision = 0;
-  ::GetSecurityDescriptorControl(descriptor, &control, &revision);
-  const SECURITY_INFORMATION kept =
-      DACL_SECURITY_INFORMATION |
-      ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
-                                          : UNPROTECTED_DACL_SECURITY_INFORMATION);
-  ::SetNamedSecurityInfoW(const_cast<wchar_t*>(temporary.c_str()), SE_FILE_OBJECT, kept, nullptr,
-                          nullptr, list, nullptr);
+  ::SetFileSecurityW(temporary.c_str(), DACL_SECURITY_INFORMATION, descriptor);
   ::LocalFree(descriptor);
 }
 
