@@ -51,6 +51,11 @@ install(FILES docs/kesdol.cfg.example
   RENAME kesdol.cfg
   COMPONENT kesdol
 )
+# The rotation of the nightly run's log, for /etc/logrotate.d.
+install(FILES examples/kesdol.logrotate
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+  COMPONENT kesdol
+)
 kesdol_install_package_documents(kesdol kesdol)
 
 install(TARGETS kesdol-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT view)

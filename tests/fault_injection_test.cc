@@ -108,7 +108,7 @@ struct Fault {
   std::function<void(ConfigurationFile&)> configure = [](ConfigurationFile&) {};
   // Runs in the board directory once the board and the earlier bulletins are in place.
   std::function<void()> arrange = [] {};
-  std::string reason;
+  std::string reason;  // "BOARD" standing for the board's directory
   // The work files the error exit leaves, besides any that were there before: those in
   // `work_files_written` with exactly their bytes there, those in `work_files_left` as they are.
   Contents work_files_written{};
@@ -132,7 +132,11 @@ void ExpectFault(const Fault& fault) {
   const testing::ProcessResult result = RunKesdol(scratch.path(), fault.options);
 
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.errors, "kesdol: " + fault.reason + "\n");
+  std::string reason = fault.reason;
+  if (const std::size_t board = reason.find("BOARD"); board != std::string::npos) {
+    reason.replace(board, 5, std::filesystem::current_path().string());
+  }
+  EXPECT_EQ(result.errors, "kesdol: " + reason + "\n");
   EXPECT_EQ(result.output, kErrorScreen);
   // Every file as it was (the user file, the configuration, the earlier bulletins), but for the
   // work files the run wrote and a MONO bulletin completed before the failure; nothing else.
@@ -166,7 +170,7 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
   const Fault faults[] = {
       {.title = "no kesdol.cfg",
        .arrange = [] { std::filesystem::remove("kesdol.cfg"); },
-       .reason = "cannot open kesdol.cfg: No such file or directory"},
+       .reason = "cannot open kesdol.cfg in \"BOARD\": No such file or directory"},
       {.title = "kesdol.cfg is a directory",
        .arrange =
            [] {

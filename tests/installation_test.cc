@@ -47,6 +47,8 @@ std::vector<InstalledFile> InstalledFiles() {
       {"kesdol", "share/doc/kesdol/changelog.gz", kSourceDir + "/packaging/changelog", true},
       {"kesdol", "share/doc/kesdol/copyright", kSourceDir + "/packaging/copyright"},
       {"kesdol", "share/doc/kesdol/examples/kesdol.cfg", kSourceDir + "/docs/kesdol.cfg.example"},
+      {"kesdol", "share/doc/kesdol/examples/kesdol.logrotate",
+       kSourceDir + "/examples/kesdol.logrotate"},
       {"kesdol-view", "share/doc/kesdol-view/changelog.gz", kSourceDir + "/packaging/changelog",
        true},
       {"kesdol-view", "share/doc/kesdol-view/copyright", kSourceDir + "/packaging/copyright"},

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ TEST(RunControlTest, AFailureEndsThroughTheErrorScreenWithItsReason) {
   std::erase(lf_only, '\r');
   const FailureCase cases[] = {
       {"no configuration", std::nullopt,
-       "kesdol: cannot open kesdol.cfg: No such file or directory\n"},
+       "kesdol: cannot open kesdol.cfg in \"FOLDER\": No such file or directory\n"},
       {"nine lines", nine_lines, "kesdol: kesdol.cfg ends after 9 of its 10 settings\n"},
       {"lines ending in LF alone", lf_only,
        "kesdol: kesdol.cfg ends after 1 of its 10 settings: its lines end with LF alone, and must "
@@ -156,7 +157,11 @@ TEST(RunControlTest, AFailureEndsThroughTheErrorScreenWithItsReason) {
     const testing::ProcessResult result = RunKesdol(scratch.path());
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.output, kErrorScreen);
-    EXPECT_EQ(result.errors, c.reason);
+    std::string reason = c.reason;
+    if (const std::size_t folder = reason.find("FOLDER"); folder != std::string::npos) {
+      reason.replace(folder, 6, std::filesystem::current_path().string());
+    }
+    EXPECT_EQ(result.errors, reason);
     EXPECT_EQ(ListDirectory(scratch.path()), before);
   }
 }
@@ -285,7 +290,11 @@ TEST(TerminalRunTest, OnlyTheExcludingPathShowsTheSortingMessage) {
   }
 }
 
-const std::string kNoConfiguration = "cannot open kesdol.cfg: No such file or directory";
+// A board whose kesdol.cfg holds nine settings, and the reason a run there fails with.
+void WriteNineSettings() {
+  WriteBytes("kesdol.cfg", "Board\r\nA\r\nB\r\nC\r\nD\r\nusers.dat\r\ntop.bbs\r\ntop.ans\r\nR\r\n");
+}
+const std::string kNineSettings = "kesdol.cfg ends after 9 of its 10 settings";
 
 // The error screen as the terminal shows it, the reason on the row under the error message, and
 // what the run handed back. With standard error on the terminal too, its line "kesdol: REASON"
@@ -317,16 +326,17 @@ void ExpectErrorScreen(const TerminalResult& result, const std::string& reason,
 }
 
 TEST(TerminalRunTest, AKeyPressedDuringThePauseEndsItAndStaysUnread) {
-  ScratchDir scratch;  // no kesdol.cfg
+  ScratchDir scratch;
+  WriteNineSettings();
   TerminalOptions options;
   // The key waits for the reason on the screen: the reason is drawn before the pause, which the
   // key then ends.
-  options.keys = {{milliseconds(1000), "k", kNoConfiguration}};
+  options.keys = {{milliseconds(1000), "k", kNineSettings}};
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
-  ExpectErrorScreen(result, kNoConfiguration, true);
+  ExpectErrorScreen(result, kNineSettings, true);
   // Not echoed: the key came while the pause listened, after the error screen was drawn.
-  EXPECT_EQ(result.output.find('k', result.output.rfind("directory")), std::string::npos)
+  EXPECT_EQ(result.output.find('k', result.output.rfind("settings")), std::string::npos)
       << "the key is not echoed";
   EXPECT_EQ(result.unread_input, 1);
   // The pause began before the key, at most a second before it (the key waits for a second from
@@ -543,7 +553,8 @@ TEST(TerminalRunTest, ThePresentationFollowsTheTerminalsKindAndSize) {
 // A failed run on a dumb terminal prints the error screen as text and the reason, and pauses:
 // the sysop is at the terminal, however it shows the screen. A key ends the pause.
 TEST(TerminalRunTest, OnADumbTerminalAFailureIsTextAndStillPauses) {
-  ScratchDir scratch;  // no kesdol.cfg
+  ScratchDir scratch;
+  WriteNineSettings();
   TerminalOptions options;
   options.environment = {{"TERM", "dumb"}};
   options.errors_on_terminal = false;
@@ -551,7 +562,7 @@ TEST(TerminalRunTest, OnADumbTerminalAFailureIsTextAndStillPauses) {
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.output, OnTerminal(kErrorScreen));
-  EXPECT_EQ(result.errors, "kesdol: " + kNoConfiguration + "\n");
+  EXPECT_EQ(result.errors, "kesdol: " + kNineSettings + "\n");
   EXPECT_EQ(result.unread_input, 1) << "the pause listened for the key";
   ASSERT_EQ(result.typed_at.size(), 1u);
   EXPECT_LT(result.elapsed - result.typed_at[0], milliseconds(2000)) << "the key ends the pause";
@@ -560,7 +571,7 @@ TEST(TerminalRunTest, OnADumbTerminalAFailureIsTextAndStillPauses) {
 
 // --- Arguments ---
 
-const std::string kUsageStart = "Usage: kesdol [--help | --version]\n";
+const std::string kUsageStart = "Usage: kesdol [-C DIR] [--check]\n";
 
 // The arguments only tell about kesdol: none does a run, touches a file or draws the console.
 TEST(ArgumentsTest, EachArgumentAnswersAndTouchesNothing) {
@@ -584,6 +595,21 @@ TEST(ArgumentsTest, EachArgumentAnswersAndTouchesNothing) {
       {{"--help", "extra"}, 2, "", true, "kesdol: unknown argument \"extra\"" + unknown_end},
       {{"-V", "-h"}, 2, "", true, "kesdol: unknown argument \"-h\"" + unknown_end},
       {{"x\x1b[2J"}, 2, "", true, "kesdol: unknown argument \"x?[2J\"" + unknown_end},
+      {{"--check", "--help"}, 2, "", true, "kesdol: unknown argument \"--help\"" + unknown_end},
+      {{"-C"}, 2, "", true, "kesdol: -C needs a folder" + unknown_end},
+      {{"--check", "--directory"}, 2, "", true, "kesdol: --directory needs a folder" + unknown_end},
+      {{"-C", "missing"},
+       2,
+       "",
+       true,
+       "kesdol: cannot enter \"missing\", the board's folder (-C): No such file or directory" +
+           unknown_end},
+      {{"-C", "users.dat"},
+       2,
+       "",
+       true,
+       "kesdol: cannot enter \"users.dat\", the board's folder (-C): Not a directory" +
+           unknown_end},
   };
   for (const ArgumentCase& c : cases) {
     SCOPED_TRACE("kesdol " + (c.arguments.empty() ? "" : c.arguments[0]) +

@@ -55,5 +55,22 @@ TEST(SampleConfigurationTest, RunsTheSampleBoardWithItsQuotedName) {
   EXPECT_EQ(AfterFirstLine(ansi), AfterFirstLine(ReadBytes(board / "topusers.ans")));
 }
 
+// The sample saved with LF line ends, as a sysop's editor may save it: its notes hold commas, so
+// ten values are found across its lines, and the run fails on the sixth; the reason ends with the
+// hint that its lines must end with CR LF.
+TEST(SampleConfigurationTest, SavedWithLineFeedsAloneItFailsWithTheHint) {
+  ScratchDir sample;
+  std::string configuration = ReadBytes(kSourceDir + "/docs/kesdol.cfg.example");
+  std::erase(configuration, '\r');
+  WriteBytes(sample / "kesdol.cfg", configuration);
+  WriteBytes(sample / "users.dat", ReadBytes(kSourceDir + "/examples/users.dat"));
+  const ProcessResult run = RunKesdol(sample.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(run.errors.starts_with("kesdol: cannot open \"")) << run.errors;
+  EXPECT_TRUE(
+      run.errors.ends_with("; kesdol.cfg's lines end with LF alone, and must end with CR LF\n"))
+      << run.errors;
+}
+
 }  // namespace
 }  // namespace kesdol

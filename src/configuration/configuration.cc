@@ -1,7 +1,10 @@
 #include "configuration/configuration.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "text/file_system.h"
 #include "text/run_error.h"
@@ -71,10 +74,26 @@ void RefuseByteOrderMark(InputFile& file) {
   }
 }
 
+// kesdol.cfg as the reason of its opening names it: a missing one with the folder it was looked
+// for in, which a scheduler that starts kesdol elsewhere makes another than the sysop thought.
+std::string ConfigurationName() {
+  if (IdentifyFile(kConfigurationFile)) return kConfigurationFile;
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  if (error) return kConfigurationFile;
+  return std::string(kConfigurationFile) + " in \"" + folder.string() + "\"";
+}
+
+// A setting's value as a note quotes it (appended, as in SettingPathName).
+std::string Quoted(const Text& value) {
+  std::string quoted("\"");
+  return quoted.append(value).append("\"");
+}
+
 }  // namespace
 
 Configuration ReadConfiguration() {
-  InputFile file = OpenRead(kConfigurationFile);
+  InputFile file = OpenRead(kConfigurationFile, ConfigurationName());
   if (RunsAsRoot()) RefuseWhatOthersMayWrite(file.Status());
   RefuseByteOrderMark(file);
   Configuration configuration;
@@ -94,8 +113,47 @@ Configuration ReadConfiguration() {
     }
     *settings[k] = file.ReadField();
   }
+  configuration.line_feed_alone = file.SawLineFeedAlone();
   file.CloseFile();
   return configuration;
+}
+
+std::vector<std::string> SettingNotes(const Configuration& configuration) {
+  std::vector<std::string> notes;
+  if (configuration.line_feed_alone) {
+    notes.push_back(std::string(kLineFeedHint) +
+                    ": the run read its ten values across the line ends");
+  }
+  if (!UsesRealNames(configuration) && !UsesAliases(configuration)) {
+    notes.push_back("line 9 of kesdol.cfg, the name source, is " +
+                    Quoted(configuration.name_source) +
+                    ", neither R (real names) nor A (aliases): every name in the bulletins is "
+                    "empty");
+  }
+  if (!IsEitherCase(configuration.include_all, 'Y') && !ExcludesNames(configuration)) {
+    notes.push_back("line 10 of kesdol.cfg is " + Quoted(configuration.include_all) +
+                    ", neither Y nor N: the bulletins rank every user, the four names of lines "
+                    "2 to 5 too");
+  }
+#ifndef _WIN32
+  const struct {
+    const Text* path;
+    const char* setting;
+    int line;
+    const char* done;
+  } paths[] = {{&configuration.user_file_path, "the user file", 6, "reads"},
+               {&configuration.mono_bulletin_path, "the MONO bulletin", 7, "writes"},
+               {&configuration.ansi_bulletin_path, "the ANSI bulletin", 8, "writes"}};
+  for (const auto& path : paths) {
+    if (path.path->find('\\') == std::string::npos) continue;
+    notes.push_back("line " + std::to_string(path.line) + " of kesdol.cfg, " + path.setting +
+                    ", is " + Quoted(*path.path) +
+                    ", whose backslash is part of a file's name here, not a folder's end: a "
+                    "run " +
+                    path.done + " the file of that whole name");
+  }
+#endif
+  return notes;
 }
 
 std::string UserFileName(std::string_view path) { return SettingPathName(path, "user file", 6); }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/text.h"
 
@@ -18,17 +19,32 @@ struct Configuration {
   Text ansi_bulletin_path;
   Text name_source;
   Text include_all;
+  // Whether a line ended with LF alone before the tenth value's end, as an editor of another
+  // system saves it: the values were then read across the line ends.
+  bool line_feed_alone = false;
 };
 
 inline constexpr const char* kConfigurationFile = "kesdol.cfg";
 
 // Reads the ten settings of "kesdol.cfg" in the current directory as ten successive fields.
-// A missing file or one with fewer than ten values is a RunError; for a file whose lines end with
-// LF alone, the reason says that they must end with CR LF. So is a file that begins with the
-// byte-order mark of UTF-8 or UTF-16, its reason naming the encoding and how to save the file as
-// code page 437, and, for a run as root, one that another account owns or that its group or
-// others may write, its reason saying how to go on.
+// A missing file (the reason naming the directory) or one with fewer than ten values is a
+// RunError; for a file whose lines end with LF alone, the reason says they must end with CR LF.
+// So is a file that begins with the byte-order mark of UTF-8 or UTF-16, its reason naming the
+// encoding and how to save the file as code page 437, and, for a run as root, one that another
+// account owns or that its group or others may write, its reason saying how to go on.
 Configuration ReadConfiguration();
+
+// What a reason ends with, after a colon or a semicolon, when kesdol.cfg's lines end with LF
+// alone.
+inline constexpr const char* kLineFeedHint =
+    "kesdol.cfg's lines end with LF alone, and must end with CR LF";
+
+// The notes a run that succeeds leaves on standard error, a line each without its line end: for a
+// setting it took that most likely does not say what the sysop meant (a name source neither R nor
+// A, a setting 10 neither Y nor N, a path holding a backslash on POSIX, where it is part of a
+// name, and lines ending with LF alone), naming the setting, its line, the value and what the run
+// did with it.
+std::vector<std::string> SettingNotes(const Configuration& configuration);
 
 // How a reason names the path of setting 6, 7 or 8: quoted, so that an empty path shows as "",
 // and with the setting it came from, as in

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,10 +114,16 @@ TEST(ReadConfigurationTest, ReadsTenFieldsAsTheyStand) {
   }
 }
 
-TEST(ReadConfigurationTest, AMissingFileIsAnErrorNamingIt) {
+// A missing one with the folder it was looked for in; one that cannot be read by its name alone.
+TEST(ReadConfigurationTest, AMissingFileIsAnErrorNamingItAndItsFolder) {
   ScratchDir scratch;
   EXPECT_THAT([] { ReadConfiguration(); },
-              ThrowsMessage<RunError>(StrEq("cannot open kesdol.cfg: No such file or directory")));
+              ThrowsMessage<RunError>(StrEq("cannot open kesdol.cfg in \"" +
+                                            std::filesystem::current_path().string() +
+                                            "\": No such file or directory")));
+  std::filesystem::create_directory("kesdol.cfg");
+  EXPECT_THAT([] { ReadConfiguration(); },
+              ThrowsMessage<RunError>(StrEq("cannot read kesdol.cfg: Is a directory")));
 }
 
 TEST(ReadConfigurationTest, AShortFileIsAnErrorSayingHowManySettingsItHolds) {

@@ -30,6 +30,15 @@ Text DisplayName(const UserTextField& field, const char* kind, int number,
   return MaskControlBytes(std::string_view(field.data(), end - field.begin()));
 }
 
+// The name record `number` is listed under, by the configuration's name source: empty for a
+// source that names neither field.
+Text ListedName(const Configuration& configuration, const UserRecord& record, int number,
+                const std::string& file_name) {
+  if (UsesRealNames(configuration)) return DisplayName(record.name, "name", number, file_name);
+  if (UsesAliases(configuration)) return DisplayName(record.alias, "alias", number, file_name);
+  return Text();
+}
+
 // The percentage shown for record `number` of `records`: 100 at the last one.
 std::int32_t ProgressFigure(int number, int records) {
   return RoundToInteger(static_cast<long double>(number) / records * 100, IntegerWidth::k16);
@@ -54,12 +63,7 @@ void ExtractionPass(const Configuration& configuration, UserFile& user_file, Use
     OutputFile messages = CreateWorkFile(ColumnFile(Category::kMessages));
     for (int i = 1; i <= records; ++i) {
       const UserRecord record = user_file.ReadUserRecord(i);
-      if (UsesRealNames(configuration)) {
-        tables.display_names[i] = DisplayName(record.name, "name", i, user_file.name());
-      }
-      if (UsesAliases(configuration)) {
-        tables.display_names[i] = DisplayName(record.alias, "alias", i, user_file.name());
-      }
+      tables.display_names[i] = ListedName(configuration, record, i, user_file.name());
       names.WriteDataLine(tables.display_names[i]);
       calls.WriteDataLine(record.calls);
       uploads.WriteDataLine(record.uploads);
@@ -68,6 +72,13 @@ void ExtractionPass(const Configuration& configuration, UserFile& user_file, Use
       progress(ProgressFigure(i, records));
     }
     for (OutputFile* file : {&names, &calls, &uploads, &downloads, &messages}) file->CloseFile();
+  }
+  user_file.CloseUserFile();
+}
+
+void CheckUserRecords(const Configuration& configuration, UserFile& user_file, int records) {
+  for (int i = 1; i <= records; ++i) {
+    ListedName(configuration, user_file.ReadUserRecord(i), i, user_file.name());
   }
   user_file.CloseUserFile();
 }

@@ -20,6 +20,10 @@ using ExtractionProgress = std::function<void(std::int32_t percent)>;
 void ExtractionPass(const Configuration& configuration, UserFile& user_file, UserTables& tables,
                     const ExtractionProgress& progress);
 
+// Reads records 1 to `records` of the user file as the pass reads them, raising the RunErrors it
+// would, but writes nothing; closes the user file at its end.
+void CheckUserRecords(const Configuration& configuration, UserFile& user_file, int records);
+
 }  // namespace kesdol
 
 #endif  // KESDOL_EXTRACT_EXTRACTION_PASS_H_

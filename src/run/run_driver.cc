@@ -1,10 +1,13 @@
 #include "run/run_driver.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "bulletins/ansi_bulletin.h"
 #include "bulletins/bulletin_paths.h"
@@ -25,6 +28,7 @@
 #include "run/run_lock.h"
 #include "run/work_files.h"
 #include "text/descriptor.h"
+#include "text/replacement.h"
 #include "text/run_error.h"
 #include "text/text.h"
 
@@ -51,12 +55,13 @@ void ShowNameSource(Console& console, const Configuration& configuration) {
   }
 }
 
-// The run's phases in order; each hands the next its work files and tables.
-void RunSequence(Console& console, RunLock& lock) {
+// The run's phases in order; each hands the next its work files and tables. The settings, once
+// read, stay with the caller, for the notes of a run that succeeds and the hint of one that fails.
+void RunSequence(Console& console, RunLock& lock, std::optional<Configuration>& read) {
   console.Clear();
   ShowBanner(console);
   lock.Take();
-  const Configuration configuration = ReadConfiguration();
+  const Configuration& configuration = read.emplace(ReadConfiguration());
   ShowNameSource(console, configuration);
   CheckUserFilePath(configuration.user_file_path);
   UserTables tables;
@@ -124,6 +129,59 @@ void ShowErrorExit(Console& console, const std::string& reason) {
   if (IsTerminal(StandardOutput())) PauseForKey(std::chrono::seconds(4));
 }
 
+// The reason of a failed run, with the hint that kesdol.cfg's lines end with LF alone when they
+// did: read across them, its values may name files the sysop never meant.
+std::string WithLineFeedHint(std::string reason, const std::optional<Configuration>& read) {
+  if (read && read->line_feed_alone) reason.append("; ").append(kLineFeedHint);
+  return reason;
+}
+
+void WriteNotes(const std::vector<std::string>& notes) {
+  std::string lines;
+  for (const std::string& note : notes) {
+    lines.append("kesdol: note: ").append(MaskReasonControls(note)).append("\n");
+  }
+  WriteAll(StandardError(), lines);
+}
+
+// What the check prints: the settings as read, the user file's records, and where each bulletin
+// would go.
+std::string CheckReport(const Configuration& configuration, int records) {
+  const auto line = [](const std::string& number, const char* what, const Text& value) {
+    std::string text = number;
+    text.resize(4, ' ');
+    text.append(what).resize(24, ' ');
+    return text.append("\"").append(MaskReasonControls(value)).append("\"\n");
+  };
+  std::string report = "kesdol.cfg:\n";
+  report += line("1", "board name", configuration.board_name);
+  for (int k = 0; k < 4; ++k) {
+    report += line(std::to_string(k + 2), "excluded name", configuration.excluded_names[k]);
+  }
+  report += line("6", "user file", configuration.user_file_path);
+  report += line("7", "MONO bulletin", configuration.mono_bulletin_path);
+  report += line("8", "ANSI bulletin", configuration.ansi_bulletin_path);
+  report += line("9", "name source", configuration.name_source);
+  report += line("10", "rank excluded names", configuration.include_all);
+  const char* listed = UsesRealNames(configuration) ? "their real names"
+                       : UsesAliases(configuration) ? "their aliases"
+                                                    : "an empty name";
+  report += "The user file holds " + std::to_string(records) + " records, listed by " + listed +
+            (ExcludesNames(configuration) ? ", the names of lines 2 to 5 left out.\n"
+                                          : ", every user ranked.\n");
+  for (const auto& [bulletin, path, name] :
+       {std::tuple{"MONO", &configuration.mono_bulletin_path,
+                   MonoBulletinName(configuration.mono_bulletin_path)},
+        std::tuple{"ANSI", &configuration.ansi_bulletin_path,
+                   AnsiBulletinName(configuration.ansi_bulletin_path)}}) {
+    const ReplacementPlan plan = PlanReplacement(name, *path);
+    report.append("The ").append(bulletin).append(" bulletin \"");
+    report.append(MaskReasonControls(plan.target));
+    report.append("\" would be ").append(plan.how).append(".\n");
+  }
+  return report;
+}
+
 }  // namespace
 
 int RunProgram() {
@@ -131,16 +189,47 @@ int RunProgram() {
   HandleSignals(console.DrawsLive());
   // Held to the very end, through the error exit too.
   RunLock lock;
+  std::optional<Configuration> configuration;
   try {
-    RunSequence(console, lock);
+    RunSequence(console, lock, configuration);
   } catch (const RunError& error) {
-    ShowErrorExit(console, error.what());
+    ShowErrorExit(console, WithLineFeedHint(error.what(), configuration));
     return 1;
   } catch (const std::bad_alloc&) {
     ShowErrorExit(console, "out of memory");
     return 1;
   }
   console.Finish();
+  // Below the final screen on a terminal; in the mail of a cron job.
+  WriteNotes(SettingNotes(*configuration));
+  return 0;
+}
+
+int CheckProgram() {
+  RunLock lock;
+  std::optional<Configuration> configuration;
+  std::string report;
+  try {
+    lock.Take();
+    const Configuration& read = configuration.emplace(ReadConfiguration());
+    CheckUserFilePath(read.user_file_path);
+    UserTables tables;
+    UserFile user_file = OpenUserFile(read.user_file_path, tables);
+    const int records = static_cast<int>(std::floor(tables.record_count));
+    CheckUserRecords(read, user_file, records);
+    CheckBulletinPaths(read);
+    report = CheckReport(read, records);
+  } catch (const RunError& error) {
+    std::string line = "kesdol: ";
+    line.append(MaskReasonControls(WithLineFeedHint(error.what(), configuration))).append("\n");
+    WriteAll(StandardError(), line);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    WriteAll(StandardError(), "kesdol: out of memory\n");
+    return 1;
+  }
+  WriteAll(StandardOutput(), report);
+  WriteNotes(SettingNotes(*configuration));
   return 0;
 }
 

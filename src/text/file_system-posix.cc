@@ -76,6 +76,11 @@ std::optional<FileIdentity> IdentifyFile(std::string_view path) {
                       static_cast<std::uint64_t>(status.st_ino)};
 }
 
+void ChangeDirectory(std::string_view path, std::string_view name) {
+  const Descriptor directory = OpenFile(path, Opening::kRead, "cannot enter", name);
+  if (::fchdir(directory.get()) != 0) ThrowSystemError("cannot enter", name);
+}
+
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool SyncFile(const Descriptor& file) { return ::fsync(file.get()) == 0; }

@@ -191,6 +191,18 @@ std::string_view DirectoryPart(std::string_view path) {
   return end == std::string_view::npos ? std::string_view() : path.substr(0, end + 1);
 }
 
+void ChangeDirectory(std::string_view path, std::string_view name) {
+  const std::wstring wide = WidePath(path);
+  if (const int error = WindowsNameError(wide); error != 0) {
+    errno = error;
+    ThrowSystemError("cannot enter", name);
+  }
+  if (!::SetCurrentDirectoryW(wide.c_str())) {
+    SetErrnoFromLastError();
+    ThrowSystemError("cannot enter", name);
+  }
+}
+
 bool RemoveFile(const std::string& path) {
   // Such a name is left alone, as a link to follow would be.
   if (LeadsElsewhere(path)) {

@@ -63,6 +63,10 @@ struct FileIdentity {
 // The identity of the file at `path`, or none when there is no file to be found there.
 std::optional<FileIdentity> IdentifyFile(std::string_view path);
 
+// Makes the directory at `path` the current one, found as OpenFile finds a path to read. A
+// failure is a RunError "cannot enter NAME: ...".
+void ChangeDirectory(std::string_view path, std::string_view name);
+
 // Removes what stands at `path`, a link itself rather than what it names; false, with errno set
 // (EISDIR for a directory), when it cannot. Safe in a signal handler on POSIX.
 bool RemoveFile(const std::string& path);

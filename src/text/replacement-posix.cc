@@ -50,24 +50,88 @@ void RemoveLeftovers(const Descriptor& directory) {
   ::closedir(entries);
 }
 
+// What stands at a replacement's target, found as a replacement finds it.
+struct Target {
+  enum Kind { kStream, kDevice, kNew, kFile } kind;
+  PathEnd end;
+  struct stat status;  // what stands there, for kFile and kDevice
+};
+
+// Finds what `path` leads to and refuses what a replacement never writes: a block device, a
+// directory, anything else that is no regular file, a character device or a FIFO, and a regular
+// file that the run may not write.
+Target FindTarget(std::string_view path, const std::string& name) {
+  Target target{Target::kNew, ResolvePath(path, "cannot create", name), {}};
+  if (target.end.stream) {
+    target.kind = Target::kStream;
+    return target;
+  }
+  if (!target.end.found) return target;
+  const struct stat& status = target.status;
+  if (::fstat(target.end.found.get(), &target.status) != 0) ThrowSystemError("cannot create", name);
+  if (S_ISBLK(status.st_mode)) {
+    throw RunError("cannot write " + name + ": it is a block device, which is never written");
+  }
+  if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
+    target.kind = Target::kDevice;
+    return target;
+  }
+  if (S_ISDIR(status.st_mode)) errno = EISDIR;
+  if (!S_ISREG(status.st_mode)) ThrowSystemError("cannot create", name);
+  // Renaming would get past a target the sysop made read-only; refuse it as writing it would be.
+  if (::faccessat(target.end.directory.get(), target.end.name.c_str(), W_OK, 0) != 0) {
+    ThrowSystemError("cannot create", name);
+  }
+  target.kind = Target::kFile;
+  return target;
+}
+
+// The reason of a folder that does not let the run make the temporary file that replaces `name`.
+[[noreturn]] void RefuseFolder(const std::string& name, const std::string& folder) {
+  throw RunError("cannot replace " + name + ": a file is replaced whole through a new file " +
+                 "beside it, and " + FolderName(folder) + " does not let " + RunAccount() +
+                 " make one (" + std::strerror(errno) + ")");
+}
+
 }  // namespace
+
+ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
+  const std::string named(name);
+  const Target target = FindTarget(path, named);
+  const std::string found = target.end.folder + target.end.name;
+  switch (target.kind) {
+    case Target::kStream:
+      return {std::string(path), "written after what the program's own output holds"};
+    case Target::kDevice:
+      if (::faccessat(target.end.directory.get(), target.end.name.c_str(), W_OK, 0) != 0) {
+        ThrowSystemError("cannot create", named);
+      }
+      return {found, "written directly, a device or a FIFO"};
+    case Target::kNew:
+    case Target::kFile:
+      break;
+  }
+  if (::faccessat(target.end.directory.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    if (target.kind == Target::kFile && (errno == EACCES || errno == EPERM)) {
+      RefuseFolder(named, target.end.folder);
+    }
+    ThrowSystemError("cannot create", named);
+  }
+  return {found, target.kind == Target::kFile ? "replaced whole" : "made"};
+}
 
 Replacement::Replacement(std::string_view name, std::string_view path, Leftovers leftovers)
     : name_(name) {
-  PathEnd end = ResolvePath(path, "cannot create", name_);
-  if (end.stream) {
+  Target found = FindTarget(path, name_);
+  PathEnd& end = found.end;
+  const struct stat& status = found.status;
+  if (found.kind == Target::kStream) {
     // A log that standard output appends to, or a pipe: the bulletin follows what it holds.
     file_ = std::move(end.stream);
     direct_ = true;
     return;
   }
-  const Descriptor old = std::move(end.found);
-  struct stat status;
-  if (old && ::fstat(old.get(), &status) != 0) ThrowSystemError("cannot create", name_);
-  if (old && S_ISBLK(status.st_mode)) {
-    throw RunError("cannot write " + name_ + ": it is a block device, which is never written");
-  }
-  if (old && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) {
+  if (found.kind == Target::kDevice) {
     // Opened without waiting for a FIFO's reader and left so: a device that takes nothing makes
     // the writes fail in time (WriteSome) instead of holding the run.
     file_ = Descriptor(::openat(end.directory.get(), end.name.c_str(),
@@ -76,12 +140,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     direct_ = true;
     return;
   }
-  if (old && S_ISDIR(status.st_mode)) errno = EISDIR;
-  if (old && !S_ISREG(status.st_mode)) ThrowSystemError("cannot create", name_);
-  // Renaming would get past a target the sysop made read-only; refuse it as writing it would be.
-  if (old && ::faccessat(end.directory.get(), end.name.c_str(), W_OK, 0) != 0) {
-    ThrowSystemError("cannot create", name_);
-  }
+  const Descriptor old = std::move(end.found);
 
   target_ = std::move(end.name);
   // Opened for reading, as listing and syncing its entries need.
@@ -102,11 +161,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     }
     if (!file_) {
       if (errno == EEXIST && tries < kMostTries) continue;
-      if (old && (errno == EACCES || errno == EPERM)) {
-        throw RunError("cannot replace " + name_ + ": a file is replaced whole through a new " +
-                       "file beside it, and " + FolderName(end.folder) + " does not let " +
-                       RunAccount() + " make one (" + std::strerror(errno) + ")");
-      }
+      if (old && (errno == EACCES || errno == EPERM)) RefuseFolder(name_, end.folder);
       ThrowSystemError("cannot create", name_);
     }
     // Locked while it exists, so that another run's clearing of leftovers passes over it. A

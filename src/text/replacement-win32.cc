@@ -116,6 +116,27 @@ std::uint32_t TemporaryNameSeed() {
   return seed;
 }
 
+ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
+  const std::string named(name);
+  std::string target = FinalTarget(path, named);
+  const FileKind kind = StatusAt(target).kind;
+  if (kind != FileKind::kNone && kind != FileKind::kRegular) {
+    return {std::move(target), "written directly, a device"};
+  }
+  const DWORD attributes = ::GetFileAttributesW(WidePath(target).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    errno = EACCES;
+    ThrowSystemError("cannot create", named);
+  }
+  const std::string_view directory = DirectoryPart(target);
+  if (StatusAt(directory.empty() ? std::string_view(".") : directory).kind !=
+      FileKind::kDirectory) {
+    errno = ENOENT;
+    ThrowSystemError("cannot create", named);
+  }
+  return {std::move(target), kind == FileKind::kRegular ? "replaced whole" : "made"};
+}
+
 Replacement::Replacement(std::string_view name, std::string_view path, Leftovers leftovers)
     : name_(name), target_(FinalTarget(path, name)) {
   const FileKind kind = StatusAt(target_).kind;

@@ -27,6 +27,15 @@ std::uint32_t TemporaryNameSeed();
 // has the first clear it, which keeps its time linear in the number of files.
 enum class Leftovers { kRemove, kLeave };
 
+// What a replacement of `path` would write and how: found and refused as a Replacement finds and
+// refuses it, with the folder that would hold a new file checked for letting the run make one
+// (on Windows, for being a folder), but nothing made or removed.
+struct ReplacementPlan {
+  std::string target;  // the file written, as its path leads to it
+  const char* how;     // "replaced whole", "made", or how it is written directly
+};
+ReplacementPlan PlanReplacement(std::string_view name, std::string_view path);
+
 class Replacement {
  public:
   // Finds what `path` leads to (on POSIX following only the links of root or the run's own

@@ -150,13 +150,13 @@ void InputFile::ReadLine(Text& line) {
   Take<Reading::kLine>(line, 0, "a line of ");
 }
 
-InputFile OpenRead(std::string_view path) {
-  Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", path);
+InputFile OpenRead(std::string_view path, std::string_view name) {
+  Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", name);
   if (StatusOf(descriptor).kind == FileKind::kDirectory) {
     errno = EISDIR;
-    ThrowSystemError("cannot read", path);
+    ThrowSystemError("cannot read", name);
   }
-  return InputFile(std::move(descriptor), std::string(path));
+  return InputFile(std::move(descriptor), std::string(name));
 }
 
 OutputFile::OutputFile(Descriptor descriptor, std::string path)

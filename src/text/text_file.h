@@ -45,7 +45,7 @@ class InputFile {
   bool SawLineFeedAlone() const { return saw_line_feed_alone_; }
 
  private:
-  friend InputFile OpenRead(std::string_view path);
+  friend InputFile OpenRead(std::string_view path, std::string_view name);
   friend InputFile OpenWorkFile(std::string_view path);
   InputFile(Descriptor descriptor, std::string path);
 
@@ -130,8 +130,10 @@ class OutputFile {
   std::size_t buffered_ = 0;
 };
 
-// Opens an existing file for reading; a missing or unreadable file is a RunError.
-InputFile OpenRead(std::string_view path);
+// Opens an existing file for reading; a missing or unreadable file is a RunError naming it as
+// `name`, or by its path.
+InputFile OpenRead(std::string_view path, std::string_view name);
+inline InputFile OpenRead(std::string_view path) { return OpenRead(path, path); }
 // Creates a file, or replaces an existing one, for writing from its first byte.
 OutputFile OpenWrite(std::string_view path);
 // The same, its reasons naming the file `name` ("\"topusers.bbs\", the MONO bulletin ...").
