@@ -26,10 +26,12 @@ namespace {
 
 using std::chrono::milliseconds;
 using testing::ConfigurationFile;
+using testing::KesdolBinary;
 using testing::ListDirectory;
 using testing::ReadBytes;
 using testing::RunKesdol;
 using testing::RunKesdolOnTerminal;
+using testing::RunOnTerminal;
 using testing::RunOptions;
 using testing::ScratchDir;
 using testing::TerminalOptions;
@@ -348,8 +350,19 @@ TEST(TerminalRunTest, ALongReasonWrapsAtBlanksWithinRowsFourteenToTwentyTwo) {
     for (int i = 0; i < directories; ++i) word += "d/";
     return word + "users.dat\",";
   };
-  const std::string long_word = quoted(40);  // 100 bytes
-  const std::string longest_word = quoted(400);
+  // The first `count` rows of a word broken at the screen's edge.
+  const auto broken = [](const std::string& word, int count) {
+    std::vector<std::string> rows = {"cannot open"};
+    for (int i = 0; i < count; ++i) rows.push_back(word.substr(80 * i, 80));
+    return rows;
+  };
+  const std::string long_word = quoted(40);        // 100 bytes
+  const std::string nine_rows_word = quoted(274);  // 568 bytes: 7 rows and 8 bytes
+  const std::string longest_word = quoted(400);    // 820 bytes
+  std::vector<std::string> nine_rows = broken(nine_rows_word, 7);
+  nine_rows.push_back(nine_rows_word.substr(560) + tail);
+  std::vector<std::string> cut_rows = broken(longest_word, 7);
+  cut_rows.push_back(longest_word.substr(560, 77) + "...");
   struct LongReasonCase {
     const char* what;
     std::string user_file_path;
@@ -371,14 +384,10 @@ TEST(TerminalRunTest, ALongReasonWrapsAtBlanksWithinRowsFourteenToTwentyTwo) {
         "directory"},
        25,
        true},
-      {"cut at row 22, on an 80 x 23 terminal",
-       longest_word.substr(1, longest_word.size() - 3),
-       {"cannot open", longest_word.substr(0, 80), longest_word.substr(80, 80),
-        longest_word.substr(160, 80), longest_word.substr(240, 80), longest_word.substr(320, 80),
-        longest_word.substr(400, 80), longest_word.substr(480, 80),
-        longest_word.substr(560, 77) + "..."},
-       23,
-       false},
+      {"rows 14 to 22 whole, on an 80 x 23 terminal",
+       nine_rows_word.substr(1, nine_rows_word.size() - 3), nine_rows, 23, true},
+      {"cut at row 22, on an 80 x 23 terminal", longest_word.substr(1, longest_word.size() - 3),
+       cut_rows, 23, false},
   };
   for (const LongReasonCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -441,9 +450,8 @@ TEST(TerminalRunTest, StandardErrorInAFileStillGetsTheReason) {
   ScratchDir scratch;  // no kesdol.cfg
   TerminalOptions options;
   options.keys = {{milliseconds(1000), "k", "directory"}};
-  const TerminalResult result =
-      testing::RunOnTerminal("/bin/sh", {"-c", "exec \"$0\" 2>kesdol.log", testing::KesdolBinary()},
-                             scratch.path(), options);
+  const TerminalResult result = RunOnTerminal(
+      "/bin/sh", {"-c", "exec \"$0\" 2>kesdol.log", KesdolBinary()}, scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
   ExpectErrorScreen(result, kNoConfiguration, true);
   EXPECT_EQ(ReadBytes("kesdol.log"), "kesdol: " + kNoConfiguration + "\n");
