@@ -27,10 +27,12 @@ namespace {
 
 using std::chrono::milliseconds;
 using testing::ConfigurationFile;
+using testing::KesdolBinary;
 using testing::ListDirectory;
 using testing::ReadBytes;
 using testing::RunKesdol;
 using testing::RunKesdolOnTerminal;
+using testing::RunOnTerminal;
 using testing::RunOptions;
 using testing::ScratchDir;
 using testing::TerminalOptions;
@@ -297,15 +299,14 @@ void WriteNineSettings() {
 const std::string kNineSettings = "kesdol.cfg ends after 9 of its 10 settings";
 
 // The error screen as the terminal shows it, the reason on the row under the error message, and
-// what the run handed back. With standard error on the terminal too, its line "kesdol: REASON"
-// follows on the next row.
+// what the run handed back. Standard error on the same terminal adds nothing: the reason stands
+// there once. Captured on its own, standard error has the line "kesdol: REASON".
 void ExpectErrorScreen(const TerminalResult& result, const std::string& reason,
                        bool errors_on_terminal) {
   VirtualTerminal terminal;
   terminal.Feed(result.output);
-  const int last_row = errors_on_terminal ? 15 : 14;
   for (int row = 1; row <= 25; ++row) {
-    if (row >= 13 && row <= last_row) continue;
+    if (row == 13 || row == 14) continue;
     EXPECT_EQ(terminal.RowText(row), "") << "row " << row;
   }
   EXPECT_EQ(terminal.RowText(13), Row(kErrorMessage) + " " + std::string(kExitingMessage.text));
@@ -315,12 +316,12 @@ void ExpectErrorScreen(const TerminalResult& result, const std::string& reason,
   EXPECT_EQ(terminal.RowText(14), Row(kReasonMessage, reason));
   EXPECT_EQ(terminal.Foreground(14, 19), 7);
   if (errors_on_terminal) {
-    EXPECT_EQ(terminal.RowText(15), "kesdol: " + reason);
+    EXPECT_EQ(result.output.find("kesdol: "), std::string::npos) << "the reason a second time";
   } else {
     EXPECT_EQ(result.errors, "kesdol: " + reason + "\n");
   }
   EXPECT_TRUE(terminal.AttributesReset());
-  EXPECT_EQ(terminal.cursor_row(), last_row + 1);
+  EXPECT_EQ(terminal.cursor_row(), 15);
   EXPECT_EQ(terminal.cursor_column(), 1);
   EXPECT_TRUE(ModeRestored(result.final_mode));
 }
@@ -329,9 +330,9 @@ TEST(TerminalRunTest, AKeyPressedDuringThePauseEndsItAndStaysUnread) {
   ScratchDir scratch;
   WriteNineSettings();
   TerminalOptions options;
-  // The key waits for the reason on the screen: the reason is drawn before the pause, which the
-  // key then ends.
-  options.keys = {{milliseconds(1000), "k", kNineSettings}};
+  // The key waits for the end of the reason on the screen: the reason is drawn before the pause,
+  // which the key then ends.
+  options.keys = {{milliseconds(1000), "k", "settings"}};
   const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
   ExpectErrorScreen(result, kNineSettings, true);
@@ -346,55 +347,125 @@ TEST(TerminalRunTest, AKeyPressedDuringThePauseEndsItAndStaysUnread) {
   EXPECT_LT(result.elapsed - result.typed_at[0], milliseconds(2000)) << "the key ends the pause";
 }
 
-// A reason longer than the row from column 19 starts at column 1 and wraps at the screen's edge;
-// one longer than rows 14 to 22 hold is cut there with "...". Standard error has it whole.
-TEST(TerminalRunTest, ALongReasonWrapsWithinRowsFourteenToTwentyTwo) {
+// A reason longer than the row from column 19 starts at column 1 and wraps at blanks; a word
+// longer than a row (a long path) starts a row and is broken at the screen's edge, and a reason
+// longer than rows 14 to 22 hold is cut there with "...". A terminal of 80 x 23 or 80 x 24 shows
+// it as one of 80 x 25 does. Drawn whole, it stands once on a terminal that is standard error
+// too; cut, standard error has it whole.
+TEST(TerminalRunTest, ALongReasonWrapsAtBlanksWithinRowsFourteenToTwentyTwo) {
+  const std::string tail = " the user file (line 6 of kesdol.cfg): No such file or directory";
+  // The quoted path of each reason with its comma: one word.
+  const auto quoted = [](int directories) {
+    std::string word = "\"nowhere/";
+    for (int i = 0; i < directories; ++i) word += "d/";
+    return word + "users.dat\",";
+  };
+  // The first `count` rows of a word broken at the screen's edge.
+  const auto broken = [](const std::string& word, int count) {
+    std::vector<std::string> rows = {"cannot open"};
+    for (int i = 0; i < count; ++i) rows.push_back(word.substr(80 * i, 80));
+    return rows;
+  };
+  const std::string long_word = quoted(40);        // 100 bytes
+  const std::string nine_rows_word = quoted(274);  // 568 bytes: 7 rows and 8 bytes
+  const std::string longest_word = quoted(400);    // 820 bytes
+  std::vector<std::string> nine_rows = broken(nine_rows_word, 7);
+  nine_rows.push_back(nine_rows_word.substr(560) + tail);
+  std::vector<std::string> cut_rows = broken(longest_word, 7);
+  cut_rows.push_back(longest_word.substr(560, 77) + "...");
   struct LongReasonCase {
     const char* what;
-    int directories;  // "nowhere/d/d/.../users.dat": a path of about twice as many bytes
-    int last_row;
-    std::string shown_end;  // the end of the reason as the screen shows it
+    std::string user_file_path;
+    std::vector<std::string> rows;  // from row 14 on
+    int terminal_rows;
+    bool errors_on_terminal;
   };
   const LongReasonCase cases[] = {
-      {"two rows", 20, 15, "directory"},
-      {"nine rows", 300, 22, "directory"},
-      {"cut at row 22", 400, 22, "..."},
+      {"two rows, on an 80 x 24 terminal",
+       "nowhere/the board's users.dat",
+       {"cannot open \"nowhere/the board's users.dat\", the user file (line 6 of",
+        "kesdol.cfg): No such file or directory"},
+       24,
+       true},
+      {"a path longer than a row",
+       long_word.substr(1, long_word.size() - 3),
+       {"cannot open", long_word.substr(0, 80),
+        long_word.substr(80) + " the user file (line 6 of kesdol.cfg): No such file or",
+        "directory"},
+       25,
+       true},
+      {"rows 14 to 22 whole, on an 80 x 23 terminal",
+       nine_rows_word.substr(1, nine_rows_word.size() - 3), nine_rows, 23, true},
+      {"cut at row 22, on an 80 x 23 terminal", longest_word.substr(1, longest_word.size() - 3),
+       cut_rows, 23, false},
   };
   for (const LongReasonCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir scratch;
     ConfigurationFile configuration;
-    configuration.user_file_path = "nowhere/";
-    for (int i = 0; i < c.directories; ++i) configuration.user_file_path += "d/";
-    configuration.user_file_path += "users.dat";
+    configuration.user_file_path = c.user_file_path;
     configuration.WriteTo(scratch.path());
-    const std::string reason =
-        "cannot open \"" + configuration.user_file_path +
-        "\", the user file (line 6 of kesdol.cfg): No such file or directory";
+    const std::string reason = "cannot open \"" + c.user_file_path + "\"," + tail;
     TerminalOptions options;
-    options.errors_on_terminal = false;
-    // The key ends the pause, a second after the start and once the reason is drawn.
-    options.keys = {{milliseconds(1000), "k", c.shown_end}};
+    options.rows = c.terminal_rows;
+    options.errors_on_terminal = c.errors_on_terminal;
+    // The key ends the pause, a second after the start and once the reason's end is drawn (its
+    // blanks are not sent, on cells already blank).
+    options.keys = {{milliseconds(1000), "k", c.rows.back().substr(c.rows.back().size() - 3)}};
     const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.errors, "kesdol: " + reason + "\n");
-    VirtualTerminal terminal;
-    terminal.Feed(result.output);
-    std::string shown;
-    for (int row = 14; row <= c.last_row; ++row) shown += terminal.TextAt(row, 1, 80);
-    shown.erase(shown.find_last_not_of(' ') + 1);
-    if (reason.size() <= 720) {
-      EXPECT_EQ(shown, reason);
+    if (c.errors_on_terminal) {
+      EXPECT_EQ(result.output.find("kesdol: "), std::string::npos) << "the reason a second time";
     } else {
-      EXPECT_EQ(shown, reason.substr(0, 717) + "...");
+      EXPECT_EQ(result.errors, "kesdol: " + reason + "\n");
     }
-    for (int row = c.last_row + 1; row <= 25; ++row) {
+    VirtualTerminal terminal(c.terminal_rows, 80);
+    terminal.Feed(result.output);
+    EXPECT_EQ(terminal.RowText(13), Row(kErrorMessage) + " " + std::string(kExitingMessage.text));
+    const int last_row = 13 + static_cast<int>(c.rows.size());
+    for (int row = 14; row <= last_row; ++row) {
+      EXPECT_EQ(terminal.RowText(row), c.rows[row - 14]) << "row " << row;
+    }
+    for (int row = last_row + 1; row <= c.terminal_rows; ++row) {
       EXPECT_EQ(terminal.RowText(row), "") << "row " << row;
     }
-    EXPECT_EQ(terminal.RowText(13), Row(kErrorMessage) + " " + std::string(kExitingMessage.text));
-    EXPECT_EQ(terminal.cursor_row(), c.last_row + 1);
+    EXPECT_EQ(terminal.cursor_row(), last_row + 1);
     EXPECT_EQ(terminal.cursor_column(), 1);
   }
+}
+
+// A cut reason follows the screen whole on a terminal that is standard error too.
+TEST(TerminalRunTest, AReasonCutOnTheScreenFollowsItWhole) {
+  ScratchDir scratch;
+  ConfigurationFile configuration;
+  configuration.user_file_path = "nowhere/";
+  for (int i = 0; i < 400; ++i) configuration.user_file_path += "d/";
+  configuration.WriteTo(scratch.path());
+  TerminalOptions options;
+  options.keys = {{milliseconds(1000), "k", "directory"}};
+  const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+  EXPECT_EQ(result.exit_status, 1);
+  const std::size_t cut = result.output.find("...");
+  ASSERT_NE(cut, std::string::npos) << "the reason cut on the screen";
+  EXPECT_NE(result.output.find("kesdol: cannot open \"" + configuration.user_file_path +
+                                   "\", the user file (line 6 of kesdol.cfg): No such file or "
+                                   "directory\r\n",
+                               cut),
+            std::string::npos);
+}
+
+// Standard error redirected to a file, with the screen on the terminal: the file gets the reason,
+// and the screen shows it once.
+TEST(TerminalRunTest, StandardErrorInAFileStillGetsTheReason) {
+  ScratchDir scratch;
+  WriteNineSettings();
+  TerminalOptions options;
+  options.keys = {{milliseconds(1000), "k", "settings"}};
+  const TerminalResult result = RunOnTerminal(
+      "/bin/sh", {"-c", "exec \"$0\" 2>kesdol.log", KesdolBinary()}, scratch.path(), options);
+  EXPECT_EQ(result.exit_status, 1);
+  ExpectErrorScreen(result, kNineSettings, true);
+  EXPECT_EQ(ReadBytes("kesdol.log"), "kesdol: " + kNineSettings + "\n");
 }
 
 TEST(TerminalRunTest, KeysTypedBeforeThePauseDoNotEndIt) {
@@ -486,9 +557,10 @@ std::string OnTerminal(const std::string& text) {
   return bytes;
 }
 
-// A terminal that cannot show the 80 x 25 screen gets the final screen as plain text at the end,
-// as a log does, and not one escape sequence; a terminal of the size or larger gets the screen
-// drawn. NO_COLOR draws it without colour.
+// A terminal that cannot show the screen's rows 1 to 22 with the cursor's row below them (smaller
+// than 80 x 23) gets the final screen as plain text at the end, as a log does, and not one escape
+// sequence; a terminal of 80 x 23 or larger gets the screen drawn. NO_COLOR draws it without
+// colour.
 TEST(TerminalRunTest, ThePresentationFollowsTheTerminalsKindAndSize) {
   enum class Shown { kText, kColour, kPlain };
   struct PresentationCase {
@@ -500,11 +572,14 @@ TEST(TerminalRunTest, ThePresentationFollowsTheTerminalsKindAndSize) {
   };
   const PresentationCase cases[] = {
       {"60 x 20", 20, 60, {}, Shown::kText},
-      {"80 x 24", 24, 80, {}, Shown::kText},
+      {"80 x 22", 22, 80, {}, Shown::kText},
       {"79 x 25", 25, 79, {}, Shown::kText},
+      {"79 x 24", 24, 79, {}, Shown::kText},
       {"TERM=dumb", 25, 80, {{"TERM", "dumb"}}, Shown::kText},
       {"TERM unset", 25, 80, {{"TERM", std::nullopt}}, Shown::kText},
       {"TERM empty", 25, 80, {{"TERM", ""}}, Shown::kText},
+      {"80 x 23", 23, 80, {}, Shown::kColour},
+      {"80 x 24", 24, 80, {}, Shown::kColour},
       {"80 x 25", 25, 80, {}, Shown::kColour},
       {"132 x 43", 43, 132, {}, Shown::kColour},
       {"NO_COLOR=1", 25, 80, {{"NO_COLOR", "1"}}, Shown::kPlain},
@@ -567,6 +642,29 @@ TEST(TerminalRunTest, OnADumbTerminalAFailureIsTextAndStillPauses) {
   ASSERT_EQ(result.typed_at.size(), 1u);
   EXPECT_LT(result.elapsed - result.typed_at[0], milliseconds(2000)) << "the key ends the pause";
   EXPECT_TRUE(ModeRestored(result.final_mode));
+}
+
+// Where the screen is not drawn the error screen holds no reason: standard error on the terminal
+// writes it there, under the error screen's text.
+TEST(TerminalRunTest, OnATerminalThatIsNotDrawnOnStandardErrorWritesTheReason) {
+  struct UndrawnCase {
+    const char* what;
+    int rows;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  };
+  const UndrawnCase cases[] = {{"80 x 22", 22, {}}, {"TERM=dumb", 25, {{"TERM", "dumb"}}}};
+  for (const UndrawnCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteNineSettings();
+    TerminalOptions options;
+    options.rows = c.rows;
+    options.environment = c.environment;
+    options.keys = {{milliseconds(1000), "k", "settings"}};
+    const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.output, OnTerminal(kErrorScreen + "kesdol: " + kNineSettings + "\n"));
+  }
 }
 
 // --- Arguments ---

@@ -20,16 +20,25 @@ enum class Presentation {
   kPlain,   // the same without colour or blink: cursor moves and the characters only
 };
 
+// The smallest terminal the screen is drawn live on: the messages' 80 columns and their rows 1
+// to 22, with the row below for the cursor at the end. Rows 23 to 25 of the screen stay blank.
+inline constexpr int kLiveColumns = ScreenModel::kColumns;
+inline constexpr int kLiveRows = kLastMessageRow + 1;
+
 // The presentation for `output`: text off a terminal (a board's nightly event, a log, a pipe),
 // and on a terminal that cannot show the screen (TERM unset, empty or "dumb", or smaller than
-// 80 x 25 by TIOCGWINSZ; a size of 0, which a serial line may report, counts as unknown and is
+// 80 x 23 by TIOCGWINSZ; a size of 0, which a serial line may report, counts as unknown and is
 // drawn on); live otherwise, plain when NO_COLOR is set and not empty. On Windows a console is
 // live when it takes escape sequences (virtual terminal processing, Windows 10 and later), which
-// it is switched to until RestoreConsoleMode, and its window is at least 80 x 25.
+// it is switched to until RestoreConsoleMode, and its window is at least 80 x 23.
 Presentation ChoosePresentation(NativeFile output);
 
 // Whether `output` is a terminal (on Windows, a console), however the screen is presented on it.
 bool IsTerminal(NativeFile output);
+
+// Whether `a` and `b` are both the very same terminal: the same device, however each was opened
+// (on Windows, both the process's console).
+bool IsSameTerminal(NativeFile a, NativeFile b);
 
 // Puts back the console's mode that ChoosePresentation changed, if it changed one (only on
 // Windows: a POSIX terminal takes escapes as it is). Safe in a signal handler.

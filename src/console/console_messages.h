@@ -46,12 +46,14 @@ inline constexpr ConsoleMessage kErrorMessage{13, 19, 12, "ERROR:"};
 inline constexpr ConsoleMessage kExitingMessage{13, 26, 15,
                                                 "Exiting the Kestrelwandorlix program."};
 // The reason of the error exit, on a terminal: under "ERROR:" when it fits the row from there, or
-// else from column 1 of the same row on (kReasonRows).
+// else from column 1 of the same row on, wrapped at blanks (kReasonRows).
 inline constexpr ConsoleMessage kReasonMessage{14, 19, 7, ""};
 inline constexpr ConsoleMessage kLongReasonMessage{14, 1, 7, ""};
-// The rows a long reason may take, 14 to 22: it never reaches the bottom row, where the screen
-// would scroll the error message away.
-inline constexpr int kReasonRows = 9;
+// The last row any message stands on, so that a terminal of one row more shows the whole screen
+// with the cursor below it at the end.
+inline constexpr int kLastMessageRow = 22;
+// The rows a long reason may take, 14 to 22: it never passes the last message row.
+inline constexpr int kReasonRows = kLastMessageRow - kLongReasonMessage.row + 1;
 
 // The message shown once `category` is ranked, how far the ranking has come; none after the last
 // category, which the bulletins' messages follow.

@@ -1,4 +1,5 @@
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ Presentation ChoosePresentation(NativeFile output) {
   }
   winsize size{};
   if (::ioctl(output, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0 &&
-      (size.ws_row < ScreenModel::kRows || size.ws_col < ScreenModel::kColumns)) {
+      (size.ws_row < kLiveRows || size.ws_col < kLiveColumns)) {
     return Presentation::kText;
   }
   const char* const no_colour = std::getenv("NO_COLOR");
@@ -25,6 +26,13 @@ Presentation ChoosePresentation(NativeFile output) {
 }
 
 bool IsTerminal(NativeFile output) { return ::isatty(output) == 1; }
+
+bool IsSameTerminal(NativeFile a, NativeFile b) {
+  struct stat first {};
+  struct stat second {};
+  return IsTerminal(a) && IsTerminal(b) && ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 &&
+         first.st_rdev == second.st_rdev;
+}
 
 void RestoreConsoleMode() {}
 

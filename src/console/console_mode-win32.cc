@@ -19,8 +19,8 @@ Presentation ChoosePresentation(NativeFile output) {
   if (!::GetConsoleMode(output, &mode)) return Presentation::kText;  // redirected: a log, a pipe
   CONSOLE_SCREEN_BUFFER_INFO screen;
   if (!::GetConsoleScreenBufferInfo(output, &screen) ||
-      screen.srWindow.Bottom - screen.srWindow.Top + 1 < ScreenModel::kRows ||
-      screen.srWindow.Right - screen.srWindow.Left + 1 < ScreenModel::kColumns) {
+      screen.srWindow.Bottom - screen.srWindow.Top + 1 < kLiveRows ||
+      screen.srWindow.Right - screen.srWindow.Left + 1 < kLiveColumns) {
     return Presentation::kText;
   }
   const DWORD wanted = mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
@@ -38,6 +38,9 @@ bool IsTerminal(NativeFile output) {
   DWORD mode;
   return ::GetConsoleMode(output, &mode) != 0;
 }
+
+// A process has at most one console, which every console handle it holds belongs to.
+bool IsSameTerminal(NativeFile a, NativeFile b) { return IsTerminal(a) && IsTerminal(b); }
 
 void RestoreConsoleMode() {
   const HANDLE console = changed_console;

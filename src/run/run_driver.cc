@@ -31,6 +31,7 @@
 #include "text/replacement.h"
 #include "text/run_error.h"
 #include "text/text.h"
+#include "text/wrap_at_blanks.h"
 
 namespace kesdol {
 
@@ -94,24 +95,33 @@ void RunSequence(Console& console, RunLock& lock, std::optional<Configuration>& 
   DeleteWorkFiles();
 }
 
-// The reason on the error screen, as the terminal shows it. A long one wraps at the screen's
-// edge as a PC console wraps it, at any character (a path has no blanks to wrap at), and what
-// would pass row 22 is cut with "...": standard error has it whole.
-void ShowReason(Console& console, const std::string& reason) {
-  const std::size_t room = kReasonRows * ScreenModel::kColumns;
-  const std::size_t fits = ScreenModel::kColumns - kReasonMessage.column + 1;
-  if (reason.size() <= fits) {
+// The reason on the error screen, as the terminal shows it: under "ERROR:" when it fits the row
+// from there, or else from column 1 on, wrapped at blanks (a path longer than a row is broken at
+// the screen's edge). What would pass row 22 is cut with "..."; false then, for the reason is not
+// shown whole.
+bool ShowReason(Console& console, const std::string& reason) {
+  if (reason.size() <= ScreenModel::kColumns - kReasonMessage.column + 1) {
     console.ShowAt(kReasonMessage, reason);
-  } else if (reason.size() <= room) {
-    console.ShowAt(kLongReasonMessage, reason);
-  } else {
-    console.ShowAt(kLongReasonMessage, reason.substr(0, room - 3) + "...");
+    return true;
   }
+  std::vector<std::string> rows = WrapAtBlanks(reason, ScreenModel::kColumns);
+  const bool whole = rows.size() <= kReasonRows;
+  if (!whole) {
+    rows.resize(kReasonRows);
+    rows.back() = rows.back().substr(0, ScreenModel::kColumns - 3) + "...";
+  }
+  ConsoleMessage place = kLongReasonMessage;
+  for (const std::string& row : rows) {
+    console.ShowAt(place, row);
+    ++place.row;
+  }
+  return whole;
 }
 
 // The error screen replaces everything; on a terminal the reason stands under it for the sysop
-// to read during the pause. The reason also goes to standard error, always, for the board's event
-// log, the sysop's script or the terminal's scrollback.
+// to read during the pause. The reason also goes to standard error for the board's event log,
+// the sysop's script or a terminal of its own; not when standard error is the very terminal the
+// reason is drawn on whole, where it would stand a second time below the screen.
 void ShowErrorExit(Console& console, const std::string& reason) {
   // The reason may quote a path from kesdol.cfg, whose control bytes would break the line or
   // reach the sysop's terminal.
@@ -119,10 +129,12 @@ void ShowErrorExit(Console& console, const std::string& reason) {
   console.Clear();
   console.ShowAt(kErrorMessage);
   console.ShowAt(kExitingMessage);
-  if (console.DrawsLive()) ShowReason(console, masked);
+  const bool drawn_whole = console.DrawsLive() && ShowReason(console, masked);
   console.Finish();
-  std::string line = "kesdol: ";
-  WriteAll(StandardError(), line.append(masked).append("\n"));
+  if (!drawn_whole || !IsSameTerminal(StandardError(), StandardOutput())) {
+    std::string line = "kesdol: ";
+    WriteAll(StandardError(), line.append(masked).append("\n"));
+  }
   // A sysop at the terminal gets a moment to read the error screen; a key ends it early. The
   // pause belongs to the terminal, not to the way the screen is presented on it: a dumb or small
   // terminal has it too, and a log or a pipe never does.
