@@ -23,8 +23,17 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when both bulletins are written, 1 when the run fails (the reason\n"
     "on standard error), 2 for an argument it does not know.\n"
-    "\n"
-    "man kesdol tells the rest, man kesdol.cfg the settings.\n";
+    "\n";
+
+// Where the rest is told: the manual pages, which the Windows archive holds as HTML pages beside
+// kesdol.exe.
+#ifdef _WIN32
+constexpr const char* kManualPages =
+    "kesdol.1.html tells the rest, kesdol.cfg.5.html the settings: the manual\n"
+    "pages, beside kesdol.exe, for a web browser.\n";
+#else
+constexpr const char* kManualPages = "man kesdol tells the rest, man kesdol.cfg the settings.\n";
+#endif
 
 }  // namespace
 
@@ -34,7 +43,8 @@ int main(int argc, char** argv) {
   const bool help = option == "--help" || option == "-h";
   const bool version = option == "--version" || option == "-V";
   if (argc == 2 && (help || version)) {
-    kesdol::WriteAll(kesdol::StandardOutput(), help ? kUsage : "kesdol 1.0\n");
+    kesdol::WriteLines(kesdol::StandardOutput(),
+                       help ? std::string(kUsage) + kManualPages : "kesdol 1.0\n");
     return 0;
   }
   // An option known but not alone: the first argument after it is the one not known.
@@ -42,6 +52,6 @@ int main(int argc, char** argv) {
   std::string line = "kesdol: unknown argument \"";
   line.append(kesdol::MaskReasonControls(unknown))
       .append("\"; kesdol --help tells how to use it\n");
-  kesdol::WriteAll(kesdol::StandardError(), line);
+  kesdol::WriteLines(kesdol::StandardError(), line);
   return 2;
 }

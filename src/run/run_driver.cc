@@ -117,7 +117,7 @@ void ShowErrorExit(Console& console, const std::string& reason) {
   if (console.DrawsLive()) ShowReason(console, masked);
   console.Finish();
   std::string line = "kesdol: ";
-  WriteAll(StandardError(), line.append(masked).append("\n"));
+  WriteLines(StandardError(), line.append(masked).append("\n"));
   // A sysop at the terminal gets a moment to read the error screen; a key ends it early. The
   // pause belongs to the terminal, not to the way the screen is presented on it: a dumb or small
   // terminal has it too, and a log or a pipe never does.
