@@ -1,29 +1,46 @@
 # The Windows release archive, kesdol-1.0-win64.zip (the package step of the windows preset, or
-# cpack in its build): kesdol.exe, the sample kesdol.cfg, the event batch file, the README, the
-# licence and the two manual pages as HTML, for a sysop to unzip on the board machine.
+# cpack in its build): kesdol.exe, the sample kesdol.cfg, the event batch file, the README for
+# Windows, the licence and the two manual pages as HTML, for a sysop to unzip on the board machine.
 
-# The manual pages as HTML pages that stand alone (mandoc puts its style sheet inside), made at
-# build time; a page mandoc finds an error in fails the build.
+# The manual pages as the archive's HTML pages (cmake/windows-manual-page.cmake), made at build
+# time; a page mandoc finds an error in fails the build.
 find_program(KESDOL_MANDOC mandoc)
 if(NOT KESDOL_MANDOC)
   message(FATAL_ERROR
     "mandoc formats the manual pages of the Windows archive as HTML; install it with: "
     "bash .ci/install-packages windows")
 endif()
+set(manual_pages kesdol.1 kesdol.cfg.5)
 set(html_pages)
-foreach(page kesdol.1 kesdol.cfg.5)
+foreach(page IN LISTS manual_pages)
   set(html ${PROJECT_BINARY_DIR}/html/${page}.html)
   add_custom_command(
     OUTPUT ${html}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/html
-    COMMAND sh -c "\"$0\" -Thtml -Werror \"$1\" >\"$2.new\" && mv \"$2.new\" \"$2\""
-            ${KESDOL_MANDOC} ${PROJECT_SOURCE_DIR}/docs/${page} ${html}
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/${page}
+    COMMAND ${CMAKE_COMMAND} -DMANDOC=${KESDOL_MANDOC} -DPAGE=${PROJECT_SOURCE_DIR}/docs/${page}
+            -DOUTPUT=${html} "-DLINKED=${manual_pages}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows-manual-page.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/${page} ${PROJECT_SOURCE_DIR}/cmake/windows-manual-page.cmake
     VERBATIM
   )
   list(APPEND html_pages ${html})
 endforeach()
-add_custom_target(kesdol_html_manual_pages ALL DEPENDS ${html_pages})
+
+# The README of the archive, for a sysop on Windows, and the licence, with the CR LF line ends
+# that Notepad shows as lines.
+set(text_files)
+foreach(text IN ITEMS packaging/windows/README.txt LICENSE)
+  cmake_path(GET text STEM name)
+  set(output ${PROJECT_BINARY_DIR}/text/${name}.txt)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${text} -DOUTPUT=${output}
+            -P ${PROJECT_SOURCE_DIR}/cmake/crlf-text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/${text} ${PROJECT_SOURCE_DIR}/cmake/crlf-text.cmake
+    VERBATIM
+  )
+  list(APPEND text_files ${output})
+endforeach()
+add_custom_target(kesdol_windows_documents ALL DEPENDS ${html_pages} ${text_files})
 
 # Everything in one folder, kesdol-1.0-win64, at the archive's top: unzipped in the board's
 # directory or anywhere else, the sample kesdol.cfg lands in a folder of its own and never over
@@ -32,9 +49,7 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 install(TARGETS kesdol RUNTIME DESTINATION .)
 # The sample as the Linux package installs it: its CR LF line ends are the ones kesdol reads.
 install(FILES docs/kesdol.cfg.example DESTINATION . RENAME kesdol.cfg)
-install(FILES examples/kesdol-event.bat ${html_pages} DESTINATION .)
-install(FILES README.md DESTINATION . RENAME README.txt)
-install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES examples/kesdol-event.bat ${html_pages} ${text_files} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME kesdol)

@@ -31,14 +31,23 @@ constexpr const char* kUsage =
     "Exit status: 0 when both bulletins are written (or the check passes), 1 when\n"
     "the run fails (the reason on standard error), 2 for an argument it does not\n"
     "know.\n"
-    "\n"
-    "man kesdol tells the rest, man kesdol.cfg the settings.\n";
+    "\n";
+
+// Where the rest is told: the manual pages, which the Windows archive holds as HTML pages beside
+// kesdol.exe.
+#ifdef _WIN32
+constexpr const char* kManualPages =
+    "kesdol.1.html tells the rest, kesdol.cfg.5.html the settings: the manual\n"
+    "pages, beside kesdol.exe, for a web browser.\n";
+#else
+constexpr const char* kManualPages = "man kesdol tells the rest, man kesdol.cfg the settings.\n";
+#endif
 
 // A usage error: the reason on standard error, and the exit status 2.
 int UsageError(std::string_view reason) {
   std::string line = "kesdol: ";
   line.append(kesdol::MaskReasonControls(reason)).append("; kesdol --help tells how to use it\n");
-  kesdol::WriteAll(kesdol::StandardError(), line);
+  kesdol::WriteLines(kesdol::StandardError(), line);
   return 2;
 }
 
@@ -58,7 +67,8 @@ int main(int argc, char** argv) {
     if (help || arguments[0] == "--version" || arguments[0] == "-V") {
       // Known but not alone: the first argument after it is the one not known.
       if (arguments.size() > 1) return UsageError("unknown argument " + Quoted(arguments[1]));
-      kesdol::WriteAll(kesdol::StandardOutput(), help ? kUsage : "kesdol 1.0\n");
+      kesdol::WriteLines(kesdol::StandardOutput(),
+                         help ? std::string(kUsage) + kManualPages : "kesdol 1.0\n");
       return 0;
     }
   }

@@ -120,6 +120,15 @@ ProcessResult RunKesdolWindows(const std::string& directory) {
   return RunKesdolExeUntilEnd({KESDOL_WINE_RUNNER, KesdolWindowsBinary()}, directory);
 }
 
+std::string WindowsLines(const std::string& text) {
+  std::string lines;
+  for (const char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return lines;
+}
+
 ProcessResult RunUnderWineTraced(const std::vector<std::string>& command,
                                  const std::string& directory,
                                  const std::vector<std::string>& options) {

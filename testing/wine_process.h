@@ -31,6 +31,10 @@ ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::s
 // touched, which kesdol.exe never does), is made again, once.
 ProcessResult RunKesdolWindows(const std::string& directory);
 
+// What kesdol.exe writes on standard output or standard error where kesdol writes `text`: the same
+// lines, each ending with CR LF instead of LF.
+std::string WindowsLines(const std::string& text);
+
 // Runs a Windows command line as RunUnderWine does, under strace (StraceBinary) with `options`:
 // a signal sent at an exact point of the run, a Ctrl-C among them, which Wine hands to a program
 // that gets SIGINT as a CTRL_C_EVENT. What strace follows (with -f, the programs a batch file

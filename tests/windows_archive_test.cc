@@ -1,7 +1,8 @@
 // The Windows archive as a sysop unzips it: the files a board machine needs, in one folder;
 // kesdol.exe a 64-bit console program that needs no DLL beyond Windows' own; the sample
-// configuration with the CR LF line ends that kesdol reads; and the event batch file, run by
-// cmd under Wine, running kesdol in the board's directory and acting on its exit status.
+// configuration with the CR LF line ends that kesdol reads; documents for Windows, in CR LF lines,
+// the manual pages linking each other; and the event batch file, run by cmd under Wine, running
+// kesdol in the board's directory, acting on its exit status and logging in CR LF lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ using testing::RunBinary;
 using testing::RunKesdol;
 using testing::RunUnderWine;
 using testing::ScratchDir;
+using testing::WindowsLines;
 using testing::WindowsPath;
 using testing::WriteBytes;
 
@@ -108,18 +110,23 @@ TEST_F(WindowsArchiveTest, HoldsWhatABoardMachineNeedsInOneFolder) {
   }
   EXPECT_EQ(ListFilesBelow(unpacked_.path()), expected);
 
-  // The documents as the source tree holds them, the sample as the Linux package installs it.
-  for (const auto& [file, source] : {std::pair{"README.txt", "README.md"},
-                                     {"LICENSE.txt", "LICENSE"},
-                                     {"kesdol.cfg", "docs/kesdol.cfg.example"},
+  // The sample as the Linux package installs it, the batch file as the source tree holds it.
+  for (const auto& [file, source] : {std::pair{"kesdol.cfg", "docs/kesdol.cfg.example"},
                                      {"kesdol-event.bat", "examples/kesdol-event.bat"}}) {
     EXPECT_TRUE(ReadBytes(Unpacked(file)) == ReadBytes(kSourceDir + "/" + source))
         << file << " is not " << source;
   }
+  // The documents as the source tree holds them, in the CR LF lines that Notepad shows as lines.
+  for (const auto& [file, source] :
+       {std::pair{"README.txt", "packaging/windows/README.txt"}, {"LICENSE.txt", "LICENSE"}}) {
+    EXPECT_TRUE(ReadBytes(Unpacked(file)) == WindowsLines(ReadBytes(kSourceDir + "/" + source)))
+        << file << " is not " << source << " in CR LF lines";
+  }
   // kesdol refuses a kesdol.cfg with LF line ends, and cmd can miss the labels of a batch file
   // with LF line ends.
-  EXPECT_TRUE(AllLinesEndWithCrLf(ReadBytes(Unpacked("kesdol.cfg"))));
-  EXPECT_TRUE(AllLinesEndWithCrLf(ReadBytes(Unpacked("kesdol-event.bat"))));
+  for (const char* file : {"kesdol.cfg", "kesdol-event.bat", "README.txt", "LICENSE.txt"}) {
+    EXPECT_TRUE(AllLinesEndWithCrLf(ReadBytes(Unpacked(file)))) << file;
+  }
   // Each manual page whole, as a page of its own.
   for (const auto& [file, title] :
        {std::pair{"kesdol.1.html", "KESDOL(1)"}, {"kesdol.cfg.5.html", "KESDOL.CFG(5)"}}) {
@@ -129,6 +136,76 @@ TEST_F(WindowsArchiveTest, HoldsWhatABoardMachineNeedsInOneFolder) {
     EXPECT_NE(html.find("id=\"SEE_ALSO\""), std::string::npos) << file;
     EXPECT_TRUE(html.ends_with("</html>\n")) << file;
   }
+}
+
+// README.txt is a Windows sysop's: plain ASCII in lines that Notepad shows whole, naming every
+// file of the archive and the steps of setting it up, and nothing of building it on Linux.
+TEST_F(WindowsArchiveTest, ReadmeTellsAWindowsSysopWhatIsInTheArchiveAndWhereToPutIt) {
+  const std::string readme = ReadBytes(Unpacked("README.txt"));
+  std::istringstream lines(readme);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    EXPECT_LE(line.size(), 80u) << "line " << number << " is longer than 79 columns";
+    EXPECT_TRUE(std::all_of(line.begin(), line.end(),
+                            [](unsigned char c) { return c == '\r' || (c >= ' ' && c <= '~'); }))
+        << "line " << number << " is not plain ASCII";
+  }
+  for (const std::string& name : ListFilesBelow(unpacked_.path())) {
+    const std::string file = name.substr(kFolder.size() + 1);
+    EXPECT_NE(readme.find("  " + file + " "), std::string::npos) << "README.txt lists no " << file;
+  }
+  for (const char* told : {"C:\\kesdol-1.0-win64", "SET BOARD=", "IF ERRORLEVEL 1",
+                           "IF NOT ERRORLEVEL 0", "kesdol.log", "kesdol.exe --help"}) {
+    EXPECT_NE(readme.find(told), std::string::npos) << "README.txt does not tell " << told;
+  }
+  for (const char* linux_only : {"apt-get", "cmake", "cron", "/usr", ".png", "```"}) {
+    EXPECT_EQ(readme.find(linux_only), std::string::npos) << "README.txt speaks of " << linux_only;
+  }
+}
+
+// The manual pages as a Windows sysop opens them in a browser: each links to the other where it
+// names it, links to no page the archive lacks, and tells of the archive, not of cron or of the
+// Debian package's paths.
+TEST_F(WindowsArchiveTest, TheHtmlManualPagesLinkEachOtherAndTellOfWindows) {
+  const std::set<std::string> pages = {"kesdol.1.html", "kesdol.cfg.5.html"};
+  for (const auto& [file, other] :
+       {std::pair{"kesdol.1.html", "kesdol.cfg.5.html"}, {"kesdol.cfg.5.html", "kesdol.1.html"}}) {
+    SCOPED_TRACE(file);
+    const std::string html = ReadBytes(Unpacked(file));
+    EXPECT_NE(html.find(std::string("href=\"") + other + "\""), std::string::npos);
+    for (std::size_t at = html.find(".html\""); at != std::string::npos;
+         at = html.find(".html\"", at + 1)) {
+      const std::size_t start = html.rfind('"', at) + 1;
+      EXPECT_TRUE(pages.contains(html.substr(start, at + 5 - start)))
+          << "a link to " << html.substr(start, at + 5 - start);
+    }
+    for (const char* linux_only : {"cron", "/usr", "/var/"}) {
+      EXPECT_EQ(html.find(linux_only), std::string::npos) << file << " speaks of " << linux_only;
+    }
+    // The sample, where the Linux page names the package's folder.
+    EXPECT_NE(html.find("the archive's <i>kesdol.cfg</i>"), std::string::npos);
+  }
+  EXPECT_NE(ReadBytes(Unpacked("kesdol.1.html")).find("C:\\kesdol-1.0-win64\\kesdol.exe"),
+            std::string::npos);
+}
+
+// kesdol.exe's own lines end with CR LF, as those of the programs beside it in a log do; its help
+// names the manual pages of the archive instead of man.
+TEST_F(WindowsArchiveTest, KesdolExeWritesCrLfLinesAndItsHelpNamesTheHtmlPages) {
+  const ProcessResult help = RunUnderWine({Unpacked("kesdol.exe"), "--help"}, unpacked_.path());
+  EXPECT_EQ(help.exit_status, 0) << help.errors;
+  EXPECT_TRUE(AllLinesEndWithCrLf(help.output)) << help.output;
+  EXPECT_NE(help.output.find("kesdol.1.html"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("kesdol.cfg.5.html"), std::string::npos) << help.output;
+  EXPECT_EQ(help.output.find("man kesdol"), std::string::npos) << help.output;
+
+  const ProcessResult version = RunUnderWine({Unpacked("kesdol.exe"), "-V"}, unpacked_.path());
+  EXPECT_EQ(version.output, "kesdol 1.0\r\n");
+  const ProcessResult unknown = RunUnderWine({Unpacked("kesdol.exe"), "-x"}, unpacked_.path());
+  EXPECT_EQ(unknown.exit_status, 2);
+  EXPECT_EQ(unknown.errors,
+            "kesdol: unknown argument \"-x\"; kesdol --help tells how to use it\r\n");
 }
 
 // Linked statically, kesdol.exe runs on a Windows machine with nothing installed beside it: it
@@ -240,8 +317,8 @@ class EventBatchFileTest : public WindowsArchiveTest,
 
 // The batch file in the board's directory leaves what kesdol leaves there on Linux, and the log
 // of the run: the final screen, the reason of a failure and, under it, the line saying that the
-// run failed. The scheduler sees the exit status, and nothing lands in the directory it started
-// the batch file in.
+// run failed, every line of it ending with CR LF. The scheduler sees the exit status, and nothing
+// lands in the directory it started the batch file in.
 TEST_P(EventBatchFileTest, RunsKesdolInTheBoardsDirectoryAndEndsWithItsStatus) {
   const EventCase& event = GetParam();
   ScratchDir windows_board;
@@ -265,7 +342,8 @@ TEST_P(EventBatchFileTest, RunsKesdolInTheBoardsDirectoryAndEndsWithItsStatus) {
   ASSERT_TRUE(left.contains("kesdol.log"));
   const std::string log = left.extract("kesdol.log").mapped();
   EXPECT_EQ(left, DirectoryContents(linux_board.path()));
-  const std::string screen_and_reason = linux_run.output + linux_run.errors;
+  EXPECT_TRUE(AllLinesEndWithCrLf(log)) << log;
+  const std::string screen_and_reason = WindowsLines(linux_run.output + linux_run.errors);
   if (event.exit_status == 0) {
     EXPECT_EQ(log, screen_and_reason);
     return;

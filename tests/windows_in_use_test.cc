@@ -87,7 +87,7 @@ TEST_F(WindowsInUseTest, ABulletinHeldOpenThroughTheWaitIsKept) {
     EXPECT_EQ(runs[i].errors,
               "kesdol: cannot replace \"topusers.bbs\", the MONO bulletin (line 7 of kesdol.cfg): "
               "the file is in use by another program, still after 30 seconds; the old one is "
-              "kept\n");
+              "kept\r\n");
     EXPECT_EQ(ReadBytes(boards[i] + "/topusers.bbs"), "an old MONO bulletin");
     EXPECT_EQ(FilesBesideWorkFiles(boards[i]), kBoardFiles);
   }
@@ -128,7 +128,7 @@ TEST_F(WindowsInUseTest, AWorkFileHeldOpenIsNamedAsInUse) {
     const ProcessResult run = RunKesdolWindows(scratch.path());
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.errors,
-              "kesdol: cannot remove ksdname.dat: the file is in use by another program\n");
+              "kesdol: cannot remove ksdname.dat: the file is in use by another program\r\n");
     EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"), "an old MONO bulletin");
   }
 }

@@ -40,7 +40,8 @@ TEST_F(WindowsLinksTest, AWorkFilesNameThatLeadsElsewhereIsRefusedAndNothingTher
     std::filesystem::create_symlink(target, scratch / "board/ksdname.dat");
     const ProcessResult run = RunKesdolWindows(scratch / "board");
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.errors, "kesdol: cannot remove ksdname.dat: Too many levels of symbolic links\n");
+    EXPECT_EQ(run.errors,
+              "kesdol: cannot remove ksdname.dat: Too many levels of symbolic links\r\n");
     EXPECT_EQ(ReadBytes(scratch / "outside/victim.txt"), "not the run's\r\n");
     EXPECT_EQ(ReadBytes(scratch / "outside/ksdname.dat"), "not the run's\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(scratch / "board/ksdname.dat"));

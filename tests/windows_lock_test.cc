@@ -25,7 +25,7 @@ class LockHolder : public WineHolder {
 
 constexpr const char* kRefused =
     "kesdol: another run is using the work files of this directory; try again when it has "
-    "finished\n";
+    "finished\r\n";
 
 class WindowsLockTest : public ::testing::Test {
  protected:

@@ -70,7 +70,7 @@ TEST_F(WindowsNamesTest, ABulletinNamedAsNoFileIsRefused) {
     const ProcessResult run = RunKesdolWindows(scratch.path());
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.errors, "kesdol: cannot create \"" + c.shown +
-                              "\", the MONO bulletin (line 7 of kesdol.cfg): " + c.reason + "\n");
+                              "\", the MONO bulletin (line 7 of kesdol.cfg): " + c.reason + "\r\n");
     EXPECT_EQ(FilesLeft(scratch), (std::vector<std::string>{"kesdol.cfg", "users.dat"}));
   }
 }
@@ -91,7 +91,7 @@ TEST_F(WindowsNamesTest, AUserFileNamedAsNoFileIsRefused) {
     const ProcessResult run = RunKesdolWindows(scratch.path());
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.errors, std::string("kesdol: cannot open \"") + c.path +
-                              "\", the user file (line 6 of kesdol.cfg): " + c.reason + "\n");
+                              "\", the user file (line 6 of kesdol.cfg): " + c.reason + "\r\n");
   }
 }
 

@@ -54,7 +54,7 @@ TEST_F(WindowsPortTest, AHeldLineFailsTheRunWithinTheBound) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.errors, "kesdol: cannot write \"\\\\.\\" + port +
                             "\", the MONO bulletin (line 7 of kesdol.cfg): the device took no byte "
-                            "for 10 seconds\n");
+                            "for 10 seconds\r\n");
 }
 
 }  // namespace

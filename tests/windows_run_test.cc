@@ -40,6 +40,7 @@ using testing::RunUnderWine;
 using testing::ScratchDir;
 using testing::TestUser;
 using testing::UserFileBuilder;
+using testing::WindowsLines;
 using testing::WindowsPath;
 using testing::WriteBytes;
 
@@ -312,11 +313,12 @@ void RunInParallel(std::size_t count, const Run& run) {
   for (std::thread& thread : threads) thread.join();
 }
 
+// The same status, final screen and reason as the Linux run's, in lines that end with CR LF.
 void ExpectSameEnding(const ProcessResult& linux_run, const ProcessResult& windows_run,
                       const std::string& expected_reason) {
   EXPECT_EQ(windows_run.exit_status, linux_run.exit_status);
-  EXPECT_EQ(windows_run.output, linux_run.output);
-  EXPECT_EQ(windows_run.errors, expected_reason);
+  EXPECT_EQ(windows_run.output, WindowsLines(linux_run.output));
+  EXPECT_EQ(windows_run.errors, WindowsLines(expected_reason));
 }
 
 TEST_F(WindowsRunTest, GeneratedBoardsEndAsOnLinux) {
@@ -514,7 +516,7 @@ TEST_F(WindowsRunTest, ReadOnlyBulletinIsRefusedAndKept) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.errors,
             "kesdol: cannot create \"topusers.bbs\", the MONO bulletin (line 7 of kesdol.cfg): "
-            "Permission denied\n");
+            "Permission denied\r\n");
   EXPECT_EQ(ReadBytes(scratch / "topusers.bbs"), "an old MONO bulletin");
   EXPECT_EQ(ReadBytes(scratch / "topusers.ans"), "an old ANSI bulletin");
   EXPECT_EQ(FilesBesideWorkFiles(scratch.path()),
@@ -546,8 +548,8 @@ TEST_F(WindowsRunTest, EventBatchFileSeesTheExitStatus) {
                                                 "echo status %ERRORLEVEL%\r\n");
     const ProcessResult linux_run = RunKesdol(linux_board.path());
     const ProcessResult event_run = RunUnderWine({"cmd", "/c", "event.bat"}, windows_board.path());
-    EXPECT_EQ(event_run.output, linux_run.output + event.echoed);
-    EXPECT_EQ(event_run.errors, linux_run.errors);
+    EXPECT_EQ(event_run.output, WindowsLines(linux_run.output) + event.echoed);
+    EXPECT_EQ(event_run.errors, WindowsLines(linux_run.errors));
   }
 }
 

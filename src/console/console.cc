@@ -38,7 +38,7 @@ void Console::Finish() {
     WriteAll(output_, presenter_->TakeOutput());
     RestoreConsoleMode();
   } else {
-    WriteAll(output_, screen_.PlainText());
+    WriteLines(output_, screen_.PlainText());
   }
 }
 

@@ -133,7 +133,7 @@ void ShowErrorExit(Console& console, const std::string& reason) {
   console.Finish();
   if (!drawn_whole || !IsSameTerminal(StandardError(), StandardOutput())) {
     std::string line = "kesdol: ";
-    WriteAll(StandardError(), line.append(masked).append("\n"));
+    WriteLines(StandardError(), line.append(masked).append("\n"));
   }
   // A sysop at the terminal gets a moment to read the error screen; a key ends it early. The
   // pause belongs to the terminal, not to the way the screen is presented on it: a dumb or small
@@ -153,7 +153,7 @@ void WriteNotes(const std::vector<std::string>& notes) {
   for (const std::string& note : notes) {
     lines.append("kesdol: note: ").append(MaskReasonControls(note)).append("\n");
   }
-  WriteAll(StandardError(), lines);
+  WriteLines(StandardError(), lines);
 }
 
 // What the check prints: the settings as read, the user file's records, and where each bulletin
@@ -234,13 +234,13 @@ int CheckProgram() {
   } catch (const RunError& error) {
     std::string line = "kesdol: ";
     line.append(MaskReasonControls(WithLineFeedHint(error.what(), configuration))).append("\n");
-    WriteAll(StandardError(), line);
+    WriteLines(StandardError(), line);
     return 1;
   } catch (const std::bad_alloc&) {
-    WriteAll(StandardError(), "kesdol: out of memory\n");
+    WriteLines(StandardError(), "kesdol: out of memory\n");
     return 1;
   }
-  WriteAll(StandardOutput(), report);
+  WriteLines(StandardOutput(), report);
   WriteNotes(SettingNotes(*configuration));
   return 0;
 }

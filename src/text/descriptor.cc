@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "text/file_system.h"
 #include "text/run_error.h"
@@ -22,6 +23,18 @@ bool WriteAll(NativeFile descriptor, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+bool WriteLines(NativeFile descriptor, std::string_view text) {
+  std::string lines;
+  for (const char c : text) {
+    if (c == '\n') {
+      lines.append(kLineEnd);
+    } else {
+      lines.push_back(c);
+    }
+  }
+  return WriteAll(descriptor, lines);
 }
 
 std::ptrdiff_t ReadAll(NativeFile descriptor, char* buffer, std::size_t size) {

@@ -66,6 +66,18 @@ std::ptrdiff_t WriteSome(NativeFile descriptor, const char* bytes, std::size_t s
 // why, when the rest cannot be written.
 bool WriteAll(NativeFile descriptor, std::string_view bytes);
 
+// How a line of the program's own text ends on its standard output and standard error (the final
+// screen, a reason, the usage): CR LF on Windows, where a batch file's ECHO lines join them in
+// one log, LF elsewhere. Files the run makes keep line ends of their own.
+#ifdef _WIN32
+inline constexpr std::string_view kLineEnd = "\r\n";
+#else
+inline constexpr std::string_view kLineEnd = "\n";
+#endif
+
+// Writes `text`, whose lines end with "\n", as WriteAll does, each line ending with kLineEnd.
+bool WriteLines(NativeFile descriptor, std::string_view text);
+
 // Reads into the `size` bytes at `buffer` until they are full or the file ends, going on after an
 // interruption or a partial read; the number of bytes read, or -1 with errno telling why.
 std::ptrdiff_t ReadAll(NativeFile descriptor, char* buffer, std::size_t size);

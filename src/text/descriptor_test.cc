@@ -6,11 +6,13 @@
 #include <string>
 
 #include "testing/scratch_dir.h"
+#include "text/file_system.h"
 #include "text/run_error.h"
 
 namespace kesdol {
 namespace {
 
+using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
 
@@ -53,6 +55,22 @@ TEST(ReadWholeFileTest, ReadsToTheEndOrOneBytePastTheLimit) {
     WriteBytes("file", bytes);
     EXPECT_EQ(ReadWholeFile("file", c.limit), bytes.substr(0, c.read));
   }
+}
+
+// The program's own lines end as the system's text lines do, an empty one too; the bytes between
+// the ends, and a last line without an end, are written as they are.
+TEST(WriteLinesTest, EachLineEndsAsTheSystemsTextLinesDo) {
+#ifdef _WIN32
+  constexpr const char* kEnd = "\r\n";
+#else
+  constexpr const char* kEnd = "\n";
+#endif
+  ScratchDir scratch;
+  {
+    Descriptor file = OpenFile("lines", Opening::kWrite, "cannot create", "lines");
+    ASSERT_TRUE(WriteLines(file.get(), "one\n\n two\t\r!\nend"));
+  }
+  EXPECT_EQ(ReadBytes("lines"), std::string("one") + kEnd + kEnd + " two\t\r!" + kEnd + "end");
 }
 
 }  // namespace
