@@ -15,9 +15,9 @@ board="$(mktemp -d "${TMPDIR:-/tmp}/kesdol-pictures-XXXXXX")"
 trap 'rm -rf "$board"' EXIT
 cp examples/kesdol.cfg examples/users.dat "$board/"
 (cd "$board" && "$root/build/release/kesdol" >/dev/null)
-"$root/build/release/src/view/kesdol-view" --png "$root/docs/sample-ansi" "$board/topusers.ans"
+"$root/build/release/kesdol-view" --png "$root/docs/sample-ansi" "$board/topusers.ans"
 
-"$root/build/release/src/view/kesdol-view" --html "$board/topusers.html" "$board/topusers.ans"
+"$root/build/release/kesdol-view" --html "$board/topusers.html" "$board/topusers.ans"
 # Chromium refuses to run as root with its sandbox.
 sandbox=()
 [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
