@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/html_text.h"
@@ -146,10 +147,13 @@ TEST(ViewPngTest, EachPictureShowsTheRowsOfItsPageOnTheWebPage) {
 TEST(ViewPngTest, CommittedPicturesAreWhatItDraws) {
   ScratchDir scratch;
   WriteSampleBulletins(scratch.path());
-  const ProcessResult result = RunBinary(
-      KesdolViewBinary(), {"--png", "sample-ansi", testing::kSampleAnsiBulletin}, scratch.path());
-  EXPECT_EQ(result.exit_status, 0) << result.errors;
-  for (const char* page : {"sample-ansi-1.png", "sample-ansi-2.png"}) {
+  for (const auto& [prefix, bulletin] : {std::pair{"sample-ansi", testing::kSampleAnsiBulletin},
+                                         std::pair{"sample-mono", testing::kSampleMonoBulletin}}) {
+    const ProcessResult result =
+        RunBinary(KesdolViewBinary(), {"--png", prefix, bulletin}, scratch.path());
+    EXPECT_EQ(result.exit_status, 0) << result.errors;
+  }
+  for (const char* page : {"sample-ansi-1.png", "sample-ansi-2.png", "sample-mono-1.png"}) {
     // Compared as a whole, since a picture's bytes tell a reader nothing.
     EXPECT_TRUE(ReadBytes(page) == ReadBytes(std::string(KESDOL_DOCS_DIR) + "/" + page))
         << "docs/" << page << " is out of date: bash docs/make-bulletin-pictures.sh draws it anew";
