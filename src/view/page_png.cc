@@ -46,8 +46,12 @@ std::string WholeCanvas(std::string_view page) {
         bytes += "\x1b[0;";
         if (cell.colours & kBrightBit) bytes += "1;";
         if (cell.colours & kBlinkBit) bytes += "5;";
-        bytes += "3" + std::to_string(Foreground(cell.colours) & 0x07) + ";4" +
-                 std::to_string(Background(cell.colours)) + "m";
+        // Each colour is one digit, 0 to 7.
+        bytes += '3';
+        bytes += static_cast<char>('0' + (Foreground(cell.colours) & 0x07));
+        bytes += ";4";
+        bytes += static_cast<char>('0' + Background(cell.colours));
+        bytes += 'm';
         drawn = cell.colours;
       }
       bytes += cell.character;
