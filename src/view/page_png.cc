@@ -93,9 +93,9 @@ void WritePngPages(const std::string& prefix, const std::vector<Bulletin>& bulle
                    const std::function<void(const std::string&)>& written) {
   // Each file is opened once, under its temporary name, and given up again before the first is
   // drawn, so that a path that cannot be written, or a page too tall for a picture, leaves no
-  // picture at all while no more than one
-  // file is open at a time, however many pages there are. The first opening clears the pictures'
-  // folder of what killed runs left; the others find it cleared.
+  // picture at all while no more than one file is open at a time, however many pages there are.
+  // The first opening clears the pictures' folder of what killed runs left; the others find it
+  // cleared.
   int pages = 0;
   for (const Bulletin& bulletin : bulletins) {
     ForEachPage(bulletin, [&](std::string_view page) {
