@@ -15,10 +15,13 @@
 
 #include "testing/html_text.h"
 #include "testing/kesdol_process.h"
+#include "testing/pc_colours.h"
 #include "testing/png_image.h"
 #include "testing/sample_bulletins.h"
 #include "testing/scratch_dir.h"
 #include "testing/traced_run.h"
+#include "view/bulletin.h"
+#include "view/bulletin_pages.h"
 #include "view/page_canvas.h"
 
 namespace kesdol {
@@ -142,6 +145,53 @@ TEST(ViewPngTest, EachPictureShowsTheRowsOfItsPageOnTheWebPage) {
   const std::string mono = ReadBytes(testing::kSampleMonoBulletin);
   EXPECT_TRUE(texts[2].starts_with(mono.substr(0, mono.find("\r\n")) + "\n"));
   EXPECT_NE(texts[2].find("TOTAL CALLS"), std::string::npos);
+}
+
+// Every cell of every picture is in the colours the page's screen gives it, as the web page and
+// the terminal show it: its background, the most of its pixels, and its foreground where it draws
+// a character. The sample board's bulletins, and a file that erases the screen and a row on
+// colours and goes back to the terminal's own, which a picture drawn from the bytes themselves
+// showed otherwise.
+TEST(ViewPngTest, EachCellIsInTheColoursOfItsPageOnTheWebPage) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  testing::WriteBytes("art.ans",
+                      "\x1b[44m\x1b[2J\x1b[1;33mHello\x1b[5;31m blink\x1b[0m\r\n\x1b[41m\x1b[K red "
+                      "row\r\n\x1b[39;49mplain\x1b[10;70H\x1b[1;32mgreen over the edge\r\n");
+  const std::vector<std::string> files = {testing::kSampleAnsiBulletin,
+                                          testing::kSampleMonoBulletin, "art.ans"};
+  std::vector<std::string> arguments = {"--png", "top"};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  ASSERT_EQ(RunBinary(KesdolViewBinary(), arguments, scratch.path()).exit_status, 0);
+  int number = 0;
+  for (const std::string& file : files) {
+    for (const std::string& page : BulletinPages(ParseBulletin(ReadBytes(file)))) {
+      SCOPED_TRACE("page " + std::to_string(++number));
+      PageCanvas screen;
+      screen.Draw(page);
+      const Image picture = testing::DecodePng(ReadBytes("top-" + std::to_string(number) + ".png"));
+      ASSERT_EQ(picture.height, screen.LineCount() * static_cast<int>(kRowHeight));
+      for (int row = 0; row < screen.LineCount(); ++row) {
+        for (int column = 0; column < PageCanvas::kColumns; ++column) {
+          std::map<std::uint32_t, int> counts;
+          for (int y = 0; y < static_cast<int>(kRowHeight); ++y) {
+            for (int x = 0; x < 8; ++x) ++counts[picture.At(8 * column + x, kRowHeight * row + y)];
+          }
+          std::uint32_t background = counts.begin()->first;
+          for (const auto& [pixel, count] : counts) {
+            if (count > counts[background]) background = pixel;
+          }
+          const Cell& cell = screen.Line(row)[column];
+          SCOPED_TRACE("row " + std::to_string(row + 1) + " column " + std::to_string(column + 1));
+          EXPECT_EQ(background, testing::kPcColours[Background(cell.colours)]);
+          if (cell.character != ' ') {
+            EXPECT_TRUE(counts.contains(testing::kPcColours[Foreground(cell.colours)]));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(number, 4);
 }
 
 TEST(ViewPngTest, CommittedPicturesAreWhatItDraws) {
