@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Draws the sample board's ANSI bulletin, page by page, into docs/sample-ansi-1.png and
-# docs/sample-ansi-2.png, and its web page as Chromium shows it into docs/sample-html.png, the
-# pictures in the README: builds kesdol and kesdol-view (release), runs kesdol on the sample board
-# in a scratch directory, kesdol-view --png and --html on the bulletin it wrote, and headless
-# Chromium on the page, in a window as wide as a desktop browser's and as tall as its two screens.
+# docs/sample-ansi-2.png, its MONO bulletin into docs/sample-mono-1.png, and the ANSI bulletin's
+# web page as Chromium shows it into docs/sample-html.png, the pictures in the README: builds kesdol
+# and kesdol-view (release), runs kesdol on the sample board in a scratch directory, kesdol-view
+# --png and --html on the bulletins it wrote, and headless Chromium on the page, in a window as
+# wide as a desktop browser's and as tall as its two screens.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -16,6 +17,7 @@ trap 'rm -rf "$board"' EXIT
 cp examples/kesdol.cfg examples/users.dat "$board/"
 (cd "$board" && "$root/build/release/kesdol" >/dev/null)
 "$root/build/release/kesdol-view" --png "$root/docs/sample-ansi" "$board/topusers.ans"
+"$root/build/release/kesdol-view" --png "$root/docs/sample-mono" "$board/topusers.bbs"
 
 "$root/build/release/kesdol-view" --html "$board/topusers.html" "$board/topusers.ans"
 # Chromium refuses to run as root with its sandbox.

@@ -1,6 +1,7 @@
 // kesdol-view's failures: a file it cannot show (missing, a folder, too large), a picture that
-// cannot be written, a command line it cannot use. Each is one line on standard error and exit
-// status 1, and nothing is written, not even the pages that could have been.
+// cannot be written, each one line on standard error and exit status 1; a command line it cannot
+// use, one line in kesdol's words and status 2, as kesdol. Nothing is written, not even the pages
+// that could have been.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -41,9 +42,7 @@ TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
        "kesdol-view: cannot create missing/top-1.png: No such file or directory\n"},
       {{"--png", "taken", "topusers.ans"},
        "kesdol-view: cannot create taken-2.png: Is a directory\n"},
-      {{}, "kesdol-view: no bulletin file given (kesdol-view --help tells how to use it)\n"},
-      {{"--colour", "topusers.ans"},
-       "kesdol-view: unknown option --colour (kesdol-view --help tells how to use it)\n"},
+      {{"-"}, "kesdol-view: cannot read standard input: Is a directory\n"},
   };
   for (const auto& c : cases) {
     ScratchDir scratch;
@@ -54,11 +53,80 @@ TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
     ::mkdir("taken-2.png", 0777);
     const std::vector<std::string> before = ListDirectory(scratch.path());
 
-    const ProcessResult result = RunBinary(KesdolViewBinary(), c.arguments, scratch.path());
+    // Standard input the board's folder, for "-".
+    std::vector<std::string> shell = {"-c", "exec \"$@\" <.", "sh", KesdolViewBinary()};
+    shell.insert(shell.end(), c.arguments.begin(), c.arguments.end());
+    const ProcessResult result = RunBinary("/bin/sh", shell, scratch.path());
     EXPECT_EQ(result.exit_status, 1) << c.errors;
     EXPECT_EQ(result.errors, c.errors);
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(ListDirectory(scratch.path()), before) << c.errors;
+  }
+}
+
+// A command line it cannot use ends it as one ends kesdol: status 2, and one line in kesdol's
+// words, the problem and where to look, whatever else the line holds.
+TEST(ViewErrorsTest, ACommandLineItCannotUseEndsItWithStatusTwo) {
+  const std::string end = "; kesdol-view --help tells how to use it\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string errors;
+  } cases[] = {
+      {{}, "kesdol-view: no bulletin file given" + end},
+      {{"--png", "top"}, "kesdol-view: no bulletin file given" + end},
+      {{"--colour", "topusers.ans"}, "kesdol-view: unknown argument \"--colour\"" + end},
+      {{"-v", "topusers.ans"}, "kesdol-view: unknown argument \"-v\"" + end},
+      {{"topusers.ans", "--png"},
+       "kesdol-view: --png needs a prefix for the names of its files" + end},
+      {{"--html=", "topusers.ans"},
+       "kesdol-view: --html needs the name of the file to write" + end},
+      {{"--png", "top", "--html", "top.html", "topusers.ans"},
+       "kesdol-view: --png and --html cannot be given together" + end},
+      // Checked before any file is read: a missing one is not reported instead.
+      {{"missing.ans", "--verbose"}, "kesdol-view: unknown argument \"--verbose\"" + end},
+      {{"--x\x1b[2J", "topusers.ans"}, "kesdol-view: unknown argument \"--x?[2J\"" + end},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.errors);
+    ScratchDir scratch;
+    WriteSampleBulletins(scratch.path());
+    const std::vector<std::string> before = ListDirectory(scratch.path());
+    const ProcessResult result = RunBinary(KesdolViewBinary(), c.arguments, scratch.path());
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(ListDirectory(scratch.path()), before);
+  }
+  // Word for word what kesdol says of an argument it does not know, but for the program's name.
+  for (const std::string argument : {"--verbose", "-v"}) {
+    ScratchDir scratch;
+    const ProcessResult kesdol = RunBinary(testing::KesdolBinary(), {argument}, scratch.path());
+    const ProcessResult view =
+        RunBinary(KesdolViewBinary(), {argument, "topusers.ans"}, scratch.path());
+    EXPECT_EQ(view.exit_status, kesdol.exit_status);
+    std::string expected = kesdol.errors;
+    for (std::size_t at = 0; (at = expected.find("kesdol", at)) != std::string::npos; at += 11) {
+      expected.replace(at, 6, "kesdol-view");
+    }
+    EXPECT_EQ(view.errors, expected);
+  }
+}
+
+// Every line of the help fits a terminal of 80 columns with room for the cursor, and it tells
+// what "-" reads and the exit statuses.
+TEST(ViewErrorsTest, TheHelpFitsSeventyNineColumns) {
+  ScratchDir scratch;
+  const ProcessResult result = RunBinary(KesdolViewBinary(), {"--help"}, scratch.path());
+  ASSERT_EQ(result.exit_status, 0);
+  ASSERT_TRUE(result.output.ends_with("\n"));
+  for (std::size_t at = 0; at < result.output.size();) {
+    const std::size_t end = result.output.find('\n', at);
+    EXPECT_LE(end - at, 79u) << result.output.substr(at, end - at);
+    at = end + 1;
+  }
+  for (const char* told :
+       {"A FILE of - is standard input", "0 when", "1 when", "2 for", "man kesdol-view"}) {
+    EXPECT_NE(result.output.find(told), std::string::npos) << told;
   }
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -16,6 +15,7 @@
 #include "testing/configuration_file.h"
 #include "testing/html_text.h"
 #include "testing/kesdol_process.h"
+#include "testing/pc_colours.h"
 #include "testing/png_image.h"
 #include "testing/sample_bulletins.h"
 #include "testing/scratch_dir.h"
@@ -32,6 +32,7 @@ using testing::ChromiumBinary;
 using testing::ChromiumRun;
 using testing::Image;
 using testing::KesdolViewBinary;
+using testing::kPcColours;
 using testing::ProcessResult;
 using testing::ReadBytes;
 using testing::RunBinary;
@@ -180,12 +181,6 @@ TEST(ViewHtmlTest, TidyFindsNothingWrongInThePage) {
     EXPECT_EQ(result.output + result.errors, "");
   }
 }
-
-// The PC's sixteen colours, in the order the SGR sequences number them, then the bright ones.
-constexpr std::array<std::uint32_t, 16> kPcColours = {
-    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
-    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
-};
 
 // The PC colour nearest to a pixel's.
 int NearestPcColour(std::uint32_t pixel) {

@@ -1,22 +1,33 @@
-// kesdol-view --png: every page of the sample board's bulletins drawn as a PNG picture of a whole
-// 80 x 25 screen in the PC font, numbered on from the prefix in the order of the pages; a signal
-// that ends it leaves no temporary file beside them.
+// kesdol-view --png: every page of the sample board's bulletins drawn as a PNG picture in the PC
+// font, a whole 80 x 25 screen or all the rows of a taller page, as the web page shows them,
+// numbered on from the prefix in the order of the pages; a signal that ends it leaves no temporary
+// file beside them.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "testing/html_text.h"
 #include "testing/kesdol_process.h"
+#include "testing/pc_colours.h"
+#include "testing/png_image.h"
 #include "testing/sample_bulletins.h"
 #include "testing/scratch_dir.h"
 #include "testing/traced_run.h"
+#include "view/bulletin.h"
+#include "view/bulletin_pages.h"
+#include "view/page_canvas.h"
 
 namespace kesdol {
 namespace {
 
+using testing::Image;
 using testing::KesdolViewBinary;
 using testing::ListDirectory;
 using testing::ProcessResult;
@@ -27,7 +38,8 @@ using testing::WriteSampleBulletins;
 
 // libansilove draws 80 columns of its 8-pixel-wide PC font and 25 rows of 16 pixels.
 constexpr std::uint32_t kPageWidth = 640;
-constexpr std::uint32_t kPageHeight = 400;
+constexpr std::uint32_t kRowHeight = 16;
+constexpr std::uint32_t kPageHeight = 25 * kRowHeight;
 
 // A big-endian number of the PNG header: the width at offset 16, the height at 20.
 std::uint32_t HeaderNumber(const std::string& png, std::size_t offset) {
@@ -54,22 +66,144 @@ TEST(ViewPngTest, DrawsEveryPageOfTheBulletins) {
 
   const std::string pages[] = {ReadBytes("top-1.png"), ReadBytes("top-2.png"),
                                ReadBytes("top-3.png")};
-  // Every page a whole screen, the MONO bulletin's 35 lines too, so that the pictures line up.
-  for (const std::string& png : pages) {
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(HeaderNumber(png, 16), kPageWidth);
-    EXPECT_EQ(HeaderNumber(png, 20), kPageHeight);
+  // The ANSI bulletin's pages whole screens; the MONO bulletin's page all of its rows, those
+  // that scroll off the top of a caller's screen too, and the row its last line end leaves.
+  const std::uint32_t heights[] = {kPageHeight, kPageHeight, 36 * kRowHeight};
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(pages[page].substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(HeaderNumber(pages[page], 16), kPageWidth);
+    EXPECT_EQ(HeaderNumber(pages[page], 20), heights[page]);
   }
   EXPECT_NE(pages[0], pages[1]);
+}
+
+// Whether a cell of the picture (counted from 0) draws anything: a pixel in it of another colour
+// than the most common one, its background.
+bool CellHasInk(const Image& picture, int row, int column) {
+  std::map<std::uint32_t, int> counts;
+  for (int y = 0; y < static_cast<int>(kRowHeight); ++y) {
+    for (int x = 0; x < 8; ++x) ++counts[picture.At(8 * column + x, kRowHeight * row + y)];
+  }
+  return counts.size() > 1;
+}
+
+// The characters of a line of UTF-8 text, each a string of its own.
+std::vector<std::string> Characters(const std::string& line) {
+  std::vector<std::string> characters;
+  for (const char unit : line) {
+    if ((static_cast<unsigned char>(unit) & 0xC0) != 0x80) characters.emplace_back();
+    characters.back() += unit;
+  }
+  return characters;
+}
+
+// The pictures and the web page of the same bulletins agree: each picture has the rows of its
+// page's screen on the web page, and draws a character in just the cells where the screen's text
+// has one, the MONO bulletin's title and calls heading on its first rows among them.
+TEST(ViewPngTest, EachPictureShowsTheRowsOfItsPageOnTheWebPage) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  const std::vector<std::string> files = {testing::kSampleAnsiBulletin,
+                                          testing::kSampleMonoBulletin};
+  std::vector<std::string> png = {"--png", "top"};
+  png.insert(png.end(), files.begin(), files.end());
+  ASSERT_EQ(RunBinary(KesdolViewBinary(), png, scratch.path()).exit_status, 0);
+  std::vector<std::string> html = {"--html", "top.html"};
+  html.insert(html.end(), files.begin(), files.end());
+  ASSERT_EQ(RunBinary(KesdolViewBinary(), html, scratch.path()).exit_status, 0);
+
+  const std::string page = ReadBytes("top.html");
+  const std::vector<std::string> texts = testing::SectionTexts(page);
+  ASSERT_EQ(texts.size(), 3u);
+  std::size_t section = page.find("<section");
+  for (std::size_t number = 0; number < texts.size(); ++number) {
+    SCOPED_TRACE("page " + std::to_string(number + 1));
+    const std::size_t end = page.find("</section>", section);
+    int rows = 0;
+    for (std::size_t at = page.find("<div class=\"r\">", section); at < end;
+         at = page.find("<div class=\"r\">", at + 1)) {
+      ++rows;
+    }
+    section = page.find("<section", end);
+    const Image picture =
+        testing::DecodePng(ReadBytes("top-" + std::to_string(number + 1) + ".png"));
+    ASSERT_EQ(picture.height, rows * static_cast<int>(kRowHeight));
+    std::vector<std::string> lines;
+    std::istringstream text(texts[number]);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    lines.resize(rows);
+    for (int row = 0; row < rows; ++row) {
+      std::vector<std::string> characters = Characters(lines[row]);
+      characters.resize(PageCanvas::kColumns, " ");
+      for (int column = 0; column < PageCanvas::kColumns; ++column) {
+        EXPECT_EQ(CellHasInk(picture, row, column), characters[column] != " ")
+            << "row " << row + 1 << " column " << column + 1 << ": \"" << characters[column]
+            << "\"";
+      }
+    }
+  }
+  const std::string mono = ReadBytes(testing::kSampleMonoBulletin);
+  EXPECT_TRUE(texts[2].starts_with(mono.substr(0, mono.find("\r\n")) + "\n"));
+  EXPECT_NE(texts[2].find("TOTAL CALLS"), std::string::npos);
+}
+
+// Every cell of every picture is in the colours the page's screen gives it, as the web page and
+// the terminal show it: its background, the most of its pixels, and its foreground where it draws
+// a character. The sample board's bulletins, and a file that erases the screen and a row on
+// colours and goes back to the terminal's own, which a picture drawn from the bytes themselves
+// showed otherwise.
+TEST(ViewPngTest, EachCellIsInTheColoursOfItsPageOnTheWebPage) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  testing::WriteBytes("art.ans",
+                      "\x1b[44m\x1b[2J\x1b[1;33mHello\x1b[5;31m blink\x1b[0m\r\n\x1b[41m\x1b[K red "
+                      "row\r\n\x1b[39;49mplain\x1b[10;70H\x1b[1;32mgreen over the edge\r\n");
+  const std::vector<std::string> files = {testing::kSampleAnsiBulletin,
+                                          testing::kSampleMonoBulletin, "art.ans"};
+  std::vector<std::string> arguments = {"--png", "top"};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  ASSERT_EQ(RunBinary(KesdolViewBinary(), arguments, scratch.path()).exit_status, 0);
+  int number = 0;
+  for (const std::string& file : files) {
+    for (const std::string& page : BulletinPages(ParseBulletin(ReadBytes(file)))) {
+      SCOPED_TRACE("page " + std::to_string(++number));
+      PageCanvas screen;
+      screen.Draw(page);
+      const Image picture = testing::DecodePng(ReadBytes("top-" + std::to_string(number) + ".png"));
+      ASSERT_EQ(picture.height, screen.LineCount() * static_cast<int>(kRowHeight));
+      for (int row = 0; row < screen.LineCount(); ++row) {
+        for (int column = 0; column < PageCanvas::kColumns; ++column) {
+          std::map<std::uint32_t, int> counts;
+          for (int y = 0; y < static_cast<int>(kRowHeight); ++y) {
+            for (int x = 0; x < 8; ++x) ++counts[picture.At(8 * column + x, kRowHeight * row + y)];
+          }
+          std::uint32_t background = counts.begin()->first;
+          for (const auto& [pixel, count] : counts) {
+            if (count > counts[background]) background = pixel;
+          }
+          const Cell& cell = screen.Line(row)[column];
+          SCOPED_TRACE("row " + std::to_string(row + 1) + " column " + std::to_string(column + 1));
+          EXPECT_EQ(background, testing::kPcColours[Background(cell.colours)]);
+          if (cell.character != ' ') {
+            EXPECT_TRUE(counts.contains(testing::kPcColours[Foreground(cell.colours)]));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(number, 4);
 }
 
 TEST(ViewPngTest, CommittedPicturesAreWhatItDraws) {
   ScratchDir scratch;
   WriteSampleBulletins(scratch.path());
-  const ProcessResult result = RunBinary(
-      KesdolViewBinary(), {"--png", "sample-ansi", testing::kSampleAnsiBulletin}, scratch.path());
-  EXPECT_EQ(result.exit_status, 0) << result.errors;
-  for (const char* page : {"sample-ansi-1.png", "sample-ansi-2.png"}) {
+  for (const auto& [prefix, bulletin] : {std::pair{"sample-ansi", testing::kSampleAnsiBulletin},
+                                         std::pair{"sample-mono", testing::kSampleMonoBulletin}}) {
+    const ProcessResult result =
+        RunBinary(KesdolViewBinary(), {"--png", prefix, bulletin}, scratch.path());
+    EXPECT_EQ(result.exit_status, 0) << result.errors;
+  }
+  for (const char* page : {"sample-ansi-1.png", "sample-ansi-2.png", "sample-mono-1.png"}) {
     // Compared as a whole, since a picture's bytes tell a reader nothing.
     EXPECT_TRUE(ReadBytes(page) == ReadBytes(std::string(KESDOL_DOCS_DIR) + "/" + page))
         << "docs/" << page << " is out of date: bash docs/make-bulletin-pictures.sh draws it anew";

@@ -41,14 +41,17 @@ testing::TypedKeys KeyAtPrompt(std::string key) { return {milliseconds(0), key, 
 testing::TypedKeys KeyAtMore(std::string key) { return {milliseconds(0), key, kMore}; }
 
 // Runs kesdol-view on the pseudo-terminal, made `columns` wide, with TERM set to `type` (unset
-// when it is empty), whatever the environment of the test has.
+// when it is empty), whatever the environment of the test has; its standard input the terminal,
+// or a pipe from the file `piped` when one is named.
 TerminalResult RunView(const std::vector<std::string>& arguments, const std::string& directory,
                        const TerminalOptions& options, const std::string& type = "xterm",
-                       int columns = 80) {
+                       int columns = 80, const std::string& piped = "") {
   const std::string term = type.empty() ? "-u TERM" : "TERM=" + type;
-  std::vector<std::string> shell = {
-      "-c", "stty cols " + std::to_string(columns) + " && exec env " + term + " \"$0\" \"$@\"",
-      KesdolViewBinary()};
+  const std::string pipe = piped.empty() ? "" : "cat " + piped + " | ";
+  std::vector<std::string> shell = {"-c",
+                                    "stty cols " + std::to_string(columns) + " && " + pipe +
+                                        "exec env " + term + " \"$0\" \"$@\"",
+                                    KesdolViewBinary()};
   shell.insert(shell.end(), arguments.begin(), arguments.end());
   return RunOnTerminal("/bin/sh", shell, directory, options);
 }
@@ -258,6 +261,26 @@ TEST(ViewTerminalTest, WritesTextToATerminalThatCannotShowThePages) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.output, on_terminal);
   }
+}
+
+// A bulletin through a pipe ("-") is shown as its file is, the keys read from the terminal
+// itself, which standard input is not then; the terminal is handed back as it was.
+TEST(ViewTerminalTest, ShowsABulletinFromAPipeWithTheKeysFromTheTerminal) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  TerminalOptions options;
+  options.keys = {KeyAtPrompt(" "), KeyAtPrompt(" "), KeyAtMore("x"), KeyAtPrompt("n")};
+  const TerminalResult from_files = RunView(
+      {testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin}, scratch.path(), options);
+  ASSERT_EQ(from_files.exit_status, 0);
+  const TerminalResult from_pipe = RunView({testing::kSampleAnsiBulletin, "-"}, scratch.path(),
+                                           options, "xterm", 80, testing::kSampleMonoBulletin);
+  EXPECT_EQ(from_pipe.exit_status, 0);
+  EXPECT_EQ(from_pipe.typed_at.size(), options.keys.size());
+  EXPECT_EQ(from_pipe.unread_input, 0);
+  ExpectTerminalHandedBack(from_pipe);
+  EXPECT_EQ(from_pipe.output, from_files.output);
+  EXPECT_NE(from_pipe.output.find(kMore), std::string::npos);
 }
 
 TEST(ViewTerminalTest, HandsTheTerminalBackAfterCtrlC) {

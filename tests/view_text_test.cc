@@ -3,6 +3,7 @@
 // screen, and the board's macros handled without waiting.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,77 @@ TEST(ViewTextTest, ShowsAnyCodePage437OrAnsiFileToItsEnd) {
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.output, c.text);
   }
+}
+
+// Runs kesdol-view with `arguments`, the file `piped` coming through a pipe into its standard
+// input.
+ProcessResult RunWithPipe(const std::string& piped, const std::vector<std::string>& arguments,
+                          const ScratchDir& scratch) {
+  std::vector<std::string> shell = {"-c", "cat \"$0\" | \"$@\"", piped, KesdolViewBinary()};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  return RunBinary("/bin/sh", shell, scratch.path());
+}
+
+// "-" reads standard input to its end as a file, a pipe too: alone or among files, it gives what
+// the file gives, as text, as pictures and as a web page, byte for byte.
+TEST(ViewTextTest, StandardInputIsReadAsTheFileItHolds) {
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  // More than a pipe holds at once, and more than one read takes, in rows that a picture holds.
+  std::string long_file;
+  for (int line = 1; line <= 3000; ++line) {
+    long_file += "line " + std::to_string(line) + std::string(64, '.') + "\r\n";
+  }
+  testing::WriteBytes("long.txt", long_file);
+  const std::string ansi = testing::kSampleAnsiBulletin;
+  const std::string mono = testing::kSampleMonoBulletin;
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> written;  // the files the run writes
+  } modes[] = {
+      {{}, {}},
+      {{"--png", "top"}, {"top-1.png", "top-2.png", "top-3.png"}},
+      {{"--html", "top.html"}, {"top.html"}},
+  };
+  const struct {
+    std::vector<std::string> files;
+    std::string piped;
+    std::vector<std::string> from_pipe;
+  } cases[] = {
+      {{ansi, mono}, mono, {ansi, "-"}},
+      {{mono, ansi}, mono, {"-", ansi}},
+      {{"long.txt", ansi}, "long.txt", {"-", ansi}},
+  };
+  for (const auto& mode : modes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE((mode.options.empty() ? "text" : mode.options[0]) + " of " + c.files[0] +
+                   " and " + c.files[1]);
+      std::vector<std::string> arguments = mode.options;
+      arguments.insert(arguments.end(), c.files.begin(), c.files.end());
+      const ProcessResult from_files = RunBinary(KesdolViewBinary(), arguments, scratch.path());
+      ASSERT_EQ(from_files.exit_status, 0) << from_files.errors;
+      std::vector<std::string> written;
+      for (const std::string& file : mode.written) {
+        written.push_back(ReadBytes(file));
+        std::remove(file.c_str());
+      }
+      arguments = mode.options;
+      arguments.insert(arguments.end(), c.from_pipe.begin(), c.from_pipe.end());
+      const ProcessResult from_pipe = RunWithPipe(c.piped, arguments, scratch);
+      EXPECT_EQ(from_pipe.exit_status, 0);
+      EXPECT_EQ(from_pipe.errors, "");
+      EXPECT_TRUE(from_pipe.output == from_files.output);
+      for (std::size_t file = 0; file < written.size(); ++file) {
+        EXPECT_TRUE(ReadBytes(mode.written[file]) == written[file]) << mode.written[file];
+      }
+    }
+  }
+  // Standard input larger than a file may be is refused as such a file is.
+  testing::WriteBytes("huge.txt", std::string(1024 * 1024 + 1, 'x'));
+  const ProcessResult huge = RunWithPipe("huge.txt", {"-"}, scratch);
+  EXPECT_EQ(huge.exit_status, 1);
+  EXPECT_EQ(huge.errors, "kesdol-view: standard input is not shown: it is larger than 1024 KB\n");
+  EXPECT_EQ(huge.output, "");
 }
 
 }  // namespace

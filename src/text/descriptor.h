@@ -87,6 +87,10 @@ std::ptrdiff_t ReadAll(NativeFile descriptor, char* buffer, std::size_t size);
 // directory) is a RunError naming it.
 std::string ReadWholeFile(const std::string& path, std::size_t limit);
 
+// The same for a file already open (standard input), read from where it stands; a failed read is
+// a RunError naming the file by `name`.
+std::string ReadToEnd(NativeFile file, std::size_t limit, std::string_view name);
+
 }  // namespace kesdol
 
 #endif  // KESDOL_TEXT_DESCRIPTOR_H_

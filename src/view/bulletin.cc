@@ -1,5 +1,7 @@
 #include "view/bulletin.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "text/descriptor.h"
@@ -30,9 +32,12 @@ bool EndsWithPause(std::string_view content) {
 }
 
 Bulletin ReadBulletin(const std::string& path) {
-  const std::string bytes = ReadWholeFile(path, kMaxBulletinSize);
+  const bool standard_input = path == kStandardInputPath;
+  const std::string name = standard_input ? "standard input" : path;
+  const std::string bytes = standard_input ? ReadToEnd(STDIN_FILENO, kMaxBulletinSize, name)
+                                           : ReadWholeFile(path, kMaxBulletinSize);
   if (bytes.size() > kMaxBulletinSize) {
-    throw RunError(path + " is not shown: it is larger than " +
+    throw RunError(name + " is not shown: it is larger than " +
                    std::to_string(kMaxBulletinSize / 1024) + " KB");
   }
   return ParseBulletin(bytes);

@@ -28,7 +28,11 @@ Bulletin ParseBulletin(std::string_view bytes);
 // Whether the content ends with a pause, as a whole bulletin does with its closing "@PAUSE@" line.
 bool EndsWithPause(std::string_view content);
 
-// Reads and parses the file at `path`; a missing, unreadable or oversized file is a RunError.
+// The path that stands for standard input, as for most programs that read files.
+inline constexpr std::string_view kStandardInputPath = "-";
+
+// Reads and parses the file at `path`, or standard input to its end for kStandardInputPath; a
+// missing, unreadable or oversized file is a RunError.
 Bulletin ReadBulletin(const std::string& path);
 
 }  // namespace kesdol

@@ -26,11 +26,11 @@ struct Cell {
   CellColours colours = kPlainColours;
 };
 
-// A caller's 80 x 25 screen of character cells, on which a page is drawn to be written out as text
-// or HTML: every character lands at the row its cursor sequences give it, in the colours its SGR
-// sequences give it, as on the caller's terminal. The rows that scroll off the top are kept above
-// the screen, as a terminal's scrollback keeps them, so a MONO bulletin longer than the screen
-// comes out whole.
+// A caller's 80 x 25 screen of character cells, on which a page is drawn to be written out as text,
+// HTML or a picture: every character lands at the row its cursor sequences give it, in the colours
+// its SGR sequences give it, as on the caller's terminal. The rows that scroll off the top are kept
+// above the screen, as a terminal's scrollback keeps them, so a MONO bulletin longer than the
+// screen comes out whole.
 class PageCanvas {
  public:
   static constexpr int kRows = 25;
@@ -49,10 +49,6 @@ class PageCanvas {
 
   // The rows scrolled off the top so far.
   int ScrolledRows() const { return static_cast<int>(scrolled_.size()); }
-  // The cursor's row counted from the first row drawn, the scrolled ones among them, from 0.
-  int CursorLine() const { return ScrolledRows() + row_; }
-  // Whether a character was written in the last column, so that the next one starts a row.
-  bool WrapPending() const { return wrap_pending_; }
 
   // The rows drawn: the ScrolledRows() that scrolled off, then the kRows of the screen.
   int LineCount() const { return ScrolledRows() + kRows; }

@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "text/run_error.h"
 #include "text/text_file.h"
 #include "view/bulletin_pages.h"
-#include "view/display_bytes.h"
 #include "view/page_canvas.h"
 
 namespace kesdol {
@@ -34,39 +34,34 @@ class AnsiloveContext {
 
 }  // namespace
 
-std::string WholeScreen(std::string_view page) {
-  PageCanvas whole;
-  whole.Draw(page);
-  const int top_line = whole.ScrolledRows();
-  // The screen's top line is the one the cursor came down to last from above it; the colour
-  // sequences before that moment are all kept, since each changes only what it names.
-  PageCanvas drawn;
-  std::string colours;
-  std::size_t cut = 0;
-  std::size_t colours_at_cut = 0;
-  for (std::size_t offset = 0; offset < page.size();) {
-    const DisplayToken token = NextDisplayToken(BulletinKind::kAnsi, page.substr(offset));
-    const bool above = drawn.CursorLine() < top_line;
-    // A character after the last column is the first of the next row.
-    const bool wraps = token.kind == DisplayToken::Kind::kCharacter && drawn.WrapPending();
-    if (above && wraps && drawn.CursorLine() + 1 == top_line) {
-      cut = offset;
-      colours_at_cut = colours.size();
-    }
-    if (token.final_byte == 'm') colours += token.bytes;
-    drawn.Draw(token.bytes);
-    offset += token.bytes.size();
-    if (above && !wraps && drawn.CursorLine() >= top_line) {
-      cut = offset;
-      colours_at_cut = colours.size();
+std::string WholeCanvas(std::string_view page) {
+  PageCanvas canvas;
+  canvas.Draw(page);
+  // libansilove goes on in the next row after the last column, so the cells need no line ends.
+  std::string bytes;
+  std::optional<CellColours> drawn;
+  for (int line = 0; line < canvas.LineCount(); ++line) {
+    for (const Cell& cell : canvas.Line(line)) {
+      if (cell.colours != drawn) {
+        bytes += "\x1b[0;";
+        if (cell.colours & kBrightBit) bytes += "1;";
+        if (cell.colours & kBlinkBit) bytes += "5;";
+        // Each colour is one digit, 0 to 7.
+        bytes += '3';
+        bytes += static_cast<char>('0' + (Foreground(cell.colours) & 0x07));
+        bytes += ";4";
+        bytes += static_cast<char>('0' + Background(cell.colours));
+        bytes += 'm';
+        drawn = cell.colours;
+      }
+      bytes += cell.character;
     }
   }
-  return colours.substr(0, colours_at_cut) + std::string(page.substr(cut)) + "\x1b[0m\x1b[" +
-         std::to_string(PageCanvas::kRows) + ";" + std::to_string(PageCanvas::kColumns) + "H ";
+  return bytes;
 }
 
 std::string RenderPagePng(std::string_view page) {
-  const std::string screen = WholeScreen(page);
+  const std::string screen = WholeCanvas(page);
   AnsiloveContext ansilove;
   // ansilove_clean unmaps the input, as ansilove_loadfile maps a file, so the page is handed over
   // in a mapping of its own.
@@ -97,13 +92,21 @@ std::string PngPagePath(const std::string& prefix, int number) {
 void WritePngPages(const std::string& prefix, const std::vector<Bulletin>& bulletins,
                    const std::function<void(const std::string&)>& written) {
   // Each file is opened once, under its temporary name, and given up again before the first is
-  // drawn, so that a path that cannot be written leaves no picture at all while no more than one
-  // file is open at a time, however many pages there are. The first opening clears the pictures'
-  // folder of what killed runs left; the others find it cleared.
+  // drawn, so that a path that cannot be written, or a page too tall for a picture, leaves no
+  // picture at all while no more than one file is open at a time, however many pages there are.
+  // The first opening clears the pictures' folder of what killed runs left; the others find it
+  // cleared.
   int pages = 0;
   for (const Bulletin& bulletin : bulletins) {
-    ForEachPage(bulletin, [&](std::string_view) {
+    ForEachPage(bulletin, [&](std::string_view page) {
       const std::string path = PngPagePath(prefix, ++pages);
+      PageCanvas canvas;
+      canvas.Draw(page);
+      if (canvas.LineCount() > kMaxPictureRows) {
+        throw RunError("cannot draw " + path + ": its page is " +
+                       std::to_string(canvas.LineCount()) + " rows long, and a picture holds " +
+                       std::to_string(kMaxPictureRows) + " at most");
+      }
       OpenReplace(path, path, pages == 1 ? Leftovers::kRemove : Leftovers::kLeave);
     });
   }

@@ -17,9 +17,9 @@ using testing::ListDirectory;
 using testing::ReadBytes;
 using testing::ScratchDir;
 
-// libansilove's PC font is 8 pixels wide and 16 high: a whole 80 x 25 screen.
+// libansilove's PC font is 8 pixels wide and 16 high: a whole 80 x 25 screen at the least.
 constexpr std::uint32_t kPageWidth = 80 * 8;
-constexpr std::uint32_t kPageHeight = 25 * 16;
+constexpr std::uint32_t kRowHeight = 16;
 
 // A big-endian number of the PNG header: the width at offset 16, the height at 20.
 std::uint32_t HeaderNumber(const std::string& png, std::size_t offset) {
@@ -29,12 +29,12 @@ std::uint32_t HeaderNumber(const std::string& png, std::size_t offset) {
   return number;
 }
 
-void ExpectPage(const std::string& png) {
+void ExpectPage(const std::string& png, std::uint32_t rows = 25) {
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(png.substr(12, 4), "IHDR");
   EXPECT_EQ(HeaderNumber(png, 16), kPageWidth);
-  EXPECT_EQ(HeaderNumber(png, 20), kPageHeight);
+  EXPECT_EQ(HeaderNumber(png, 20), rows * kRowHeight);
 }
 
 const std::string kPage1 =
@@ -47,45 +47,51 @@ std::string Lines(int first, int last) {
   return lines;
 }
 
-TEST(RenderPagePngTest, DrawsAWholeScreenWhateverThePageHolds) {
-  const std::string pages[] = {
-      kPage1,
-      "\x1b[17H\xcd\xcd\xcd",
-      std::string(100, '\xdb'),  // a line longer than 80 columns goes on in the next row
-      Lines(1, 24) + "25",
-      Lines(1, 25),
-      Lines(1, 40),
-      std::string(30 * 80, 'x'),
-      "",
-  };
-  for (const std::string& page : pages) {
-    SCOPED_TRACE(page.substr(0, 20));
-    ExpectPage(RenderPagePng(page));
-  }
-  EXPECT_NE(RenderPagePng(kPage1), RenderPagePng(kPage2));
-}
-
-const std::string kCorner = "\x1b[0m\x1b[25;80H ";
-
-TEST(WholeScreenTest, StartsAtTheLineOnTheTopRowOfTheScreenItEndsOn) {
+// Every row of the page, those scrolled off the top too: the 35-row MONO bulletin loses no head.
+TEST(RenderPagePngTest, DrawsEveryRowOfThePageAndAWholeScreenAtTheLeast) {
   const struct {
     std::string page;
-    std::string screen;
+    std::uint32_t rows;
   } cases[] = {
-      {kPage1, kPage1 + kCorner},
-      {"", kCorner},
-      {Lines(1, 24) + "25", Lines(1, 24) + "25" + kCorner},
-      // The line feed after row 25 scrolls row 1 off.
-      {Lines(1, 25), Lines(2, 25) + kCorner},
-      {Lines(1, 40), Lines(17, 40) + kCorner},
-      // The colours in force at the top line come along with it, the moves and erasing before it
-      // do not; line 6 has been drawn over line 4, so line 7 is the top one.
-      {"\x1b[1;37m" + Lines(1, 5) + "\x1b[41m\x1b[2A\x1b[K" + Lines(6, 30) + "\x1b[3Hx",
-       "\x1b[1;37m\x1b[41m" + Lines(7, 30) + "\x1b[3Hx" + kCorner},
-      // A row filled to its last column goes on in the next row without a line end.
-      {std::string(26 * 80, 'x') + "y", std::string(24 * 80, 'x') + "y" + kCorner},
+      {kPage1, 25},
+      {"\x1b[17H\xcd\xcd\xcd", 25},
+      {std::string(100, '\xdb'), 25},  // a line longer than 80 columns goes on in the next row
+      {Lines(1, 24) + "25", 25},
+      // The line feed after row 25 scrolls row 1 off, and the cursor stands on a row 26.
+      {Lines(1, 25), 26},
+      {Lines(1, 40), 41},
+      {std::string(30 * 80, 'x'), 30},
+      {"", 25},
   };
-  for (const auto& c : cases) EXPECT_EQ(WholeScreen(c.page), c.screen) << c.page.substr(0, 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page.substr(0, 20));
+    ExpectPage(RenderPagePng(c.page), c.rows);
+  }
+  EXPECT_NE(RenderPagePng(kPage1), RenderPagePng(kPage2));
+  EXPECT_NE(RenderPagePng(Lines(1, 40)), RenderPagePng(Lines(2, 41)));
+}
+
+// A row of the canvas: the text, then blanks to the 80th column.
+std::string Row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+TEST(WholeCanvasTest, HoldsEveryCellOfThePageInItsColours) {
+  const std::string plain = "\x1b[0;37;40m";
+  std::string lines;
+  for (int line = 1; line <= 26; ++line) lines += Row(std::to_string(line));
+  const struct {
+    std::string page;
+    std::string bytes;
+  } cases[] = {
+      {"", plain + std::string(25 * 80, ' ')},
+      {"\x1b[5;1;34;41mX", "\x1b[0;1;5;34;41mX" + plain + std::string(25 * 80 - 1, ' ')},
+      // The rows scrolled off the top stay, and the cursor's row after the last line end too.
+      {Lines(1, 26), plain + lines + Row("")},
+      // Erasing on a background colours the blanks; a move after the scrolling lands on the screen.
+      {Lines(1, 25) + "\x1b[44m\x1b[2K\x1b[1;3Hx",
+       plain + Row("1") + "2 \x1b[0;37;44mx" + plain + std::string(77, ' ') +
+           lines.substr(2 * 80, 23 * 80) + "\x1b[0;37;44m" + Row("")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WholeCanvas(c.page), c.bytes) << c.page.substr(0, 20);
 }
 
 const std::vector<Bulletin> kBulletins = {
@@ -125,6 +131,25 @@ TEST(WritePngPagesTest, WritesNothingWhenAnyPageCannotBeWritten) {
     EXPECT_STREQ(error.what(), "cannot create top-3.png: Is a directory");
   }
   EXPECT_EQ(ListDirectory(scratch.path()), (std::vector<std::string>{"top-3.png"}));
+}
+
+TEST(WritePngPagesTest, APageTooTallForAPictureLeavesNoPicture) {
+  ScratchDir scratch;
+  // The line feed ending the last line brings the cursor to a row of its own.
+  const std::vector<Bulletin> tallest = {{BulletinKind::kMono, Lines(1, kMaxPictureRows - 1)}};
+  EXPECT_EQ(WrittenPaths("top", tallest), std::vector<std::string>{"top-1.png"});
+  ExpectPage(ReadBytes("top-1.png"), kMaxPictureRows);
+  const std::vector<Bulletin> taller = {kBulletins[0],
+                                        {BulletinKind::kMono, Lines(1, kMaxPictureRows)}};
+  try {
+    WrittenPaths("tall", taller);
+    ADD_FAILURE() << "drew a page of " << kMaxPictureRows + 1 << " rows";
+  } catch (const RunError& error) {
+    EXPECT_STREQ(error.what(),
+                 "cannot draw tall-3.png: its page is 4096 rows long, and a picture holds 4095 "
+                 "at most");
+  }
+  EXPECT_EQ(ListDirectory(scratch.path()), std::vector<std::string>{"top-1.png"});
 }
 
 }  // namespace

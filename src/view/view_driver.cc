@@ -1,5 +1,6 @@
 #include "view/view_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -45,14 +46,19 @@ void View(const ViewOptions& options) {
   }
   std::vector<Bulletin> bulletins;
   for (const std::string& file : options.files) bulletins.push_back(ReadBulletin(file));
+  // Standard input has been read to its end when it gave a file, so the keys come from the
+  // terminal itself.
+  const KeyInput keys = std::ranges::count(options.files, kStandardInputPath) > 0
+                            ? KeyInput::kControllingTerminal
+                            : KeyInput::kStandardInput;
   if (options.png_prefix) {
     WritePngPages(*options.png_prefix, bulletins,
                   [](const std::string& path) { WriteOutput(path + '\n'); });
     FlushOutput();
   } else if (options.html_file) {
     WriteHtmlPage(*options.html_file, bulletins);
-  } else if (const std::optional<TerminalSize> size = DrawableTerminal()) {
-    TerminalSession terminal;
+  } else if (const std::optional<TerminalSize> size = DrawableTerminal(keys)) {
+    TerminalSession terminal(keys);
     for (const Bulletin& bulletin : bulletins) {
       if (!ShowOnTerminal(terminal, bulletin, *size)) break;
     }
@@ -75,7 +81,7 @@ int RunViewer(int argc, char** argv) {
     // The reason may quote a file name or option from the command line, whose control bytes
     // would break the line or reach the terminal.
     std::fprintf(stderr, "kesdol-view: %s\n", MaskReasonControls(error.what()).c_str());
-    return 1;
+    return dynamic_cast<const UsageError*>(&error) != nullptr ? 2 : 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "kesdol-view: out of memory\n");
     return 1;

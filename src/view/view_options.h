@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/run_error.h"
+
 namespace kesdol {
 
 // The text of kesdol-view --help, and the line of --version.
@@ -21,9 +23,17 @@ struct ViewOptions {
   std::vector<std::string> files;
 };
 
+// A command line that kesdol-view cannot use, which ends it with status 2 as it ends kesdol. The
+// reason says what is wrong and where to look, in kesdol's words: "unknown argument "--colour";
+// kesdol-view --help tells how to use it".
+class UsageError : public RunError {
+ public:
+  explicit UsageError(const std::string& problem);
+};
+
 // Reads the command line, its first argument the program's name. An unknown option, --png
 // without its prefix, --html without its file, both of them at once, or no file to show (unless
-// --help or --version is given) is a RunError that says so.
+// --help or --version is given) is a UsageError that says so. A file of "-" is standard input.
 ViewOptions ParseViewOptions(const std::vector<std::string>& arguments);
 
 }  // namespace kesdol

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "text/run_error.h"
-
 namespace kesdol {
 namespace {
 
@@ -79,15 +77,17 @@ TEST(ParseViewOptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"kesdol-view", "--html=", "a.ans"}, "--html needs the name of the file to write"},
       {{"kesdol-view", "--html", "top.html", "--png", "top", "a.ans"},
        "--png and --html cannot be given together"},
-      {{"kesdol-view", "--colour", "a.ans"}, "unknown option --colour"},
-      {{"kesdol-view", "-x", "a.ans"}, "unknown option -x"},
+      {{"kesdol-view", "--colour", "a.ans"}, "unknown argument \"--colour\""},
+      {{"kesdol-view", "--colour=16", "a.ans"}, "unknown argument \"--colour=16\""},
+      {{"kesdol-view", "-x", "a.ans"}, "unknown argument \"-x\""},
+      {{"kesdol-view", "-hx", "a.ans"}, "unknown argument \"-x\""},
   };
   for (const auto& c : cases) {
     try {
       ParseViewOptions(c.arguments);
       ADD_FAILURE() << "accepted " << c.problem;
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.what(), c.problem + " (kesdol-view --help tells how to use it)");
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), c.problem + "; kesdol-view --help tells how to use it");
     }
   }
 }
