@@ -16,7 +16,9 @@
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
+#include "testing/terminal_process.h"
 #include "testing/user_file_builder.h"
+#include "testing/virtual_terminal.h"
 
 namespace kesdol {
 namespace {
@@ -217,6 +219,27 @@ TEST(SettingNotesTest, ASuccessfulRunNotesEachSettingThatSelectsNothing) {
     EXPECT_EQ(check.exit_status, 0) << check.errors;
     EXPECT_EQ(check.errors, c.notes);
   }
+}
+
+// On a terminal the notes stand below the final screen, which they leave whole.
+TEST(SettingNotesTest, OnATerminalTheNotesStandBelowTheFinalScreen) {
+  ScratchDir scratch;
+  ConfigurationFile configuration;
+  configuration.name_source = "Real";
+  WriteBoard(scratch.path(), configuration.Bytes());
+  const testing::TerminalResult result = testing::RunKesdolOnTerminal(scratch.path());
+  EXPECT_EQ(result.exit_status, 0);
+  testing::VirtualTerminal terminal;
+  testing::VirtualTerminal without_notes;
+  terminal.Feed(result.output);
+  without_notes.Feed(result.output.substr(0, result.output.find("kesdol: note: ")));
+  const int cursor_row = without_notes.cursor_row();
+  for (int row = 1; row < cursor_row; ++row) {
+    EXPECT_EQ(terminal.RowText(row), without_notes.RowText(row)) << "row " << row;
+  }
+  EXPECT_EQ(terminal.TextAt(cursor_row, 1, 80) + terminal.RowText(cursor_row + 1),
+            "kesdol: note: line 9 of kesdol.cfg, the name source, is \"Real\", neither R (real "
+            "names) nor A (aliases): every name in the bulletins is empty");
 }
 
 }  // namespace

@@ -737,5 +737,30 @@ TEST_F(WindowsRunTest, ReplacedBulletinKeepsItsAccessList) {
   }
 }
 
+// -C takes kesdol.exe to the board's folder as it takes kesdol, and --check tells the same there;
+// a folder that cannot be entered is refused as kesdol refuses it.
+TEST_F(WindowsRunTest, TheBoardsFolderAndTheCheckAsOnLinux) {
+  ScratchDir scratch;
+  for (const char* system : {"linux", "windows"}) {
+    std::filesystem::create_directories(scratch / system + "/BBS");
+    WriteThreeUserBoard(scratch / system + "/BBS");
+  }
+  const std::vector<std::vector<std::string>> commands = {
+      {"-C", "BBS", "--check"}, {"--directory", "BBS"}, {"-C", "MISSING"}};
+  for (const std::vector<std::string>& arguments : commands) {
+    SCOPED_TRACE(arguments.back());
+    const ProcessResult linux_run =
+        testing::RunBinary(testing::KesdolBinary(), arguments, scratch / "linux");
+    std::vector<std::string> command = {testing::KesdolWindowsBinary()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const ProcessResult windows_run = RunUnderWine(command, scratch / "windows");
+    EXPECT_EQ(windows_run.exit_status, linux_run.exit_status) << windows_run.errors;
+    EXPECT_EQ(windows_run.output, WindowsLines(linux_run.output));
+    EXPECT_EQ(windows_run.errors, WindowsLines(linux_run.errors));
+  }
+  EXPECT_EQ(testing::DirectoryContents(scratch / "windows/BBS"),
+            testing::DirectoryContents(scratch / "linux/BBS"));
+}
+
 }  // namespace
 }  // namespace kesdol
