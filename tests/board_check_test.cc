@@ -17,6 +17,7 @@
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/terminal_process.h"
+#include "testing/throwaway_account.h"
 #include "testing/user_file_builder.h"
 #include "testing/virtual_terminal.h"
 
@@ -123,6 +124,40 @@ TEST(CheckTest, FailsWithTheReasonARunWouldGive) {
     EXPECT_EQ(check.errors, run.errors);
     EXPECT_EQ(check.output, "");
     EXPECT_EQ(DirectoryContents(scratch / "check"), before);
+  }
+}
+
+// The board's account, whose board folder holds a folder of root's for the bulletins: the check
+// finds, as the run does, that no new file can be made there, for a bulletin that is there (its
+// own, which it may write) and for one that is not.
+TEST(CheckTest, AFolderThatTakesNoNewFileFailsAsTheRunFails) {
+  KESDOL_SKIP_UNLESS_ROOT();
+  testing::ThrowawayAccount account;
+  for (const bool bulletin_there : {true, false}) {
+    SCOPED_TRACE(bulletin_there ? "a bulletin there" : "no bulletin yet");
+    ScratchDir scratch;
+    ConfigurationFile configuration;
+    configuration.mono_bulletin_path = "bull/topusers.bbs";
+    for (const char* copy : {"check", "run"}) {
+      const std::string board = scratch / copy;
+      WriteBoard(board, configuration.Bytes());
+      std::filesystem::create_directory(board + "/bull");
+      ASSERT_EQ(::chown(board.c_str(), account.uid(), account.gid()), 0);
+      if (bulletin_there) {
+        const std::string bulletin = board + "/bull/topusers.bbs";
+        WriteBytes(bulletin, "the account's bulletin\r\n");
+        ASSERT_EQ(::chown(bulletin.c_str(), account.uid(), account.gid()), 0);
+      }
+    }
+    testing::RunOptions options;
+    options.account = account.identity();
+    const ProcessResult check =
+        RunBinary(testing::KesdolBinary(), {"--check"}, scratch / "check", options);
+    const ProcessResult run = RunKesdol(scratch / "run", options);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.errors.find("bull"), std::string::npos) << run.errors;
+    EXPECT_EQ(check.exit_status, 1);
+    EXPECT_EQ(check.errors, run.errors);
   }
 }
 
