@@ -21,9 +21,10 @@ endforeach()
 # equivalents (ASLR with high entropy, no execution of data) are the PE linker's defaults, and the
 # stack protector and fortify above come with mingw-w64's libssp, linked statically as the rest.
 if(NOT WIN32)
-  include(CheckPIESupported)
-  check_pie_supported(LANGUAGES CXX)
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # -fPIE for every object, as compilers that build PIE by default do: CMake's
+  # POSITION_INDEPENDENT_CODE would build the static libraries -fPIC, whose global functions may be
+  # interposed and so are not inlined.
+  list(APPEND hardening_flags -fPIE)
   foreach(flag -fstack-clash-protection -fcf-protection)
     string(MAKE_C_IDENTIFIER "KESDOL_HAS${flag}" supported)
     check_cxx_compiler_flag(${flag} ${supported})
@@ -31,7 +32,7 @@ if(NOT WIN32)
       list(APPEND hardening_flags ${flag})
     endif()
   endforeach()
-  string(PREPEND CMAKE_EXE_LINKER_FLAGS "-Wl,-z,relro -Wl,-z,now ")
+  string(PREPEND CMAKE_EXE_LINKER_FLAGS "-pie -Wl,-z,relro -Wl,-z,now ")
 endif()
 
 list(JOIN hardening_flags " " hardening_flags)
