@@ -31,6 +31,14 @@ using testing::WriteBytes;
 const std::string kSourceDir = KESDOL_SOURCE_DIR;
 const std::string kBuildDir = KESDOL_BUILD_DIR;
 
+// Whether the programs are fortified: every build's are but the sanitizer builds'
+// (cmake/Hardening.cmake), whose flags these tests are built with too.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kFortified = false;
+#else
+constexpr bool kFortified = true;
+#endif
+
 // Every file an installation puts below its prefix, the Debian package that carries it, and where
 // it comes from: manual pages and changelogs are installed compressed, as Debian keeps them.
 struct InstalledFile {
@@ -195,7 +203,7 @@ TEST_F(DebianPackageTest, InstallUnderUsrTheFilesOfAnInstallation) {
 // its information tags only these:
 // - binary-has-unneeded-section: CPack's strip keeps the compiler's .comment note;
 // - hardening-no-fortify-functions on kesdol alone, for the reason its hardening-check below
-//   leaves fortify out.
+//   leaves fortify out (and on both in a sanitizer build, which is not fortified).
 TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
   ASSERT_STRNE(KESDOL_LINTIAN, "") << "lintian is not installed: bash .ci/install-packages package";
   const ProcessResult lintian =
@@ -211,8 +219,8 @@ TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
     std::string severity, package, tag;
     words >> severity >> package >> tag;
     EXPECT_TRUE(severity == "I:" &&
-                (information.contains(tag) ||
-                 (package == "kesdol:" && tag == "hardening-no-fortify-functions")))
+                (information.contains(tag) || ((package == "kesdol:" || !kFortified) &&
+                                               tag == "hardening-no-fortify-functions")))
         << line;
   }
 }
@@ -230,11 +238,11 @@ TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
 TEST_F(DebianPackageTest, HardeningCheckFindsBothProgramsHardened) {
   ASSERT_STRNE(KESDOL_HARDENING_CHECK, "")
       << "hardening-check is not installed: bash .ci/install-packages package";
-  for (const auto& [package, skipped] : std::map<std::string, std::vector<std::string>>{
-           {"kesdol", {"--nocfprotection", "--nofortify"}},
-           {"kesdol-view", {"--nocfprotection"}}}) {
+  for (const std::string package : {"kesdol", "kesdol-view"}) {
     const std::string program = Root(package) + "/usr/bin/" + package;
-    std::vector<std::string> arguments = skipped;
+    const bool fortify_shows = kFortified && package == "kesdol-view";
+    std::vector<std::string> arguments = {"--nocfprotection"};
+    if (!fortify_shows) arguments.push_back("--nofortify");
     arguments.push_back(program);
     const ProcessResult check = RunBinary(KESDOL_HARDENING_CHECK, arguments, work_.path());
     EXPECT_EQ(check.exit_status, 0) << Show(check);
@@ -242,7 +250,7 @@ TEST_F(DebianPackageTest, HardeningCheckFindsBothProgramsHardened) {
                               "Read-only relocations: yes", "Immediate binding: yes"}) {
       EXPECT_NE(check.output.find(found), std::string::npos) << found << "\n" << Show(check);
     }
-    if (package == "kesdol-view") {
+    if (fortify_shows) {
       EXPECT_NE(check.output.find("Fortify Source functions: yes"), std::string::npos)
           << Show(check);
     }
