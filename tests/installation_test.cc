@@ -231,10 +231,10 @@ TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
 // code marked for control-flow protection. hardening-check's own test of that last one reads the
 // note that the linker writes only when every linked object has the marks, and the C runtime's
 // start files of Debian 12 have none, so the mark is looked for at main instead. kesdol is
-// fortified too, but leaves nothing for the check to find: the calls it makes to checked
-// functions with a buffer of known size are proven in bounds when compiled (readlinkat into a
-// buffer of its own size, poll of one descriptor) and stay plain calls; kesdol-view's fprintf
-// shows the checked calls of the same flags.
+// fortified too, but leaves nothing for the check to find: where it hands a checked function a
+// buffer of known size, the call is proven in bounds when compiled (readlinkat into a buffer of
+// its own size, poll of one descriptor) and stays a plain call, and its other buffers' sizes are
+// not known to the compiler; kesdol-view's fprintf shows the checked calls of the same flags.
 TEST_F(DebianPackageTest, HardeningCheckFindsBothProgramsHardened) {
   ASSERT_STRNE(KESDOL_HARDENING_CHECK, "")
       << "hardening-check is not installed: bash .ci/install-packages package";
