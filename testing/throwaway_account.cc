@@ -24,9 +24,11 @@ bool RunAccountTool(const std::string& tool, const std::vector<std::string>& arg
   for (int tries = 0; tries < 100; ++tries) {
     const pid_t child = ::fork();
     if (child == 0) {
-      ::freopen("/dev/null", "w", stdout);
-      ::freopen("/dev/null", "w", stderr);
-      ::execv(argv[0], argv.data());
+      // The tool's chatter is not the test's; a child that cannot silence it does not run it.
+      if (::freopen("/dev/null", "w", stdout) != nullptr &&
+          ::freopen("/dev/null", "w", stderr) != nullptr) {
+        ::execv(argv[0], argv.data());
+      }
       ::_exit(127);
     }
     int status = 0;

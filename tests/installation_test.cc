@@ -1,7 +1,7 @@
 // kesdol installed the way a sysop installs it: `cmake --install` and the two Debian packages put
 // the programs, their manual pages and the sample configuration where other tools keep theirs,
-// the packages pass lintian, and the programs they install run the sample board exactly as the
-// build's do.
+// the packages pass lintian, their programs are hardened, and the programs they install run the
+// sample board exactly as the build's do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +30,14 @@ using testing::WriteBytes;
 
 const std::string kSourceDir = KESDOL_SOURCE_DIR;
 const std::string kBuildDir = KESDOL_BUILD_DIR;
+
+// Whether the programs are fortified: every build's are but the sanitizer builds'
+// (cmake/Hardening.cmake), whose flags these tests are built with too.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kFortified = false;
+#else
+constexpr bool kFortified = true;
+#endif
 
 // Every file an installation puts below its prefix, the Debian package that carries it, and where
 // it comes from: manual pages and changelogs are installed compressed, as Debian keeps them.
@@ -193,12 +201,11 @@ TEST_F(DebianPackageTest, InstallUnderUsrTheFilesOfAnInstallation) {
   }
 }
 
-// lintian, Debian's package checker, finds no error and no warning in either package. The
-// information tags left, and why each stays:
+// lintian, Debian's package checker, finds no error and no warning in either package, and of
+// its information tags only these:
 // - binary-has-unneeded-section: CPack's strip keeps the compiler's .comment note;
-// - hardening-no-bindnow, hardening-no-fortify-functions: Debian's hardening flags come from
-//   dpkg-buildflags, which a distribution's build passes in CXXFLAGS and LDFLAGS; the project's
-//   own builds leave the compiler's defaults.
+// - hardening-no-fortify-functions on kesdol alone, for the reason its hardening-check below
+//   leaves fortify out (and on both in a sanitizer build, which is not fortified).
 TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
   ASSERT_STRNE(KESDOL_LINTIAN, "") << "lintian is not installed: bash .ci/install-packages package";
   const ProcessResult lintian =
@@ -206,15 +213,59 @@ TEST_F(DebianPackageTest, LintianFindsNoErrorAndNoWarning) {
                 {"--display-info", "--pedantic", packages_["kesdol"], packages_["kesdol-view"]},
                 work_.path());
   EXPECT_EQ(lintian.exit_status, 0) << Show(lintian);
-  const std::set<std::string> information = {"binary-has-unneeded-section", "hardening-no-bindnow",
-                                             "hardening-no-fortify-functions"};
+  const std::set<std::string> information = {"binary-has-unneeded-section"};
   std::istringstream tags(lintian.output);
   for (std::string line; std::getline(tags, line);) {
-    // "I: kesdol: hardening-no-bindnow [usr/bin/kesdol]"
+    // "I: kesdol: binary-has-unneeded-section .comment [usr/bin/kesdol]"
     std::istringstream words(line);
     std::string severity, package, tag;
     words >> severity >> package >> tag;
-    EXPECT_TRUE(severity == "I:" && information.contains(tag)) << line;
+    EXPECT_TRUE(severity == "I:" &&
+                (information.contains(tag) || ((package == "kesdol:" || !kFortified) &&
+                                               tag == "hardening-no-fortify-functions")))
+        << line;
+  }
+}
+
+// Both packaged programs are built as Debian hardens a package (hardening=+all): a
+// position-independent executable with a strong stack protector, fortified calls, read-only
+// relocations bound at start-up, as hardening-check finds them in the stripped binaries, and the
+// code marked for control-flow protection. hardening-check's own test of that last one reads the
+// note that the linker writes only when every linked object has the marks, and the C runtime's
+// start files of Debian 12 have none, so the mark is looked for at main instead. kesdol is
+// fortified too, but leaves nothing for the check to find: where it hands a checked function a
+// buffer of known size, the call is proven in bounds when compiled (readlinkat into a buffer of
+// its own size, poll of one descriptor) and stays a plain call, and its other buffers' sizes are
+// not known to the compiler; kesdol-view's fprintf shows the checked calls of the same flags.
+TEST_F(DebianPackageTest, HardeningCheckFindsBothProgramsHardened) {
+  ASSERT_STRNE(KESDOL_HARDENING_CHECK, "")
+      << "hardening-check is not installed: bash .ci/install-packages package";
+  for (const std::string package : {"kesdol", "kesdol-view"}) {
+    const std::string program = Root(package) + "/usr/bin/" + package;
+    const bool fortify_shows = kFortified && package == "kesdol-view";
+    std::vector<std::string> arguments = {"--nocfprotection"};
+    if (!fortify_shows) arguments.push_back("--nofortify");
+    arguments.push_back(program);
+    const ProcessResult check = RunBinary(KESDOL_HARDENING_CHECK, arguments, work_.path());
+    EXPECT_EQ(check.exit_status, 0) << Show(check);
+    for (const char* found : {"Position Independent Executable: yes", "Stack protected: yes",
+                              "Read-only relocations: yes", "Immediate binding: yes"}) {
+      EXPECT_NE(check.output.find(found), std::string::npos) << found << "\n" << Show(check);
+    }
+    if (fortify_shows) {
+      EXPECT_NE(check.output.find("Fortify Source functions: yes"), std::string::npos)
+          << Show(check);
+    }
+    // The packaged binary is stripped: main is found in the build's.
+    const ProcessResult main =
+        RunBinary("/usr/bin/objdump",
+                  {"--disassemble=main", package == "kesdol" ? KesdolBinary() : KesdolViewBinary()},
+                  work_.path());
+    ASSERT_EQ(main.exit_status, 0) << Show(main);
+    const std::size_t body = main.output.find("<main>:\n");
+    ASSERT_NE(body, std::string::npos) << Show(main);
+    const std::string first = main.output.substr(body, main.output.find('\n', body + 9) - body);
+    EXPECT_NE(first.find("endbr64"), std::string::npos) << package << ": " << first;
   }
 }
 

@@ -1,11 +1,12 @@
-// The manual pages read cleanly: groff formats them without a single warning, and each has the
-// sections a sysop looks for, in the usual order.
+// The manual pages read cleanly: groff formats them without a single warning, mandoc finds nothing
+// to lint, and each has the sections a sysop looks for, in the usual order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/kesdol_process.h"
@@ -43,6 +44,21 @@ TEST_P(ManualPageTest, FormatsWithoutWarningsWithItsSectionsInOrder) {
     const std::size_t found = formatted.output.find("\n" + section + "\n", at);
     ASSERT_NE(found, std::string::npos) << section << " missing, or out of order, in " << page.file;
     at = found + 1;
+  }
+}
+
+// Both formatters of manual pages read each page without a remark: mandoc's lint, which also
+// checks the date and the style (lines of at most 80 bytes), and groff with every warning.
+TEST_P(ManualPageTest, MandocAndGroffFindNothingToRemark) {
+  ASSERT_STRNE(KESDOL_MANDOC, "") << "mandoc is not installed: bash .ci/install-packages tests";
+  const std::string page = std::string(KESDOL_SOURCE_DIR) + "/docs/" + GetParam().file;
+  ScratchDir scratch;
+  for (const auto& [formatter, arguments] :
+       std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {KESDOL_MANDOC, {"-T", "lint", page}}, {KESDOL_GROFF, {"-man", "-ww", "-z", page}}}) {
+    const ProcessResult checked = RunBinary(formatter, arguments, scratch.path());
+    EXPECT_EQ(checked.exit_status, 0) << formatter;
+    EXPECT_EQ(checked.output + checked.errors, "") << formatter;
   }
 }
 

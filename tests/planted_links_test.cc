@@ -57,14 +57,14 @@ TEST(PlantedLinkTest, NoWorkFileIsWrittenThroughWhatStandsAtItsName) {
   };
   const Case cases[] = {
       {"a symbolic link to a file outside the board",
-       [] { ::symlink("../outside/victim.txt", "ksdcsor.dat"); }},
+       [] { EXPECT_EQ(::symlink("../outside/victim.txt", "ksdcsor.dat"), 0); }},
       {"a symbolic link to a file not yet there",
-       [] { ::symlink("../outside/planted.txt", "ksdname.dat"); }},
-      {"a hard link to kesdol.cfg", [] { ::link("kesdol.cfg", "ksdmsor.dat"); }},
+       [] { EXPECT_EQ(::symlink("../outside/planted.txt", "ksdname.dat"), 0); }},
+      {"a hard link to kesdol.cfg", [] { EXPECT_EQ(::link("kesdol.cfg", "ksdmsor.dat"), 0); }},
       {"a hard link to a file outside the board",
-       [] { ::link("../outside/victim.txt", "ksdcout.dat"); }},
+       [] { EXPECT_EQ(::link("../outside/victim.txt", "ksdcout.dat"), 0); }},
       {"a FIFO that nobody reads", [] { ::mkfifo("ksddout.dat", 0644); }},
-      {"a link to /dev/null", [] { ::symlink("/dev/null", "ksdmess.dat"); }},
+      {"a link to /dev/null", [] { EXPECT_EQ(::symlink("/dev/null", "ksdmess.dat"), 0); }},
   };
   const Bulletins clean = CleanBulletins();
   for (const Case& c : cases) {

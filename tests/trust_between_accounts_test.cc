@@ -56,7 +56,7 @@ struct SharedBoard {
       : board(scratch / "board"), secret(scratch / "secret") {
     ::chmod(scratch.path().c_str(), 0755);
     std::filesystem::create_directory(board);
-    ::chown(board.c_str(), 0, account.gid());
+    EXPECT_EQ(::chown(board.c_str(), 0, account.gid()), 0);
     ::chmod(board.c_str(), 02775);
     configuration.WriteTo(board);
     WriteUsers(board + "/users.dat");
@@ -190,7 +190,7 @@ TEST(TrustBetweenAccountsTest, KesdolViewFollowsNoLinkOfAnotherAccountInAWebFold
   ASSERT_EQ(RunKesdol(shared.board).exit_status, 0);
   const std::string web = shared.scratch / "www";
   std::filesystem::create_directory(web);
-  ::chown(web.c_str(), account.uid(), account.gid());
+  EXPECT_EQ(::chown(web.c_str(), account.uid(), account.gid()), 0);
   LinkAs(account, shared.secret + "/file", web + "/top.html");
   LinkAs(account, shared.secret + "/page", web + "/top-1.png");
   const auto secret = DirectoryContents(shared.secret);
@@ -384,13 +384,13 @@ TEST(TrustBetweenAccountsTest, AReasonSaysWhatStandsInTheWay) {
     configuration.mono_bulletin_path = "../display/topusers.bbs";
     configuration.WriteTo(board);
     WriteUsers(board + "/users.dat");
-    ::chown(board.c_str(), account.uid(), account.gid());
+    EXPECT_EQ(::chown(board.c_str(), account.uid(), account.gid()), 0);
     for (const char* name : {"kesdol.cfg", "users.dat"}) {
-      ::chown((board + "/" + name).c_str(), account.uid(), account.gid());
+      EXPECT_EQ(::chown((board + "/" + name).c_str(), account.uid(), account.gid()), 0);
     }
     std::filesystem::create_directory(scratch / "display");
     WriteBytes(scratch / "display/topusers.bbs", "old");
-    ::chown((scratch / "display/topusers.bbs").c_str(), account.uid(), account.gid());
+    EXPECT_EQ(::chown((scratch / "display/topusers.bbs").c_str(), account.uid(), account.gid()), 0);
     const ProcessResult run = RunKesdol(board, as_account);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.errors,
@@ -407,7 +407,7 @@ TEST(TrustBetweenAccountsTest, AReasonSaysWhatStandsInTheWay) {
     const std::string board = scratch / "board";
     std::filesystem::create_directory(board);
     ConfigurationFile{}.WriteTo(board);
-    ::chown(board.c_str(), account.uid(), account.gid());
+    EXPECT_EQ(::chown(board.c_str(), account.uid(), account.gid()), 0);
     ::chmod(board.c_str(), 0311);
     const ProcessResult run = RunKesdol(board, as_account);
     EXPECT_EQ(run.exit_status, 1);

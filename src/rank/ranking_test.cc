@@ -256,7 +256,7 @@ TEST(RankCategoryTest, FilesThatCannotBeReadOrWrittenAreErrors) {
       {"a list file that is a symbolic link to another file's lines",
        [] {
          WriteBytes("elsewhere.txt", Lines({RankedLine("A", "1")}));
-         ::symlink("elsewhere.txt", "ksdcout.dat");
+         EXPECT_EQ(::symlink("elsewhere.txt", "ksdcout.dat"), 0);
        },
        "cannot open ksdcout.dat: Too many levels of symbolic links"},
 #endif

@@ -187,9 +187,12 @@ TEST(CreateWorkFileTest, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
   const Case cases[] = {
       {"nothing", [] {}},
       {"a longer file", [] { WriteBytes("work.dat", std::string(500, 'o')); }},
-      {"a symbolic link to a file outside", [] { ::symlink("outside/victim.txt", "work.dat"); }},
-      {"a symbolic link to a file not yet there", [] { ::symlink("outside/new.txt", "work.dat"); }},
-      {"a hard link to a file outside", [] { ::link("outside/victim.txt", "work.dat"); }},
+      {"a symbolic link to a file outside",
+       [] { EXPECT_EQ(::symlink("outside/victim.txt", "work.dat"), 0); }},
+      {"a symbolic link to a file not yet there",
+       [] { EXPECT_EQ(::symlink("outside/new.txt", "work.dat"), 0); }},
+      {"a hard link to a file outside",
+       [] { EXPECT_EQ(::link("outside/victim.txt", "work.dat"), 0); }},
       {"a FIFO that nobody reads", [] { ::mkfifo("work.dat", 0644); }},
   };
   for (const Case& c : cases) {
@@ -224,7 +227,7 @@ TEST(CreateWorkFileTest, ADirectoryAtTheNameIsAnError) {
 TEST(OpenWorkFileTest, ASymbolicLinkInAWorkFilesPlaceIsRefused) {
   ScratchDir scratch;
   WriteBytes("other.txt", "another file's line\r\n");
-  ::symlink("other.txt", "work.dat");
+  EXPECT_EQ(::symlink("other.txt", "work.dat"), 0);
   EXPECT_THAT(
       [] { OpenWorkFile("work.dat"); },
       ThrowsMessage<RunError>(StrEq("cannot open work.dat: Too many levels of symbolic links")));
@@ -286,7 +289,7 @@ TEST(OpenReplaceTest, TheOwnerGroupAndModeAreKept) {
   EXPECT_EQ(ReadBytes("bulletin.txt"), "new");
 
   // The superuser's own bulletin, open to everyone, replaced by an ordinary account.
-  ::chown("bulletin.txt", 0, 0);
+  EXPECT_EQ(::chown("bulletin.txt", 0, 0), 0);
   ::chmod("bulletin.txt", 0666);
   EXPECT_EQ(ReasonInChild([] {
               if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
@@ -315,7 +318,7 @@ TEST(OpenReplaceTest, LeftoversOfAKilledReplacementAreRemoved) {
         ".kesdol-LiveRun1", ".kesdol-Others12"}) {
     WriteBytes(name, "left");
   }
-  ::symlink("bulletin.txt", ".kesdol-link9999");
+  EXPECT_EQ(::symlink("bulletin.txt", ".kesdol-link9999"), 0);
   std::filesystem::create_directory(".kesdol-dir99999");
   // A replacement still being written by another run holds its file locked.
   const int live = ::open(".kesdol-LiveRun1", O_RDONLY);
@@ -378,8 +381,8 @@ TEST(OpenReplaceTest, ADanglingLinkGetsItsFileOnlyWhenComplete) {
 
 TEST(OpenReplaceTest, AnEndlessChainOfLinksIsAnError) {
   ScratchDir scratch;
-  ::symlink("b.txt", "a.txt");
-  ::symlink("a.txt", "b.txt");
+  EXPECT_EQ(::symlink("b.txt", "a.txt"), 0);
+  EXPECT_EQ(::symlink("a.txt", "b.txt"), 0);
   EXPECT_THAT(
       [] { OpenReplace("a.txt"); },
       ThrowsMessage<RunError>(StrEq("cannot create a.txt: Too many levels of symbolic links")));
