@@ -56,21 +56,36 @@ std::vector<std::string> CodeBlocks(const std::string& markdown, const std::stri
 
 std::string Readme() { return ReadBytes(kSourceDir + "/README.md"); }
 
-TEST(ReadmeTest, TestCommandIsTheOneCiRuns) {
+// The README's two commands: the first code block, which runs the sample board for a sysop
+// trying it, and the first of the section on building and testing, which runs every test. Each
+// is one line (empty when the block is missing or longer).
+std::string RunCommand() {
   const std::vector<std::string> blocks = CodeBlocks(Readme());
-  ASSERT_GE(blocks.size(), 2u);
-  const std::vector<std::string> command = Lines(blocks[0]);
-  ASSERT_EQ(command.size(), 1u) << blocks[0];
+  const std::vector<std::string> lines =
+      blocks.empty() ? std::vector<std::string>{} : Lines(blocks[0]);
+  return lines.size() == 1 ? lines[0] : "";
+}
+std::string TestCommand() {
+  const std::string readme = Readme();
+  const std::size_t section = readme.find("\n## Building and testing\n");
+  if (section == std::string::npos) return "";
+  const std::vector<std::string> blocks = CodeBlocks(readme.substr(section));
+  const std::vector<std::string> lines =
+      blocks.empty() ? std::vector<std::string>{} : Lines(blocks[0]);
+  return lines.size() == 1 ? lines[0] : "";
+}
+
+TEST(ReadmeTest, TestCommandIsTheOneCiRuns) {
+  const std::vector<std::string> command = {TestCommand()};
+  ASSERT_NE(command[0], "") << "no one-line command begins \"## Building and testing\"";
   const std::vector<std::string> ci = Lines(ReadBytes(kSourceDir + "/.ci/run"));
   EXPECT_NE(std::find(ci.begin(), ci.end(), command[0]), ci.end())
       << "\"" << command[0] << "\" is not a line of .ci/run";
 }
 
 TEST(ReadmeTest, RunCommandRunsTheCommittedSampleBoardScript) {
-  const std::vector<std::string> blocks = CodeBlocks(Readme());
-  ASSERT_GE(blocks.size(), 2u);
-  const std::vector<std::string> command = Lines(blocks[1]);
-  ASSERT_EQ(command.size(), 1u) << blocks[1];
+  const std::vector<std::string> command = {RunCommand()};
+  ASSERT_NE(command[0], "") << "the README's first code block is not one command";
   ASSERT_TRUE(command[0].starts_with("bash ")) << command[0];
   const std::string script = kSourceDir + "/" + command[0].substr(5);
   ASSERT_TRUE(FileExists(script)) << command[0];
@@ -151,11 +166,9 @@ class FreshMachine {
 // building anything.
 TEST(ReadmeTest, CommandsRunByAnOrdinaryUserNameThePackagesToInstall) {
   const std::map<std::string, std::vector<std::string>> purposes = Purposes();
-  const std::vector<std::string> blocks = CodeBlocks(Readme());
-  ASSERT_GE(blocks.size(), 2u);
   for (const auto& [command, needed] : std::map<std::string, std::vector<std::string>>{
-           {Lines(blocks[0])[0], {"build", "viewer", "tests", "package", "browser", "windows"}},
-           {Lines(blocks[1])[0], {"build", "viewer"}}}) {
+           {TestCommand(), {"build", "viewer", "tests", "package", "browser", "windows"}},
+           {RunCommand(), {"build", "viewer"}}}) {
     SCOPED_TRACE(command);
     ASSERT_TRUE(command.starts_with("bash "));
     std::vector<std::string> packages;
