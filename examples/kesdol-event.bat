@@ -1,8 +1,9 @@
 @ECHO OFF
 REM kesdol-event.bat: the board's nightly event calls this to rewrite its top-users bulletins.
 REM Set BOARD to the board's directory, where kesdol.cfg is. KESDOL is kesdol.exe, here beside
-REM this file; LOG gathers each run's final screen and, after a failure, its reason. The
-REM settings and the change of directory end with this file and never reach its caller.
+REM this file; LOG gathers each run's date and time, its final screen and, after a failure,
+REM its reason. The settings and the change of directory end with this file and never reach
+REM its caller.
 SETLOCAL
 SET BOARD=C:\BBS
 SET KESDOL=%~dp0kesdol.exe
@@ -11,6 +12,7 @@ SET LOG=%BOARD%\kesdol.log
 CD /D "%BOARD%"
 IF ERRORLEVEL 1 GOTO NOBOARD
 
+>>"%LOG%" ECHO %DATE% %TIME% kesdol begins
 "%KESDOL%" >>"%LOG%" 2>&1
 REM Status 1 is a failed run. Ctrl-C ends kesdol with 0xC000013A, which ERRORLEVEL holds as a
 REM number below 0.

@@ -42,6 +42,7 @@ const std::string kSourceDir = KESDOL_SOURCE_DIR;
 constexpr std::string_view kFolder = "kesdol-1.0-win64";
 // The line of the batch file that a sysop edits, as it comes.
 constexpr std::string_view kBoardSetting = "SET BOARD=C:\\BBS\r\n";
+constexpr std::string_view kBeginLine = " kesdol begins\r\n";
 constexpr std::string_view kFailureLine = " kesdol failed, for the reason on the line above\r\n";
 
 // The archive that the windows preset's package step makes beside kesdol.exe.
@@ -340,9 +341,14 @@ TEST_P(EventBatchFileTest, RunsKesdolInTheBoardsDirectoryAndEndsWithItsStatus) {
 
   std::map<std::string, std::string> left = DirectoryContents(windows_board.path());
   ASSERT_TRUE(left.contains("kesdol.log"));
-  const std::string log = left.extract("kesdol.log").mapped();
+  const std::string dated_log = left.extract("kesdol.log").mapped();
   EXPECT_EQ(left, DirectoryContents(linux_board.path()));
-  EXPECT_TRUE(AllLinesEndWithCrLf(log)) << log;
+  EXPECT_TRUE(AllLinesEndWithCrLf(dated_log)) << dated_log;
+  // Each run begins with a line of its date and time.
+  const std::size_t first_end = dated_log.find("\r\n") + 2;
+  ASSERT_TRUE(dated_log.substr(0, first_end).ends_with(kBeginLine)) << dated_log;
+  EXPECT_GT(first_end, kBeginLine.size()) << "the date and time lead the line";
+  const std::string log = dated_log.substr(first_end);
   const std::string screen_and_reason = WindowsLines(linux_run.output + linux_run.errors);
   if (event.exit_status == 0) {
     EXPECT_EQ(log, screen_and_reason);
