@@ -5,11 +5,11 @@
 //
 // Properties: the run ends with 0 or 1 and leaves no file open and no lock held. Either way the
 // user file keeps its bytes and no file appears but the work files and the bulletins. Status 0:
-// nothing on standard error, "Finished!" on the final screen, no work file left, and both
-// bulletins complete, of the sizes their layouts give, listing the number of users the board
-// and the configuration call for. Status 1: the error screen alone, one line "kesdol: REASON" on
-// standard error, and each bulletin either as it was or complete. A board without any fault
-// (plain file names, whole records with names that end) must give status 0.
+// only the notes on its settings on standard error, "Finished!" on the final screen, no work file
+// left, and both bulletins complete, of the sizes their layouts give, listing the number of users
+// the board and the configuration call for. Status 1: the error screen alone, one line "kesdol:
+// REASON" on standard error, and each bulletin either as it was or complete. A board without any
+// fault (plain file names, whole records with names that end) must give status 0.
 //
 // Input: a flags byte, the bytes of "kesdol.cfg", then kUserFileMark and the user file's bytes.
 
@@ -326,7 +326,12 @@ void CheckOutcome(const RunOutcome& outcome, const Snapshot& before, const Snaps
   }
 
   Require(configuration.has_value(), "a run succeeds only with its ten settings");
-  Require(outcome.errors.empty(), "a successful run writes nothing on standard error");
+  // Nothing but a note on each setting that most likely says something else than meant.
+  std::string notes;
+  for (const std::string& note : SettingNotes(*configuration)) {
+    notes.append("kesdol: note: ").append(MaskReasonControls(note)).append("\n");
+  }
+  Require(outcome.errors == notes, "a successful run writes only its notes on standard error");
   Require(ScreenRow(outcome.output, 19) == std::string(37, ' ') + "Finished!",
           "a successful run ends with Finished!");
   for (const char* work_file : WorkFiles()) {
