@@ -15,9 +15,9 @@ namespace kesdol {
 
 // How the console reaches its output.
 enum class Presentation {
-  kText,    // nothing until Finish prints the final screen as plain text, without escapes
-  kColour,  // a terminal shows the screen model live, in colour
-  kPlain,   // the same without colour or blink: cursor moves and the characters only
+  kFinalText,     // nothing until Finish prints the final screen as plain text, without escapes
+  kLiveColour,    // a terminal shows the screen model live, in colour
+  kLiveNoColour,  // the same without colour or blink: cursor moves and the characters only
 };
 
 // The smallest terminal the screen is drawn live on: the messages' 80 columns and their rows 1
