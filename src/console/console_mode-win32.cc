@@ -26,7 +26,7 @@ Presentation ChoosePresentation(NativeFile output) {
   }
   const DWORD wanted = mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
   if (wanted != mode) {
-    // A console before Windows 10 refuses the mode, and gets the text presentation.
+    // A console before Windows 10 refuses the mode, and gets the final text.
     saved_mode = mode;
     if (!::SetConsoleMode(output, wanted)) return Presentation::kFinalText;
     changed_console = output;
