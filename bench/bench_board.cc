@@ -27,8 +27,8 @@ namespace {
 using kesdol::testing::TestUser;
 
 constexpr std::string_view kUserFile = "users.dat";
-constexpr std::string_view kMonoScreen = "top_mono.txt";
-constexpr std::string_view kAnsiScreen = "top_ansi.txt";
+constexpr std::string_view kMonoBulletin = "top_mono.txt";
+constexpr std::string_view kAnsiBulletin = "top_ansi.txt";
 
 constexpr std::array<std::string_view, 4> kStaffNames = {"Harbour Sysop", "Assistant Sysop",
                                                          "Guest Account", "New User Test"};
@@ -126,7 +126,7 @@ std::string ConfigurationBytes() {
   std::string bytes;
   for (const std::string_view line :
        {std::string_view("Harbour Lights BBS"), kStaffNames[0], kStaffNames[1], kStaffNames[2],
-        kStaffNames[3], kUserFile, kMonoScreen, kAnsiScreen, std::string_view("R"),
+        kStaffNames[3], kUserFile, kMonoBulletin, kAnsiBulletin, std::string_view("R"),
         std::string_view("N")}) {
     bytes += line;
     bytes += "\r\n";

@@ -87,8 +87,8 @@ TEST(RunControlTest, ASuccessfulRunLeavesItsFinalScreenAndOnlyTheBulletins) {
                                    {11, Row(kRealNameMessage2)},
                                    {13, Row(kSearchMessage)},
                                    {14, std::string(35, ' ') + "100 % Complete"},
-                                   {16, Row(kMonoScreenMessage)},
-                                   {17, Row(kAnsiScreenMessage)},
+                                   {16, Row(kMonoBulletinMessage)},
+                                   {17, Row(kAnsiBulletinMessage)},
                                    {19, Row(kFinishedMessage)},
                                    {21, Row(kDonationMessage1)},
                                    {22, Row(kDonationMessage2)}}));
@@ -246,8 +246,8 @@ TEST(TerminalRunTest, TheTerminalShowsTheMessagesInTheirColoursOnBlack) {
   };
   for (const CellCase& c : {CellCase{kTitleMessage, 15}, CellCase{kAuthorshipMessage, 10},
                             CellCase{kRealNameMessage1, 11}, CellCase{kRealNameMessage2, 12},
-                            CellCase{kCompleteMessage, 11}, CellCase{kMonoScreenMessage, 7},
-                            CellCase{kAnsiScreenMessage, 9}, CellCase{kFinishedMessage, 14}}) {
+                            CellCase{kCompleteMessage, 11}, CellCase{kMonoBulletinMessage, 7},
+                            CellCase{kAnsiBulletinMessage, 9}, CellCase{kFinishedMessage, 14}}) {
     const ConsoleMessage& m = c.message;
     SCOPED_TRACE(std::string(m.text));
     EXPECT_EQ(terminal.TextAt(m.row, m.column, static_cast<int>(m.text.size())), m.text);

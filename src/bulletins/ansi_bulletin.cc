@@ -69,9 +69,9 @@ std::string AnsiBulletinBytes(std::string_view board_name, const TopTables& top_
   return bytes;
 }
 
-void WriteAnsiScreen(const Configuration& configuration, const TopTables& top_tables) {
+void WriteAnsiBulletin(const Configuration& configuration, const TopTables& top_tables) {
   WriteBulletinFile(configuration.ansi_bulletin_path,
-                    AnsiBulletinName(configuration.ansi_bulletin_path),
+                    AnsiBulletinLabel(configuration.ansi_bulletin_path),
                     AnsiBulletinBytes(configuration.board_name, top_tables));
 }
 

@@ -17,7 +17,7 @@ namespace kesdol {
 std::string AnsiBulletinBytes(std::string_view board_name, const TopTables& top_tables);
 
 // Writes the colour bulletin to the configured ANSI bulletin path, replacing the file whole.
-void WriteAnsiScreen(const Configuration& configuration, const TopTables& top_tables);
+void WriteAnsiBulletin(const Configuration& configuration, const TopTables& top_tables);
 
 }  // namespace kesdol
 

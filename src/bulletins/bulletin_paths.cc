@@ -36,7 +36,7 @@ void CheckBulletinPaths(const Configuration& configuration) {
   if (!mono && !ansi) return;
   std::vector<KeptFile> kept_files = {
       {IdentifyFile(configuration.user_file_path),
-       "it is " + UserFileName(configuration.user_file_path)},
+       "it is " + UserFileLabel(configuration.user_file_path)},
       {IdentifyFile(kConfigurationFile), std::string("it is ") + kConfigurationFile},
   };
   for (const char* work_file : WorkFiles()) {
@@ -44,9 +44,9 @@ void CheckBulletinPaths(const Configuration& configuration) {
                                                        ", which the run deletes at its end"});
   }
   if (mono)
-    CheckBulletinPath(MonoBulletinName(configuration.mono_bulletin_path), *mono, kept_files);
+    CheckBulletinPath(MonoBulletinLabel(configuration.mono_bulletin_path), *mono, kept_files);
   if (ansi)
-    CheckBulletinPath(AnsiBulletinName(configuration.ansi_bulletin_path), *ansi, kept_files);
+    CheckBulletinPath(AnsiBulletinLabel(configuration.ansi_bulletin_path), *ansi, kept_files);
 }
 
 }  // namespace kesdol

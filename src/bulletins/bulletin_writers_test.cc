@@ -31,8 +31,10 @@ struct Writer {
   void (*write)(const Configuration& configuration, const TopTables& top_tables);
   Text Configuration::*path;
 };
-const Writer kMono{"MONO", MonoBulletinBytes, WriteMonoScreen, &Configuration::mono_bulletin_path};
-const Writer kAnsi{"ANSI", AnsiBulletinBytes, WriteAnsiScreen, &Configuration::ansi_bulletin_path};
+const Writer kMono{"MONO", MonoBulletinBytes, WriteMonoBulletin,
+                   &Configuration::mono_bulletin_path};
+const Writer kAnsi{"ANSI", AnsiBulletinBytes, WriteAnsiBulletin,
+                   &Configuration::ansi_bulletin_path};
 
 int CountLines(const std::string& bytes) {
   int lines = 0;
@@ -138,8 +140,8 @@ TEST(BulletinWritersTest, OnePathForBothBulletinsHoldsTheAnsiBulletin) {
   configuration.mono_bulletin_path = "bulletin";
   configuration.ansi_bulletin_path = "bulletin";
   const TopTables tables = RanksFilled({1, 2, 3});
-  WriteMonoScreen(configuration, tables);
-  WriteAnsiScreen(configuration, tables);
+  WriteMonoBulletin(configuration, tables);
+  WriteAnsiBulletin(configuration, tables);
   EXPECT_EQ(ReadBytes("bulletin"), AnsiBulletinBytes("Aerie", tables));
 }
 

@@ -30,9 +30,9 @@ std::string MonoBulletinBytes(std::string_view board_name, const TopTables& top_
   return bytes;
 }
 
-void WriteMonoScreen(const Configuration& configuration, const TopTables& top_tables) {
+void WriteMonoBulletin(const Configuration& configuration, const TopTables& top_tables) {
   WriteBulletinFile(configuration.mono_bulletin_path,
-                    MonoBulletinName(configuration.mono_bulletin_path),
+                    MonoBulletinLabel(configuration.mono_bulletin_path),
                     MonoBulletinBytes(configuration.board_name, top_tables));
 }
 

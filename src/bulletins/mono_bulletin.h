@@ -14,7 +14,7 @@ namespace kesdol {
 std::string MonoBulletinBytes(std::string_view board_name, const TopTables& top_tables);
 
 // Writes the plain-text bulletin to the configured MONO bulletin path, replacing the file whole.
-void WriteMonoScreen(const Configuration& configuration, const TopTables& top_tables);
+void WriteMonoBulletin(const Configuration& configuration, const TopTables& top_tables);
 
 }  // namespace kesdol
 

@@ -16,13 +16,13 @@ namespace {
 
 constexpr int kSettingCount = 10;
 
-std::string SettingPathName(std::string_view path, const char* setting, int line) {
+std::string SettingPathLabel(std::string_view path, const char* setting, int line) {
   // Appended to the opening quote, not inserted before the path: g++ 12 at -O3 takes the
   // insertion for an overlapping copy (a false -Wrestrict).
-  std::string name("\"");
-  name.append(path).append("\", the ").append(setting).append(" (line ");
-  name.append(std::to_string(line)).append(" of ").append(kConfigurationFile).append(")");
-  return name;
+  std::string label("\"");
+  label.append(path).append("\", the ").append(setting).append(" (line ");
+  label.append(std::to_string(line)).append(" of ").append(kConfigurationFile).append(")");
+  return label;
 }
 
 bool IsEitherCase(const Text& setting, char upper) {
@@ -84,7 +84,7 @@ std::string ConfigurationName() {
   return std::string(kConfigurationFile) + " in \"" + folder.string() + "\"";
 }
 
-// A setting's value as a note quotes it (appended, as in SettingPathName).
+// A setting's value as a note quotes it (appended, as in SettingPathLabel).
 std::string Quoted(const Text& value) {
   std::string quoted("\"");
   return quoted.append(value).append("\"");
@@ -156,14 +156,14 @@ std::vector<std::string> SettingNotes(const Configuration& configuration) {
   return notes;
 }
 
-std::string UserFileName(std::string_view path) { return SettingPathName(path, "user file", 6); }
+std::string UserFileLabel(std::string_view path) { return SettingPathLabel(path, "user file", 6); }
 
-std::string MonoBulletinName(std::string_view path) {
-  return SettingPathName(path, "MONO bulletin", 7);
+std::string MonoBulletinLabel(std::string_view path) {
+  return SettingPathLabel(path, "MONO bulletin", 7);
 }
 
-std::string AnsiBulletinName(std::string_view path) {
-  return SettingPathName(path, "ANSI bulletin", 8);
+std::string AnsiBulletinLabel(std::string_view path) {
+  return SettingPathLabel(path, "ANSI bulletin", 8);
 }
 
 bool UsesRealNames(const Configuration& configuration) {

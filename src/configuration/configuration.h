@@ -46,12 +46,12 @@ inline constexpr const char* kLineFeedHint =
 // did with it.
 std::vector<std::string> SettingNotes(const Configuration& configuration);
 
-// How a reason names the path of setting 6, 7 or 8: quoted, so that an empty path shows as "",
-// and with the setting it came from, as in
+// The label by which a reason names the path of setting 6, 7 or 8: the path quoted, so that an
+// empty path shows as "", and the setting it came from, as in
 // cannot open "users.dat", the user file (line 6 of kesdol.cfg): No such file or directory
-std::string UserFileName(std::string_view path);
-std::string MonoBulletinName(std::string_view path);
-std::string AnsiBulletinName(std::string_view path);
+std::string UserFileLabel(std::string_view path);
+std::string MonoBulletinLabel(std::string_view path);
+std::string AnsiBulletinLabel(std::string_view path);
 
 // The settings are one letter, compared exactly: "R" or "r" lists users by their real name,
 // "A" or "a" by their alias, and "N" or "n" leaves the four excluded names out.

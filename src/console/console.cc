@@ -8,8 +8,8 @@
 namespace kesdol {
 
 Console::Console(NativeFile output, Presentation presentation) : output_(output) {
-  if (presentation != Presentation::kText)
-    presenter_.emplace(presentation == Presentation::kColour);
+  if (presentation != Presentation::kFinalText)
+    presenter_.emplace(presentation == Presentation::kLiveColour);
 }
 
 void Console::Clear() {

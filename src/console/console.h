@@ -15,9 +15,9 @@ namespace kesdol {
 
 // How the console reaches its output.
 enum class Presentation {
-  kText,    // nothing until Finish prints the final screen as plain text, without escapes
-  kColour,  // a terminal shows the screen model live, in colour
-  kPlain,   // the same without colour or blink: cursor moves and the characters only
+  kFinalText,     // nothing until Finish prints the final screen as plain text, without escapes
+  kLiveColour,    // a terminal shows the screen model live, in colour
+  kLiveNoColour,  // the same without colour or blink: cursor moves and the characters only
 };
 
 // The smallest terminal the screen is drawn live on: the messages' 80 columns and their rows 1
@@ -25,12 +25,12 @@ enum class Presentation {
 inline constexpr int kLiveColumns = ScreenModel::kColumns;
 inline constexpr int kLiveRows = kLastMessageRow + 1;
 
-// The presentation for `output`: text off a terminal (a board's nightly event, a log, a pipe),
-// and on a terminal that cannot show the screen (TERM unset, empty or "dumb", or smaller than
-// 80 x 23 by TIOCGWINSZ; a size of 0, which a serial line may report, counts as unknown and is
-// drawn on); live otherwise, plain when NO_COLOR is set and not empty. On Windows a console is
-// live when it takes escape sequences (virtual terminal processing, Windows 10 and later), which
-// it is switched to until RestoreConsoleMode, and its window is at least 80 x 23.
+// The presentation for `output`: the final text off a terminal (a board's nightly event, a log,
+// a pipe), and on a terminal that cannot show the screen (TERM unset, empty or "dumb", or smaller
+// than 80 x 23 by TIOCGWINSZ; a size of 0, which a serial line may report, counts as unknown and
+// is drawn on); live otherwise, without colour when NO_COLOR is set and not empty. On Windows a
+// console is live when it takes escape sequences (virtual terminal processing, Windows 10 and
+// later), which it is switched to until RestoreConsoleMode, and its window is at least 80 x 23.
 Presentation ChoosePresentation(NativeFile output);
 
 // Whether `output` is a terminal (on Windows, a console), however the screen is presented on it.
@@ -68,7 +68,7 @@ class Console {
   const ScreenModel& screen() const { return screen_; }
 
   // Ends the console's output: a terminal is handed back as TerminalPresenter::Finish leaves
-  // it, in the mode it had; the text presentation receives the final screen as plain text.
+  // it, in the mode it had; kFinalText receives the final screen as plain text.
   void Finish();
 
  private:

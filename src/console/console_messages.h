@@ -39,8 +39,8 @@ inline constexpr ConsoleMessage kSortingMessage{16, 29, 29, "Sorting Data.....Pl
 inline constexpr ConsoleMessage kQuarterMessage{17, 37, 15, "25% Complete"};
 inline constexpr ConsoleMessage kHalfMessage{17, 37, 15, "50% Complete"};
 inline constexpr ConsoleMessage kThreeQuartersMessage{17, 37, 15, "75% Complete"};
-inline constexpr ConsoleMessage kMonoScreenMessage{16, 29, 7, "   Creating MONO screen.    "};
-inline constexpr ConsoleMessage kAnsiScreenMessage{17, 32, 9, "Creating ANSI screen."};
+inline constexpr ConsoleMessage kMonoBulletinMessage{16, 29, 7, "   Creating MONO screen.    "};
+inline constexpr ConsoleMessage kAnsiBulletinMessage{17, 32, 9, "Creating ANSI screen."};
 inline constexpr ConsoleMessage kFinishedMessage{19, 38, 14, "Finished!"};
 inline constexpr ConsoleMessage kErrorMessage{13, 19, 12, "ERROR:"};
 inline constexpr ConsoleMessage kExitingMessage{13, 26, 15,

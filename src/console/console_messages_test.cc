@@ -11,11 +11,11 @@ namespace {
 
 TEST(ConsoleMessagesTest, EveryMessageFitsItsRowAboveTheBottomOfTheScreen) {
   for (const ConsoleMessage& message :
-       {kTitleMessage,      kMakerMessage,     kAuthorshipMessage,    kDonationMessage1,
-        kDonationMessage2,  kRealNameMessage1, kRealNameMessage2,     kAliasMessage1,
-        kAliasMessage2,     kSearchMessage,    kCompleteMessage,      kSortingMessage,
-        kQuarterMessage,    kHalfMessage,      kThreeQuartersMessage, kMonoScreenMessage,
-        kAnsiScreenMessage, kFinishedMessage,  kErrorMessage,         kExitingMessage}) {
+       {kTitleMessage,        kMakerMessage,     kAuthorshipMessage,    kDonationMessage1,
+        kDonationMessage2,    kRealNameMessage1, kRealNameMessage2,     kAliasMessage1,
+        kAliasMessage2,       kSearchMessage,    kCompleteMessage,      kSortingMessage,
+        kQuarterMessage,      kHalfMessage,      kThreeQuartersMessage, kMonoBulletinMessage,
+        kAnsiBulletinMessage, kFinishedMessage,  kErrorMessage,         kExitingMessage}) {
     SCOPED_TRACE(std::string(message.text));
     // Nothing wraps, and nothing is written on the last rows, so the screen never scrolls.
     EXPECT_LE(message.column - 1 + static_cast<int>(message.text.size()), ScreenModel::kColumns);
@@ -34,13 +34,13 @@ TEST(ConsoleMessagesTest, EachOfTheFirstThreeCategoriesRankedShowsItsShare) {
 }
 
 TEST(ConsoleMessagesTest, TheClosingMessagesCoverTheSortingAndPercentMessages) {
-  EXPECT_EQ(kMonoScreenMessage.row, kSortingMessage.row);
-  EXPECT_EQ(kMonoScreenMessage.column, kSortingMessage.column);
-  EXPECT_EQ(kMonoScreenMessage.text.size(), kSortingMessage.text.size());
+  EXPECT_EQ(kMonoBulletinMessage.row, kSortingMessage.row);
+  EXPECT_EQ(kMonoBulletinMessage.column, kSortingMessage.column);
+  EXPECT_EQ(kMonoBulletinMessage.text.size(), kSortingMessage.text.size());
   for (const ConsoleMessage& percent : {kQuarterMessage, kHalfMessage, kThreeQuartersMessage}) {
-    EXPECT_EQ(kAnsiScreenMessage.row, percent.row);
-    EXPECT_LE(kAnsiScreenMessage.column, percent.column);
-    EXPECT_GE(kAnsiScreenMessage.column + kAnsiScreenMessage.text.size(),
+    EXPECT_EQ(kAnsiBulletinMessage.row, percent.row);
+    EXPECT_LE(kAnsiBulletinMessage.column, percent.column);
+    EXPECT_GE(kAnsiBulletinMessage.column + kAnsiBulletinMessage.text.size(),
               percent.column + percent.text.size());
   }
 }

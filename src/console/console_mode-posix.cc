@@ -10,19 +10,20 @@
 namespace kesdol {
 
 Presentation ChoosePresentation(NativeFile output) {
-  if (!IsTerminal(output)) return Presentation::kText;
+  if (!IsTerminal(output)) return Presentation::kFinalText;
   const char* const terminal = std::getenv("TERM");
   if (terminal == nullptr || std::string_view(terminal).empty() ||
       std::string_view(terminal) == "dumb") {
-    return Presentation::kText;
+    return Presentation::kFinalText;
   }
   winsize size{};
   if (::ioctl(output, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0 &&
       (size.ws_row < kLiveRows || size.ws_col < kLiveColumns)) {
-    return Presentation::kText;
+    return Presentation::kFinalText;
   }
   const char* const no_colour = std::getenv("NO_COLOR");
-  return no_colour != nullptr && *no_colour != '\0' ? Presentation::kPlain : Presentation::kColour;
+  return no_colour != nullptr && *no_colour != '\0' ? Presentation::kLiveNoColour
+                                                    : Presentation::kLiveColour;
 }
 
 bool IsTerminal(NativeFile output) { return ::isatty(output) == 1; }

@@ -16,22 +16,24 @@ DWORD saved_mode = 0;
 
 Presentation ChoosePresentation(NativeFile output) {
   DWORD mode = 0;
-  if (!::GetConsoleMode(output, &mode)) return Presentation::kText;  // redirected: a log, a pipe
+  if (!::GetConsoleMode(output, &mode))
+    return Presentation::kFinalText;  // redirected: a log, a pipe
   CONSOLE_SCREEN_BUFFER_INFO screen;
   if (!::GetConsoleScreenBufferInfo(output, &screen) ||
       screen.srWindow.Bottom - screen.srWindow.Top + 1 < kLiveRows ||
       screen.srWindow.Right - screen.srWindow.Left + 1 < kLiveColumns) {
-    return Presentation::kText;
+    return Presentation::kFinalText;
   }
   const DWORD wanted = mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
   if (wanted != mode) {
-    // A console before Windows 10 refuses the mode, and gets the text presentation.
+    // A console before Windows 10 refuses the mode, and gets the final text.
     saved_mode = mode;
-    if (!::SetConsoleMode(output, wanted)) return Presentation::kText;
+    if (!::SetConsoleMode(output, wanted)) return Presentation::kFinalText;
     changed_console = output;
   }
   const char* const no_colour = std::getenv("NO_COLOR");
-  return no_colour != nullptr && *no_colour != '\0' ? Presentation::kPlain : Presentation::kColour;
+  return no_colour != nullptr && *no_colour != '\0' ? Presentation::kLiveNoColour
+                                                    : Presentation::kLiveColour;
 }
 
 bool IsTerminal(NativeFile output) {

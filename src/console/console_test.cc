@@ -85,7 +85,7 @@ TEST(ConsoleTest, IsSameTerminalTellsTheDeviceApart) {
 
 TEST(ConsoleTest, OffATerminalOnlyTheFinalScreenIsWrittenAsPlainText) {
   Channel pipe = Channel::Pipe();
-  Console console(pipe.write_end(), Presentation::kText);
+  Console console(pipe.write_end(), Presentation::kFinalText);
   EXPECT_FALSE(console.DrawsLive());
   console.Clear();
   console.ShowAt(kTitleMessage);
@@ -100,7 +100,7 @@ TEST(ConsoleTest, OffATerminalOnlyTheFinalScreenIsWrittenAsPlainText) {
 
 TEST(ConsoleTest, OnATerminalAMessageIsShownAtOnce) {
   Channel terminal = Channel::Terminal();
-  Console console(terminal.write_end(), Presentation::kColour);
+  Console console(terminal.write_end(), Presentation::kLiveColour);
   ASSERT_TRUE(console.DrawsLive());
   VirtualTerminal shown;
   console.Clear();
@@ -142,7 +142,7 @@ TEST(ConsoleTest, AMessageShownAgainSendsOnlyWhatItChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.second.text) + " at row " + std::to_string(c.second.row));
     Channel terminal = Channel::Terminal();
-    Console console(terminal.write_end(), Presentation::kColour);
+    Console console(terminal.write_end(), Presentation::kLiveColour);
     VirtualTerminal shown;
     console.Clear();
     console.ShowAt(c.first);
@@ -167,7 +167,7 @@ TEST(ConsoleTest, AMessageShownAgainSendsOnlyWhatItChanged) {
 TEST(ConsoleTest, ALargeBoardsProgressSendsLittleToTheTerminal) {
   constexpr int kRecords = 2339;
   Channel terminal = Channel::Terminal();
-  Console console(terminal.write_end(), Presentation::kColour);
+  Console console(terminal.write_end(), Presentation::kLiveColour);
   std::string sent;
   const auto start = std::chrono::steady_clock::now();
   console.Clear();

@@ -3,7 +3,7 @@
 namespace kesdol {
 
 void ScreenModel::Clear() {
-  for (auto& row : cells_) row.fill(Cell{});
+  for (auto& row : cells_) row.fill(ConsoleCell{});
   ++revision_;
   MoveTo(1, 1);
 }
@@ -18,9 +18,9 @@ void ScreenModel::WriteText(std::string_view text) {
   if (text.size() > left_on_row && cursor_column_ != 1) NextRow();
   for (const char byte : text) {
     if (cursor_column_ > kColumns) NextRow();
-    Cell& cell = cells_[cursor_row_ - 1][cursor_column_ - 1];
-    if (cell != Cell{byte, colour_}) {
-      cell = Cell{byte, colour_};
+    ConsoleCell& cell = cells_[cursor_row_ - 1][cursor_column_ - 1];
+    if (cell != ConsoleCell{byte, colour_}) {
+      cell = ConsoleCell{byte, colour_};
       ++revision_;
     }
     ++cursor_column_;
@@ -40,13 +40,13 @@ void ScreenModel::NextRow() {
   }
   // Below the last row the screen scrolls up by one row, as a PC console does.
   for (int row = 1; row < kRows; ++row) cells_[row - 1] = cells_[row];
-  cells_[kRows - 1].fill(Cell{});
+  cells_[kRows - 1].fill(ConsoleCell{});
   ++revision_;
 }
 
 int ScreenModel::LastUsedRow() const {
   for (int row = kRows; row >= 1; --row) {
-    for (const Cell& cell : cells_[row - 1]) {
+    for (const ConsoleCell& cell : cells_[row - 1]) {
       if (cell.character != ' ') return row;
     }
   }
@@ -58,7 +58,7 @@ std::string ScreenModel::PlainText() const {
   std::size_t kept = 0;  // the length of text up to its last non-empty row
   for (const auto& row : cells_) {
     std::string line;
-    for (const Cell& cell : row) line.push_back(cell.character);
+    for (const ConsoleCell& cell : row) line.push_back(cell.character);
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
     if (!line.empty()) kept = text.size();

@@ -9,10 +9,10 @@ namespace kesdol {
 
 // One character cell of the console: a code-page-437 byte in a PC colour number (0 to 15, 16
 // and above blinking), always on a black background.
-struct Cell {
+struct ConsoleCell {
   char character = ' ';
   int colour = 7;
-  bool operator==(const Cell&) const = default;
+  bool operator==(const ConsoleCell&) const = default;
 };
 
 // The 80 x 25 text console as the program draws it: cells, the cursor and the current colour.
@@ -32,7 +32,7 @@ class ScreenModel {
   // WriteText, then the cursor goes to column 1 of the next row.
   void WriteLine(std::string_view text);
 
-  const Cell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
+  const ConsoleCell& At(int row, int column) const { return cells_[row - 1][column - 1]; }
   int cursor_row() const { return cursor_row_; }
   // 81 after a write that filled column 80: the next byte then starts the next row.
   int cursor_column() const { return cursor_column_; }
@@ -51,7 +51,7 @@ class ScreenModel {
  private:
   void NextRow();
 
-  std::array<std::array<Cell, kColumns>, kRows> cells_{};
+  std::array<std::array<ConsoleCell, kColumns>, kRows> cells_{};
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int colour_ = 7;

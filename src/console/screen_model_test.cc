@@ -38,7 +38,7 @@ TEST(ScreenModelTest, AWriteThatWouldPassTheRowsEndStartsOnTheNext) {
     screen.SetColour(12);
     screen.WriteText(c.text);
     if (!c.text.empty()) {
-      EXPECT_EQ(screen.At(c.first_row, c.first_column), (Cell{'x', 12}));
+      EXPECT_EQ(screen.At(c.first_row, c.first_column), (ConsoleCell{'x', 12}));
     }
     EXPECT_EQ(screen.cursor_row(), c.end_row);
     EXPECT_EQ(screen.cursor_column(), c.end_column);

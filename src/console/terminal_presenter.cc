@@ -45,8 +45,8 @@ void TerminalPresenter::Show(const ScreenModel& screen) {
   if (!shown_) Clear();
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-      const Cell& cell = screen.At(row, column);
-      Cell& shown = (*shown_)[row - 1][column - 1];
+      const ConsoleCell& cell = screen.At(row, column);
+      ConsoleCell& shown = (*shown_)[row - 1][column - 1];
       if (cell == shown) continue;
       MoveCursor(row, column);
       SetColour(cell.colour);

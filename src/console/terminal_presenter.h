@@ -37,7 +37,7 @@ class TerminalPresenter {
   void SetColour(int colour);
 
   bool in_colour_;
-  using Cells = std::array<std::array<Cell, ScreenModel::kColumns>, ScreenModel::kRows>;
+  using Cells = std::array<std::array<ConsoleCell, ScreenModel::kColumns>, ScreenModel::kRows>;
   // What the terminal shows; unknown before the first Clear.
   std::optional<Cells> shown_;
   // The terminal's cursor, unknown (0) at the start and after a write into column 80, where

@@ -33,7 +33,7 @@ void ExpectShows(const VirtualTerminal& terminal, const ScreenModel& screen) {
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     for (int column = 1; column <= ScreenModel::kColumns; ++column) {
       SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
-      const Cell& cell = screen.At(row, column);
+      const ConsoleCell& cell = screen.At(row, column);
       ASSERT_EQ(terminal.Character(row, column), static_cast<char32_t>(cell.character));
       ASSERT_EQ(terminal.Background(row, column), 0);
       if (cell.character == ' ') continue;  // a blank looks the same in every colour
@@ -85,7 +85,8 @@ TEST_F(PresenterTest, TheTerminalShowsEveryMessageAtItsPlaceInItsColour) {
   EXPECT_TRUE(terminal_.Blinks(16, 29));
   EXPECT_EQ(terminal_.Foreground(16, 29), 13) << "blinking light magenta";
 
-  for (const ConsoleMessage& message : {kMonoScreenMessage, kAnsiScreenMessage, kFinishedMessage}) {
+  for (const ConsoleMessage& message :
+       {kMonoBulletinMessage, kAnsiBulletinMessage, kFinishedMessage}) {
     Draw(screen_, message);
   }
   Show();

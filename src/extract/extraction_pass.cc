@@ -18,11 +18,12 @@ namespace {
 // The name a user is listed under, from the name or alias field (`kind`) of record `number`: the
 // bytes before the field's first NUL, taken as they are except for control bytes.
 Text DisplayName(const UserTextField& field, const char* kind, int number,
-                 const std::string& file_name) {
+                 const std::string& file_label) {
   const auto end = std::find(field.begin(), field.end(), '\0');
   if (end == field.end()) {
-    throw RunError(file_name + " is damaged: the " + kind + " of record " + std::to_string(number) +
-                   " does not end within its " + std::to_string(field.size()) + " bytes");
+    throw RunError(file_label + " is damaged: the " + kind + " of record " +
+                   std::to_string(number) + " does not end within its " +
+                   std::to_string(field.size()) + " bytes");
   }
   // Control bytes come only from a damaged or hostile record. Passed on, a CR or LF would break
   // the work files' lines, a 0x1A end them early and an ESC reach every caller's terminal through
@@ -33,9 +34,9 @@ Text DisplayName(const UserTextField& field, const char* kind, int number,
 // The name record `number` is listed under, by the configuration's name source: empty for a
 // source that names neither field.
 Text ListedName(const Configuration& configuration, const UserRecord& record, int number,
-                const std::string& file_name) {
-  if (UsesRealNames(configuration)) return DisplayName(record.name, "name", number, file_name);
-  if (UsesAliases(configuration)) return DisplayName(record.alias, "alias", number, file_name);
+                const std::string& file_label) {
+  if (UsesRealNames(configuration)) return DisplayName(record.name, "name", number, file_label);
+  if (UsesAliases(configuration)) return DisplayName(record.alias, "alias", number, file_label);
   return Text();
 }
 
@@ -63,7 +64,7 @@ void ExtractionPass(const Configuration& configuration, UserFile& user_file, Use
     OutputFile messages = CreateWorkFile(ColumnFile(Category::kMessages));
     for (int i = 1; i <= records; ++i) {
       const UserRecord record = user_file.ReadUserRecord(i);
-      tables.display_names[i] = ListedName(configuration, record, i, user_file.name());
+      tables.display_names[i] = ListedName(configuration, record, i, user_file.label());
       names.WriteDataLine(tables.display_names[i]);
       calls.WriteDataLine(record.calls);
       uploads.WriteDataLine(record.uploads);
@@ -78,7 +79,7 @@ void ExtractionPass(const Configuration& configuration, UserFile& user_file, Use
 
 void CheckUserRecords(const Configuration& configuration, UserFile& user_file, int records) {
   for (int i = 1; i <= records; ++i) {
-    ListedName(configuration, user_file.ReadUserRecord(i), i, user_file.name());
+    ListedName(configuration, user_file.ReadUserRecord(i), i, user_file.label());
   }
   user_file.CloseUserFile();
 }

@@ -70,8 +70,8 @@ UserRecord DecodeUserRecord(std::string_view bytes) {
   return record;
 }
 
-UserFile::UserFile(Descriptor file, std::string name)
-    : file_(std::move(file)), name_(std::move(name)) {}
+UserFile::UserFile(Descriptor file, std::string label)
+    : file_(std::move(file)), label_(std::move(label)) {}
 
 void UserFile::CloseUserFile() { file_.Close(); }
 
@@ -84,14 +84,14 @@ void UserFile::FillWindow() {
   const std::size_t size = static_cast<std::size_t>(record_limit_) * kUserRecordSize;
   window_ = std::make_unique_for_overwrite<char[]>(size);
   const std::ptrdiff_t got = ReadAll(file_.get(), window_.get(), size);
-  if (got < 0) ThrowSystemError("cannot read", name_);
+  if (got < 0) ThrowSystemError("cannot read", label_);
   window_records_ = static_cast<int>(static_cast<std::size_t>(got) / kUserRecordSize);
 }
 
 UserRecord UserFile::ReadUserRecord(int number) {
   if (!window_) FillWindow();
   if (number > window_records_) {
-    throw RunError("cannot read record " + std::to_string(number) + " of " + name_ +
+    throw RunError("cannot read record " + std::to_string(number) + " of " + label_ +
                    ": the file has become shorter while it was read");
   }
   const std::size_t offset = static_cast<std::size_t>(number - 1) * kUserRecordSize;
@@ -102,20 +102,20 @@ UserFile OpenUserFile(const Text& path, UserTables& tables) {
   // Read-only and without a lock: the board may hold its user file open, and write it, while we
   // read. One opening serves for the length and the records. A FIFO at the path, opened without
   // waiting for its other end, is refused below.
-  const std::string name = UserFileName(path);
-  Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", name);
-  UserFile file(std::move(descriptor), name);
+  const std::string label = UserFileLabel(path);
+  Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", label);
+  UserFile file(std::move(descriptor), label);
   const FileStatus status = StatusOf(file.file_);
-  if (status.kind == FileKind::kNone) ThrowSystemError("cannot read", name);
+  if (status.kind == FileKind::kNone) ThrowSystemError("cannot read", label);
   if (status.kind == FileKind::kDirectory) {
     errno = EISDIR;
-    ThrowSystemError("cannot read", name);
+    ThrowSystemError("cannot read", label);
   }
   if (status.kind != FileKind::kRegular) {
-    throw RunError("cannot read " + name + ": not a regular file");
+    throw RunError("cannot read " + label + ": not a regular file");
   }
   if (status.size >= kUntabledLength) {
-    throw RunError(name + " holds " + std::to_string(status.size) + " bytes; at most " +
+    throw RunError(label + " holds " + std::to_string(status.size) + " bytes; at most " +
                    std::to_string(kUntabledLength - 1) + " bytes (" +
                    std::to_string(kMaxTableSize - 1) + " users) can be tabled");
   }

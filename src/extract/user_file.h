@@ -48,18 +48,18 @@ class UserFile {
   // Closes the file; a file already closed is left alone.
   void CloseUserFile();
 
-  // The file as reasons name it (UserFileName).
-  const std::string& name() const { return name_; }
+  // The file as reasons name it (UserFileLabel).
+  const std::string& label() const { return label_; }
 
  private:
   friend UserFile OpenUserFile(const Text& path, UserTables& tables);
-  UserFile(Descriptor file, std::string name);
+  UserFile(Descriptor file, std::string label);
 
   // Reads the records into the window, as many as the file still holds.
   void FillWindow();
 
   Descriptor file_;
-  std::string name_;
+  std::string label_;
   int record_limit_ = 0;            // set by OpenUserFile once the length is known
   std::unique_ptr<char[]> window_;  // record_limit_ records, once the first is read
   int window_records_ = 0;          // how many of them the file still held
@@ -69,7 +69,7 @@ class UserFile {
 // by 256 and creates every per-user table at once, each with
 // RoundToInteger(record_count, 16) + 1 entries. A file that does not exist (nothing is created
 // in its place), cannot be opened, is not a regular file or is too long to be tabled, and a
-// lack of memory for the tables, are RunErrors naming the file by UserFileName.
+// lack of memory for the tables, are RunErrors naming the file by UserFileLabel.
 UserFile OpenUserFile(const Text& path, UserTables& tables);
 
 }  // namespace kesdol

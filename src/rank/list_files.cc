@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text.h"
 #include "text/text_file.h"
 #include "text/work_file_names.h"
 
@@ -22,7 +23,7 @@ bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
     return SortsAfterTwoBlanks(entry.value_slot(Category::kCalls).View());
   }
   const std::string_view slot = entry.name_slot.View();
-  const std::string_view name = slot.substr(0, slot.find_last_not_of(' ') + 1);  // as TrimRight
+  const std::string_view name = TrimRightView(slot);
   return SortsAfterTwoBlanks(slot) &&
          std::none_of(configuration.excluded_names.begin(), configuration.excluded_names.end(),
                       [name](const Text& excluded) { return name == excluded; });

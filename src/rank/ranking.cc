@@ -39,7 +39,7 @@ std::size_t LoadLines(const char* list_file, UserTables& tables) {
     const std::string_view value =
         std::string_view(line).substr(line.size() - std::min(line.size(), kValueBytes));
     tables.rank_values[line_count] = RoundToInteger(ParseNumber(value), IntegerWidth::k32);
-    line.erase(line.find_last_not_of(' ') + 1);  // the trailing blanks, as TrimRight takes them
+    line.resize(TrimRightView(line).size());
   }
   file.CloseFile();
   return line_count;

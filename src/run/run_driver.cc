@@ -87,11 +87,11 @@ void RunSequence(Console& console, RunLock& lock, std::optional<Configuration>& 
     if (const ConsoleMessage* ranked = RankedMessage(category)) console.ShowAt(*ranked);
   }
   CheckBulletinPaths(configuration);
-  console.ShowAt(kMonoScreenMessage);
-  console.ShowAt(kAnsiScreenMessage);
+  console.ShowAt(kMonoBulletinMessage);
+  console.ShowAt(kAnsiBulletinMessage);
   console.ShowAt(kFinishedMessage);
-  WriteMonoScreen(configuration, top_tables);
-  WriteAnsiScreen(configuration, top_tables);
+  WriteMonoBulletin(configuration, top_tables);
+  WriteAnsiBulletin(configuration, top_tables);
   DeleteWorkFiles();
 }
 
@@ -183,9 +183,9 @@ std::string CheckReport(const Configuration& configuration, int records) {
                                           : ", every user ranked.\n");
   for (const auto& [bulletin, path, name] :
        {std::tuple{"MONO", &configuration.mono_bulletin_path,
-                   MonoBulletinName(configuration.mono_bulletin_path)},
+                   MonoBulletinLabel(configuration.mono_bulletin_path)},
         std::tuple{"ANSI", &configuration.ansi_bulletin_path,
-                   AnsiBulletinName(configuration.ansi_bulletin_path)}}) {
+                   AnsiBulletinLabel(configuration.ansi_bulletin_path)}}) {
     const ReplacementPlan plan = PlanReplacement(name, *path);
     report.append("The ").append(bulletin).append(" bulletin \"");
     report.append(MaskReasonControls(plan.target));

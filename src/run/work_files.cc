@@ -14,7 +14,7 @@ void DeleteWorkFiles() {
 void CheckUserFilePath(const Text& user_file_path) {
   for (const char* work_file : WorkFiles()) {
     if (IsSameFile(user_file_path, work_file)) {
-      throw RunError("cannot read " + UserFileName(user_file_path) + ": it is the work file " +
+      throw RunError("cannot read " + UserFileLabel(user_file_path) + ": it is the work file " +
                      work_file + ", which the run rewrites and deletes");
     }
   }

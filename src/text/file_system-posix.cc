@@ -1,10 +1,7 @@
 #include <fcntl.h>
-#include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "text/file_system.h"
@@ -84,34 +81,5 @@ void ChangeDirectory(std::string_view path, std::string_view name) {
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool SyncFile(const Descriptor& file) { return ::fsync(file.get()) == 0; }
-
-void DeleteFile(std::string_view pattern) {
-  const std::string name(pattern);
-  if (name.find_first_of("*?") == std::string::npos) {
-    if (!RemoveFile(name)) ThrowSystemError("cannot delete", name);
-    return;
-  }
-  // Only * and ? are wildcards here: brackets and backslashes are plain bytes of a name.
-  std::string escaped;
-  for (const char byte : name) {
-    if (byte == '[' || byte == ']' || byte == '\\') escaped.push_back('\\');
-    escaped.push_back(byte);
-  }
-  glob_t matches{};
-  const int found = ::glob(escaped.c_str(), GLOB_NOSORT, nullptr, &matches);
-  if (found != 0) {
-    ::globfree(&matches);
-    throw RunError("cannot delete " + name +
-                   (found == GLOB_NOSPACE ? ": out of memory" : ": no file matches"));
-  }
-  std::string failed;
-  for (std::size_t i = 0; i < matches.gl_pathc; ++i) {
-    if (::unlink(matches.gl_pathv[i]) != 0 && failed.empty()) {
-      failed = std::string("cannot delete ") + matches.gl_pathv[i] + ": " + std::strerror(errno);
-    }
-  }
-  ::globfree(&matches);
-  if (!failed.empty()) throw RunError(failed);
-}
 
 }  // namespace kesdol

@@ -1,8 +1,6 @@
 #include <windows.h>
-#undef DeleteFile  // the system's name for DeleteFileW, ours for deleting by pattern
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "text/file_system.h"
@@ -229,30 +227,6 @@ bool SyncFile(const Descriptor& file) {
   if (::FlushFileBuffers(file.get())) return true;
   SetErrnoFromLastError();
   return false;
-}
-
-void DeleteFile(std::string_view pattern) {
-  const std::string name(pattern);
-  if (name.find_first_of("*?") == std::string::npos) {
-    if (!RemoveFile(name)) ThrowSystemError("cannot delete", name);
-    return;
-  }
-  const std::string directory(DirectoryPart(name));
-  WIN32_FIND_DATAW found;
-  const HANDLE matches = ::FindFirstFileW(WidePath(name).c_str(), &found);
-  if (matches == INVALID_HANDLE_VALUE)
-    throw RunError("cannot delete " + name + ": no file matches");
-  std::string failed;
-  do {
-    const std::wstring_view found_name = found.cFileName;
-    if (found_name == L"." || found_name == L"..") continue;
-    const std::string match = directory + OemPath(found.cFileName);
-    if (!RemoveFile(match) && failed.empty()) {
-      failed = "cannot delete " + match + ": " + std::strerror(errno);
-    }
-  } while (::FindNextFileW(matches, &found));
-  ::FindClose(matches);
-  if (!failed.empty()) throw RunError(failed);
 }
 
 }  // namespace kesdol

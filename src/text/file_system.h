@@ -74,10 +74,6 @@ bool RemoveFile(const std::string& path);
 // Puts what was written to `file` on the disk; false, with errno set, when it cannot.
 bool SyncFile(const Descriptor& file);
 
-// Deletes every file that matches `pattern`, which may hold the wildcards * and ? in its last
-// part. No match, or a match that cannot be deleted, is a RunError.
-void DeleteFile(std::string_view pattern);
-
 }  // namespace kesdol
 
 #endif  // KESDOL_TEXT_FILE_SYSTEM_H_

@@ -21,43 +21,11 @@ std::strong_ordering CompareText(std::string_view a, std::string_view b) {
                      : std::strong_ordering::equal;
 }
 
-Text TrimRight(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return Text(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
-}
+Text TrimRight(std::string_view text) { return Text(TrimRightView(text)); }
 
-namespace {
-
-std::size_t CheckedCount(int count, const char* operation) {
-  if (count < 0) {
-    throw RunError(std::string(operation) + " with a negative count (" + std::to_string(count) +
-                   ")");
-  }
-  return static_cast<std::size_t>(count);
-}
-
-}  // namespace
-
-std::string_view LeftText(std::string_view text, int count) {
-  return text.substr(0, CheckedCount(count, "LeftText"));
-}
-
-std::string_view RightText(std::string_view text, int count) {
-  const std::size_t n = CheckedCount(count, "RightText");
-  return n >= text.size() ? text : text.substr(text.size() - n);
-}
-
-int FindText(std::string_view text, std::string_view pattern) {
-  if (text.empty()) return 0;
-  const std::size_t at = text.find(pattern);
-  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-}
-
-Text CharText(int code) {
-  if (code < 0 || code > 255) {
-    throw RunError("CharText of " + std::to_string(code) + ", which is not a byte value");
-  }
-  return Text(1, static_cast<char>(code));
+std::string_view TrimRightView(std::string_view text) {
+  // For a text of blanks alone, npos + 1 is 0.
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 Text MaskControlBytes(std::string_view text) {

@@ -24,21 +24,8 @@ std::strong_ordering CompareText(std::string_view a, std::string_view b);
 
 // The text without its trailing blanks; TAB, NUL and every other byte stop the removal.
 Text TrimRight(std::string_view text);
-
-// The first `count` bytes of `text` (all of it when shorter), as a view into `text`; a negative
-// count is a RunError.
-std::string_view LeftText(std::string_view text, int count);
-
-// The last `count` bytes of `text` (all of it when shorter), as a view into `text`; a negative
-// count is a RunError.
-std::string_view RightText(std::string_view text, int count);
-
-// The position, counted from 1, of the first occurrence of `pattern` in `text`, or 0. An empty
-// text gives 0; an empty pattern in a non-empty text gives 1.
-int FindText(std::string_view text, std::string_view pattern);
-
-// The one-byte text of byte value `code`; a value outside 0 to 255 is a RunError.
-Text CharText(int code);
+// The same as a view into `text`, for a caller that keeps no copy.
+std::string_view TrimRightView(std::string_view text);
 
 // The text with each control byte (below 0x20, and 0x7F) shown as "?"; bytes from 0x80 on are
 // code-page-437 letters and stay.

@@ -115,7 +115,6 @@ TEST(RunErrorReasonTest, AccessDeniedNamesTheFile) {
       {[] { OpenWrite("locked/new.txt"); }, "cannot create locked/new.txt: Permission denied"},
       {[] { OpenReplace("locked/kept.txt"); }, "cannot create locked/kept.txt: Permission denied"},
       {[] { DeleteFile("locked/kept.txt"); }, "cannot delete locked/kept.txt: Permission denied"},
-      {[] { DeleteFile("locked/*.txt"); }, "cannot delete locked/kept.txt: Permission denied"},
   };
   for (const ReasonCase& c : cases) {
     EXPECT_EQ(ReasonInChild([&] {

@@ -232,6 +232,11 @@ void RemoveWorkFile(std::string_view path) {
   if (!RemoveFile(name) && errno != ENOENT) ThrowSystemError("cannot remove", name);
 }
 
+void DeleteFile(std::string_view path) {
+  const std::string name(path);
+  if (!RemoveFile(name)) ThrowSystemError("cannot delete", name);
+}
+
 OutputFile CreateWorkFile(std::string_view path) {
   RemoveWorkFile(path);
   // A new file only: whatever was put there since, a link included, fails it rather than being

@@ -149,6 +149,9 @@ InputFile OpenWorkFile(std::string_view path);
 // Removes whatever stands at a work file's `path`; nothing there is fine, and what cannot be
 // removed (a directory) is a RunError.
 void RemoveWorkFile(std::string_view path);
+// Deletes the file at `path`, a link itself rather than what it names; a missing file, or one
+// that cannot be deleted (a directory), is a RunError "cannot delete PATH: ...".
+void DeleteFile(std::string_view path);
 // Writes a file atomically (see Replacement): the bytes go to a temporary file beside the file
 // `path` leads to, through any symbolic links, which takes its place only when CloseFile has
 // written all of it, so a failed write leaves the old file whole. The new file keeps the old

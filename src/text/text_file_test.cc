@@ -436,32 +436,6 @@ TEST(CloseFileTest, ClosingTwiceIsHarmless) {
 
 // ----- Deleting
 
-TEST(DeleteFileTest, DeletesEveryMatchOfTheWildcards) {
-  struct DeleteCase {
-    std::string pattern;
-    std::vector<std::string> left;
-  };
-  const std::vector<std::string> names = {"ksdcall.dat", "ksdname.dat", "ksdname.txt",
-                                          "a1.txt",      "a22.txt",     "a[1].txt"};
-  const DeleteCase cases[] = {
-      {"ksdname.dat", {"a1.txt", "a22.txt", "a[1].txt", "ksdcall.dat", "ksdname.txt"}},
-      {"ksd*.dat", {"a1.txt", "a22.txt", "a[1].txt", "ksdname.txt"}},
-      {"*", {}},
-      {"*.txt", {"ksdcall.dat", "ksdname.dat"}},
-      {"a?.txt", {"a22.txt", "a[1].txt", "ksdcall.dat", "ksdname.dat", "ksdname.txt"}},
-      {"ksd????.dat", {"a1.txt", "a22.txt", "a[1].txt", "ksdname.txt"}},
-      // Brackets are bytes of a name, not a set of characters.
-      {"a[1]*", {"a1.txt", "a22.txt", "ksdcall.dat", "ksdname.dat", "ksdname.txt"}},
-      {"a[1].txt", {"a1.txt", "a22.txt", "ksdcall.dat", "ksdname.dat", "ksdname.txt"}},
-  };
-  for (const DeleteCase& c : cases) {
-    ScratchDir scratch;
-    for (const std::string& name : names) WriteBytes(name, "x");
-    DeleteFile(c.pattern);
-    EXPECT_EQ(ListDirectory("."), c.left) << c.pattern;
-  }
-}
-
 TEST(DeleteFileTest, WhatCannotBeDeletedIsAnError) {
   ScratchDir scratch;
   std::filesystem::create_directory("dir");
@@ -469,12 +443,6 @@ TEST(DeleteFileTest, WhatCannotBeDeletedIsAnError) {
   EXPECT_THAT([] { DeleteFile("dir"); },
               ThrowsMessage<RunError>(StrEq("cannot delete dir: Is a directory")));
   EXPECT_THAT(ListDirectory("dir"), ElementsAre("inside.txt"));
-
-  // The files that match are deleted even when a directory among the matches is not.
-  WriteBytes("dig.txt", "x");
-  EXPECT_THAT([] { DeleteFile("di*"); },
-              ThrowsMessage<RunError>(StrEq("cannot delete dir: Is a directory")));
-  EXPECT_THAT(ListDirectory("."), ElementsAre("dir"));
 }
 
 // ----- The reasons a sysop reads
@@ -496,7 +464,6 @@ TEST(RunErrorReasonTest, NamesTheFileAndTheSystemsText) {
       {[] { OpenWrite("dir"); }, "cannot create dir: Is a directory"},
       {[] { OpenReplace("nodir/a.txt"); }, "cannot create nodir/a.txt: No such file or directory"},
       {[] { DeleteFile("missing.txt"); }, "cannot delete missing.txt: No such file or directory"},
-      {[] { DeleteFile("missing*.t?t"); }, "cannot delete missing*.t?t: no file matches"},
       {[] { OpenRead("empty.txt").ReadLine(); }, "cannot read a line past the end of empty.txt"},
       {[] { OpenRead("empty.txt").ReadField(); }, "cannot read a field past the end of empty.txt"},
   };

@@ -1,20 +1,17 @@
 #include "text/text.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <compare>
 #include <string>
+#include <string_view>
 
 #include "text/fixed_text.h"
-#include "text/run_error.h"
 
 namespace kesdol {
 namespace {
 
 using namespace std::string_literals;
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 
 struct CompareCase {
   std::string a;
@@ -69,61 +66,12 @@ TEST(TrimRightTest, RemovesTrailingBlanksOnly) {
       {"a\0 "s, "a\0"s},
       {"a \r", "a \r"},
   };
-  for (const TextCase& c : cases) EXPECT_EQ(TrimRight(c.text), c.result) << '"' << c.text << '"';
-}
-
-struct CountCase {
-  std::string text;
-  int count;
-  std::string left;
-  std::string right;
-};
-
-TEST(LeftRightTextTest, TakeBytesFromEitherEnd) {
-  const CountCase cases[] = {
-      {"abc", 5, "abc", "abc"},     {"abc", 3, "abc", "abc"}, {"abc", 2, "ab", "bc"},
-      {"abc", 0, "", ""},           {"", 0, "", ""},          {"", 4, "", ""},
-      {"a\0c"s, 2, "a\0"s, "\0c"s},
-  };
-  for (const CountCase& c : cases) {
-    EXPECT_EQ(LeftText(c.text, c.count), c.left) << c.text << " " << c.count;
-    EXPECT_EQ(RightText(c.text, c.count), c.right) << c.text << " " << c.count;
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(TrimRight(c.text), c.result) << '"' << c.text << '"';
+    const std::string_view view = TrimRightView(c.text);
+    EXPECT_EQ(view, c.result) << '"' << c.text << '"';
+    EXPECT_EQ(view.data(), c.text.data()) << "a view into the text itself";
   }
-}
-
-TEST(LeftRightTextTest, NegativeCountIsAnError) {
-  EXPECT_THAT([] { LeftText("abc", -1); },
-              ThrowsMessage<RunError>(StrEq("LeftText with a negative count (-1)")));
-  EXPECT_THAT([] { RightText("abc", -1); },
-              ThrowsMessage<RunError>(StrEq("RightText with a negative count (-1)")));
-  EXPECT_THROW(LeftText("", -5), RunError);
-}
-
-struct FindCase {
-  std::string text;
-  std::string pattern;
-  int position;
-};
-
-TEST(FindTextTest, GivesThePositionFromOne) {
-  const FindCase cases[] = {
-      {"ab\0c"s, "\0"s, 3}, {"abc", "", 1},    {"", "", 0},         {"", "a", 0},
-      {"abc", "a", 1},      {"abc", "c", 3},   {"abcabc", "ca", 3}, {"aab", "ab", 2},
-      {"abc", "abcd", 0},   {"abc", "abc", 1}, {"abc", "x", 0},     {"a\x80", "\x80", 2},
-  };
-  for (const FindCase& c : cases) {
-    EXPECT_EQ(FindText(c.text, c.pattern), c.position) << c.text << " / " << c.pattern;
-  }
-}
-
-TEST(CharTextTest, MakesOneByteTexts) {
-  EXPECT_EQ(CharText(0), "\0"s);
-  EXPECT_EQ(CharText(65), "A");
-  EXPECT_EQ(CharText(0x1A), "\x1a");
-  EXPECT_EQ(CharText(255), "\xff");
-  EXPECT_THAT([] { CharText(256); },
-              ThrowsMessage<RunError>(StrEq("CharText of 256, which is not a byte value")));
-  EXPECT_THROW(CharText(-1), RunError);
 }
 
 TEST(MaskReasonControlsTest, ShowsC0AndUtf8C1ControlsAsOneQuestionMarkEach) {
