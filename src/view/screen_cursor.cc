@@ -12,23 +12,10 @@ int Count(const std::vector<int>& parameters) { return std::max(parameters[0], 1
 
 }  // namespace
 
-ScreenCursor::Step ScreenCursor::Follow(const DisplayToken& token) {
+ScreenCursor::Step ScreenCursor::FollowControl(const DisplayToken& token) {
   Step step;
   const std::vector<int>& parameters = token.parameters;
   switch (token.kind) {
-    case DisplayToken::Kind::kCharacter:
-      if (wrap_pending_) {
-        column_ = 0;
-        step.scrolled = LineFeed();
-      }
-      step.row = row_;
-      step.column = column_;
-      if (column_ == columns_ - 1) {
-        wrap_pending_ = true;
-      } else {
-        ++column_;
-      }
-      break;
     case DisplayToken::Kind::kControl:
       if (token.bytes[0] == '\r') {
         column_ = 0;
@@ -63,19 +50,11 @@ ScreenCursor::Step ScreenCursor::Follow(const DisplayToken& token) {
           break;
       }
       break;
+    case DisplayToken::Kind::kCharacter:
     case DisplayToken::Kind::kBroken:
       break;
   }
   return step;
-}
-
-bool ScreenCursor::LineFeed() {
-  wrap_pending_ = false;
-  if (row_ < rows_ - 1) {
-    ++row_;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace kesdol

@@ -27,15 +27,39 @@ class ScreenCursor {
   };
 
   // Moves the cursor for one token of safe bytes; a token that is no character, CR, LF or
-  // sequence leaves it as it was.
-  Step Follow(const DisplayToken& token);
+  // sequence leaves it as it was. Characters are most of a page, so their step is inline.
+  Step Follow(const DisplayToken& token) {
+    if (token.kind != DisplayToken::Kind::kCharacter) return FollowControl(token);
+    Step step;
+    if (wrap_pending_) {
+      column_ = 0;
+      step.scrolled = LineFeed();
+    }
+    step.row = row_;
+    step.column = column_;
+    if (column_ == columns_ - 1) {
+      wrap_pending_ = true;
+    } else {
+      ++column_;
+    }
+    return step;
+  }
 
   int row() const { return row_; }
   int column() const { return column_; }
 
  private:
+  // Follow for a token that is no character.
+  Step FollowControl(const DisplayToken& token);
   // Goes down a row; true when the cursor was on the bottom row, which scrolls the screen.
-  bool LineFeed();
+  bool LineFeed() {
+    wrap_pending_ = false;
+    if (row_ < rows_ - 1) {
+      ++row_;
+      return false;
+    }
+    return true;
+  }
 
   int rows_;
   int columns_;
