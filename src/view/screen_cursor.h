@@ -11,7 +11,7 @@ namespace kesdol {
 // VT100-like terminal's does: a character moves it on, and a character that follows one in the
 // last column starts the next row first; CR goes back to the first column; LF goes down a row and
 // back to the first column, as a terminal's output processing and libansilove make it; CUU, CUD,
-// CUF, CUB, CUP and HVP move it, held at the screen's edges. Any sequence ends a pending wrap.
+// CUF, CUB, CUP and HVP move it, held at the screen's edges. Every sequence ends a pending wrap.
 class ScreenCursor {
  public:
   ScreenCursor(int rows, int columns) : rows_(rows), columns_(columns) {}

@@ -20,10 +20,9 @@ inline constexpr std::string_view kMorePrompt = "-- More -- (q ends)";
 
 // Where a page drawn on a terminal of a given size stops for a full screen. It follows the cursor
 // as ScreenCursor moves it, the one model of the cursor that PageCanvas draws by too, and stops
-// before a row would scroll off the top unseen: right after the
-// line feed that last brought the cursor to the start of the bottom row, so that the prompt
-// stands on a row of its own and the rows above it are what the screen has shown since the last
-// stop.
+// before a row would scroll off the top unseen: right after the line feed that last brought the
+// cursor to the start of the bottom row, so that the prompt stands on a row of its own and the
+// rows above it are what the screen has shown since the last stop.
 class ScreenPager {
  public:
   explicit ScreenPager(TerminalSize size);
