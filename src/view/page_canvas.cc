@@ -8,14 +8,7 @@
 
 namespace kesdol {
 
-namespace {
-
-// A count parameter of 0 or left out means 1.
-int Count(const std::vector<int>& parameters) { return std::max(parameters[0], 1); }
-
-}  // namespace
-
-PageCanvas::PageCanvas() { rows_.fill(BlankRow()); }
+PageCanvas::PageCanvas() : cursor_(kRows, kColumns) { rows_.fill(BlankRow()); }
 
 PageCanvas::Row PageCanvas::BlankRow() const {
   Row row;
@@ -28,81 +21,36 @@ void PageCanvas::Draw(std::string_view safe_bytes) {
     // Safe bytes of a MONO bulletin hold no ESC, so reading them as ANSI changes nothing.
     const DisplayToken token = NextDisplayToken(BulletinKind::kAnsi, safe_bytes);
     safe_bytes.remove_prefix(token.bytes.size());
-    switch (token.kind) {
-      case DisplayToken::Kind::kCharacter:
-        Put(token.bytes[0]);
-        break;
-      case DisplayToken::Kind::kControl:
-        if (token.bytes[0] == '\r') {
-          column_ = 0;
-          wrap_pending_ = false;
-        } else if (token.bytes[0] == '\n') {
-          LineFeed();
-          column_ = 0;
-        }
-        break;
-      case DisplayToken::Kind::kSequence:
-        if (token.final_byte != 0) Obey(token.final_byte, token.parameters);
-        break;
-      case DisplayToken::Kind::kBroken:
-        break;
+    const ScreenCursor::Step step = cursor_.Follow(token);
+    if (step.scrolled) Scroll();
+    if (token.kind == DisplayToken::Kind::kCharacter) {
+      rows_[step.row][step.column] = Cell{token.bytes[0], colours_};
+    } else if (token.kind == DisplayToken::Kind::kSequence) {
+      Obey(token.final_byte, token.parameters);
     }
   }
 }
 
-void PageCanvas::Put(char character) {
-  if (wrap_pending_) {
-    column_ = 0;
-    LineFeed();
-  }
-  rows_[row_][column_] = Cell{character, colours_};
-  if (column_ == kColumns - 1) {
-    wrap_pending_ = true;
-  } else {
-    ++column_;
-  }
-}
-
-void PageCanvas::LineFeed() {
-  wrap_pending_ = false;
-  if (row_ < kRows - 1) {
-    ++row_;
-    return;
-  }
+void PageCanvas::Scroll() {
   scrolled_.push_back(std::move(rows_[0]));
   std::move(rows_.begin() + 1, rows_.end(), rows_.begin());
   rows_.back() = BlankRow();
 }
 
 void PageCanvas::Obey(char final_byte, const std::vector<int>& parameters) {
-  wrap_pending_ = false;
+  // The cursor has followed the moves; what is left changes cells and colours.
+  const int row = cursor_.row();
+  const int column = cursor_.column();
   switch (final_byte) {
-    case 'A':
-      row_ = std::max(row_ - Count(parameters), 0);
-      break;
-    case 'B':
-      row_ = std::min(row_ + Count(parameters), kRows - 1);
-      break;
-    case 'C':
-      column_ = std::min(column_ + Count(parameters), kColumns - 1);
-      break;
-    case 'D':
-      column_ = std::max(column_ - Count(parameters), 0);
-      break;
-    case 'H':
-    case 'f':
-      row_ = std::min(Count(parameters), kRows) - 1;
-      column_ = parameters.size() < 2 ? 0 : std::min(std::max(parameters[1], 1), kColumns) - 1;
-      break;
     case 'J':
-      if (parameters[0] == 0) Erase(row_, column_, kRows, 0);
-      if (parameters[0] == 1) Erase(0, 0, row_, column_ + 1);
+      if (parameters[0] == 0) Erase(row, column, kRows, 0);
+      if (parameters[0] == 1) Erase(0, 0, row, column + 1);
       if (parameters[0] == 2) Erase(0, 0, kRows, 0);
       break;
     case 'K':
-      if (parameters[0] == 0) Erase(row_, column_, row_ + 1, 0);
-      if (parameters[0] == 1) Erase(row_, 0, row_, column_ + 1);
-      if (parameters[0] == 2) Erase(row_, 0, row_ + 1, 0);
+      if (parameters[0] == 0) Erase(row, column, row + 1, 0);
+      if (parameters[0] == 1) Erase(row, 0, row, column + 1);
+      if (parameters[0] == 2) Erase(row, 0, row + 1, 0);
       break;
     case 'm':
       SetColours(parameters);

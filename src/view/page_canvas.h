@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "view/screen_cursor.h"
+
 namespace kesdol {
 
 // The colours of a character cell in one byte: bits 0-2 the foreground, bit 3 bright (bold), bits
@@ -39,12 +41,11 @@ class PageCanvas {
 
   PageCanvas();
 
-  // Draws bytes made safe by SafeDisplayBytes as a VT100-like terminal would: characters at the
-  // cursor, moving to the next row when one follows a character in the last column; CR; LF,
-  // scrolling at the bottom row and starting the line again, as a terminal's output processing
-  // and libansilove make it; the cursor and erase sequences; the colour sequences (SGR 0, 1, 5,
-  // 22, 25, 30-37, 39, 40-47, 49; others are ignored). Erasing and scrolling blank the cells in
-  // the current colours, so they keep the current background, as on a PC and an xterm.
+  // Draws bytes made safe by SafeDisplayBytes as a VT100-like terminal would: each character at
+  // the cursor, which moves as ScreenCursor moves it, a line feed on the bottom row scrolling the
+  // screen; the erase sequences; the colour sequences (SGR 0, 1, 5, 22, 25, 30-37, 39, 40-47, 49;
+  // others are ignored). Erasing and scrolling blank the cells in the current colours, so they
+  // keep the current background, as on a PC and an xterm.
   void Draw(std::string_view safe_bytes);
 
   // The rows scrolled off the top so far.
@@ -66,8 +67,8 @@ class PageCanvas {
   std::string Text() const;
 
  private:
-  void Put(char character);
-  void LineFeed();
+  // Moves every row up one, the top one into the rows scrolled off.
+  void Scroll();
   void Obey(char final_byte, const std::vector<int>& parameters);
   void SetColours(const std::vector<int>& parameters);
   // Blanks the cells from (row, column) up to but not including (end_row, end_column).
@@ -77,9 +78,7 @@ class PageCanvas {
 
   std::vector<Row> scrolled_;
   std::array<Row, kRows> rows_;
-  int row_ = 0;  // the cursor, counted from 0
-  int column_ = 0;
-  bool wrap_pending_ = false;            // a character was written in the last column
+  ScreenCursor cursor_;
   CellColours colours_ = kPlainColours;  // what the next character is drawn in
 };
 

@@ -1,6 +1,5 @@
 #include "view/terminal_view.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -15,9 +14,6 @@ namespace {
 // Erase the whole display and home the cursor, as the board does for a clear-screen macro.
 constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 
-// A count parameter of 0 or left out means 1.
-int Count(const std::vector<int>& parameters) { return std::max(parameters[0], 1); }
-
 // Shows the prompt at the cursor until a key is pressed; false when the key ends the viewing.
 bool Pause(TerminalSession& terminal, std::string_view prompt) {
   terminal.DiscardTypedKeys();
@@ -31,12 +27,10 @@ bool Pause(TerminalSession& terminal, std::string_view prompt) {
 
 }  // namespace
 
-ScreenPager::ScreenPager(TerminalSize size) : size_(size) {}
+ScreenPager::ScreenPager(TerminalSize size) : size_(size), cursor_(size.rows, size.columns) {}
 
 void ScreenPager::Clear() {
-  row_ = 0;
-  column_ = 0;
-  wrap_pending_ = false;
+  cursor_ = ScreenCursor(size_.rows, size_.columns);
   seen_below_ = scrolls_;
   candidate_.reset();
 }
@@ -52,60 +46,26 @@ std::vector<std::size_t> ScreenPager::Stops(std::string_view safe_bytes) {
   for (std::size_t offset = 0; offset < safe_bytes.size();) {
     const DisplayToken token = NextDisplayToken(BulletinKind::kAnsi, safe_bytes.substr(offset));
     offset += token.bytes.size();
-    const std::vector<int>& parameters = token.parameters;
-    if (token.kind == DisplayToken::Kind::kCharacter) {
-      if (wrap_pending_) {
-        wrap_pending_ = false;
-        column_ = 0;
-        LineFeed(stops);
+    if (cursor_.Follow(token).scrolled) {
+      // The top row is about to scroll off: unseen, it is shown at a stop first, if the cursor
+      // has come to the bottom row by a line feed since the last one.
+      if (scrolls_ >= seen_below_ && candidate_) {
+        stops.push_back(candidate_->offset);
+        seen_below_ = candidate_->scrolls + size_.rows - 1;
+        candidate_.reset();
       }
-      if (column_ == size_.columns - 1) {
-        wrap_pending_ = true;
-      } else {
-        ++column_;
-      }
-      continue;
+      ++scrolls_;
     }
-    wrap_pending_ = false;
-    if (token.bytes[0] == '\r') {
-      column_ = 0;
-    } else if (token.bytes[0] == '\n') {
-      LineFeed(stops);
-      column_ = 0;
-      if (row_ == size_.rows - 1) candidate_ = Candidate{offset, scrolls_};
-    } else if (token.final_byte == 'A') {
-      row_ = std::max(row_ - Count(parameters), 0);
-    } else if (token.final_byte == 'B') {
-      row_ = std::min(row_ + Count(parameters), size_.rows - 1);
-    } else if (token.final_byte == 'C') {
-      column_ = std::min(column_ + Count(parameters), size_.columns - 1);
-    } else if (token.final_byte == 'D') {
-      column_ = std::max(column_ - Count(parameters), 0);
-    } else if (token.final_byte == 'H' || token.final_byte == 'f') {
-      row_ = std::min(Count(parameters), size_.rows) - 1;
-      column_ = parameters.size() < 2 ? 0 : std::min(std::max(parameters[1], 1), size_.columns) - 1;
-    } else if (token.final_byte == 'J' && parameters[0] == 2) {
+    if (token.kind == DisplayToken::Kind::kControl && token.bytes[0] == '\n' &&
+        cursor_.row() == size_.rows - 1) {
+      candidate_ = Candidate{offset, scrolls_};
+    } else if (token.final_byte == 'J' && token.parameters[0] == 2) {
       // The rows drawn from now on have not been seen; the cursor stays where it is.
       seen_below_ = scrolls_;
       candidate_.reset();
     }
   }
   return stops;
-}
-
-void ScreenPager::LineFeed(std::vector<std::size_t>& stops) {
-  if (row_ < size_.rows - 1) {
-    ++row_;
-    return;
-  }
-  // The top row is about to scroll off: unseen, it is shown at a stop first, if the cursor has
-  // come to the bottom row by a line feed since the last one.
-  if (scrolls_ >= seen_below_ && candidate_) {
-    stops.push_back(candidate_->offset);
-    seen_below_ = candidate_->scrolls + size_.rows - 1;
-    candidate_.reset();
-  }
-  ++scrolls_;
 }
 
 bool ShowOnTerminal(TerminalSession& terminal, const Bulletin& bulletin, TerminalSize size) {

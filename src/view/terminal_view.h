@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "view/bulletin.h"
+#include "view/screen_cursor.h"
 #include "view/terminal_session.h"
 
 namespace kesdol {
@@ -18,11 +19,10 @@ inline constexpr std::string_view kPausePrompt = "Press any key to continue";
 inline constexpr std::string_view kMorePrompt = "-- More -- (q ends)";
 
 // Where a page drawn on a terminal of a given size stops for a full screen. It follows the cursor
-// as the terminal moves it (a line feed starts its line again, as the terminal's output
-// processing makes it), and stops before a row would scroll off the top unseen: right after the
-// line feed that last brought the cursor to the start of the bottom row, so that the prompt
-// stands on a row of its own and the rows above it are what the screen has shown since the last
-// stop.
+// as ScreenCursor moves it, the one model of the cursor that PageCanvas draws by too, and stops
+// before a row would scroll off the top unseen: right after the line feed that last brought the
+// cursor to the start of the bottom row, so that the prompt stands on a row of its own and the
+// rows above it are what the screen has shown since the last stop.
 class ScreenPager {
  public:
   explicit ScreenPager(TerminalSize size);
@@ -36,19 +36,13 @@ class ScreenPager {
   std::vector<std::size_t> Stops(std::string_view safe_bytes);
 
  private:
-  // A line feed, by LF at `offset` or by a character after the last column; a stop that it needs
-  // is added to `stops`.
-  void LineFeed(std::vector<std::size_t>& stops);
-
   struct Candidate {
     std::size_t offset;  // where a stop could stand: right after a line feed to the bottom row
     long scrolls;        // the rows scrolled off when it was reached
   };
 
   TerminalSize size_;
-  int row_ = 0;  // the cursor, counted from 0
-  int column_ = 0;
-  bool wrap_pending_ = false;
+  ScreenCursor cursor_;
   long scrolls_ = 0;     // the rows scrolled off the top so far, each row counted by it
   long seen_below_ = 0;  // the rows before this one (counted as scrolls_ counts) have been seen
   std::optional<Candidate> candidate_;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "testing/virtual_terminal.h"
 
 namespace kesdol {
 namespace {
@@ -41,6 +44,9 @@ TEST(ScreenPagerTest, StopsBeforeARowWouldScrollOffUnseen) {
       {"\x1b[2J\x1b[H" + Lines(1, 24) + "\x1b[25;1H25\x1b[1;1Hx\x1b[25;80Hy", {25, 80}, {}},
       // A screen erased and drawn again holds no unseen row to lose until it scrolls.
       {Lines(1, 20) + "\x1b[2J\x1b[H" + Lines(1, 20), {25, 80}, {}},
+      // Only a line feed to the bottom row makes a stop, so that the prompt stands on that row
+      // with no row of the page still to come below it.
+      {"1\n2\n\x1b[4H" + std::string(11, 'x'), {4, 10}, {}},
       {"", {25, 80}, {}},
   };
   for (const auto& c : cases) {
@@ -58,6 +64,85 @@ TEST(ScreenPagerTest, APauseOrAClearedScreenStartsTheCountAgain) {
   // After a cleared screen the count starts at its top row.
   pager.Clear();
   EXPECT_EQ(pager.Stops(Lines(1, 25)), std::vector<std::size_t>{After(24)});
+}
+
+int Uniform(std::mt19937& random, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+// A page of `count` numbered lines as varied as a bulletin's, each on one row of a terminal
+// `columns` wide: its number and a colon first, then characters up to the last column at most,
+// colour and erase sequences among them, at times written over again after a CR, and ended by
+// CR LF or LF alone.
+std::string RandomLines(std::mt19937& random, int count, int columns) {
+  std::string page;
+  for (int line = 1; line <= count; ++line) {
+    const std::string number = std::to_string(line) + ":";
+    for (int pass = Uniform(random, 1, 2); pass > 0; --pass) {
+      page += number;
+      for (int left = Uniform(random, 0, columns - static_cast<int>(number.size())); left > 0;
+           --left) {
+        if (Uniform(random, 0, 15) == 0)
+          page += "\x1b[" + std::to_string(Uniform(random, 30, 47)) + "m";
+        page += static_cast<char>(Uniform(random, 'a', 'z'));
+      }
+      if (Uniform(random, 0, 5) == 0) page += "\x1b[K";
+      if (pass > 1) page += '\r';
+    }
+    page += Uniform(random, 0, 1) == 0 ? "\r\n" : "\n";
+  }
+  return page;
+}
+
+// The rows scrolled off the terminal's top so far: the number of the line on its top row, less
+// one.
+int ScrolledRows(const testing::VirtualTerminal& terminal) {
+  const std::string top = terminal.RowText(1);
+  return top.empty() ? 0 : std::stoi(top) - 1;
+}
+
+// Through a real terminal emulator, fed the page as the terminal's output processing hands it on
+// (LF as CR LF): on random pages and terminal sizes, each stop stands at the start of the bottom
+// row, no row scrolls off that no screen showed, and there is no stop but where one is needed.
+TEST(ScreenPagerTest, StopsExactlyWhereThePageOverflowsTheTerminal) {
+  std::mt19937 random(23);
+  for (int trial = 0; trial < 300; ++trial) {
+    const TerminalSize size{Uniform(random, 2, 30), std::vector{80, 100, 132}[trial % 3]};
+    const std::string page = RandomLines(random, Uniform(random, 0, 4 * size.rows), size.columns);
+    SCOPED_TRACE("trial " + std::to_string(trial) + " on " + std::to_string(size.rows) + " x " +
+                 std::to_string(size.columns));
+    ScreenPager pager(size);
+    testing::VirtualTerminal terminal(size.rows, size.columns);
+    auto feed = [&](std::string_view bytes) {
+      std::string on_terminal;
+      for (const char byte : bytes) on_terminal += byte == '\n' ? "\r\n" : std::string(1, byte);
+      terminal.Feed(on_terminal);
+    };
+    // The rows scrolled off at each stop, and at the end of the page.
+    std::vector<int> scrolled;
+    std::size_t start = 0;
+    for (const std::size_t stop : pager.Stops(page)) {
+      feed(std::string_view(page).substr(start, stop - start));
+      start = stop;
+      EXPECT_EQ(terminal.cursor_row(), size.rows);
+      EXPECT_EQ(terminal.cursor_column(), 1);
+      scrolled.push_back(ScrolledRows(terminal));
+    }
+    feed(std::string_view(page).substr(start));
+    scrolled.push_back(ScrolledRows(terminal));
+    // Nothing scrolls off before the first screen has been seen; after a stop, at most the rows
+    // above its prompt.
+    EXPECT_EQ(scrolled[0], 0);
+    for (std::size_t i = 1; i < scrolled.size(); ++i) {
+      EXPECT_LE(scrolled[i] - scrolled[i - 1], size.rows - 1) << "after stop " << i;
+    }
+    // Each stop was needed: without it, a row it showed would have scrolled off unseen.
+    for (std::size_t i = 1; i < scrolled.size(); ++i) {
+      const int before = i == 1 ? 0 : scrolled[i - 2];
+      const int allowed = i == 1 ? 0 : size.rows - 1;
+      EXPECT_GT(scrolled[i] - before, allowed) << "stop " << i;
+    }
+  }
 }
 
 }  // namespace
