@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "testing/board_random.h"
 #include "testing/user_file_builder.h"
 #include "text/fixed_text.h"
 #include "text/number_text.h"
@@ -24,7 +24,11 @@
 
 namespace {
 
+using kesdol::testing::BoardRandom;
 using kesdol::testing::TestUser;
+
+// The seed of every benchmark board.
+constexpr std::uint32_t kSeed = 1994;
 
 constexpr std::string_view kUserFile = "users.dat";
 constexpr std::string_view kMonoBulletin = "top_mono.txt";
@@ -54,17 +58,6 @@ constexpr std::array<std::string_view, 60> kLastNames = {
 constexpr std::array<std::string_view, 16> kHandleWords = {
     "Night", "Owl",  "Modem", "Byte", "Storm", "Wolf", "Echo", "Pixel",
     "Dark",  "Star", "Ghost", "Baud", "Iron",  "Fox",  "Zero", "Blade"};
-
-class BoardRandom {
- public:
-  // A number from 0 to `bound` - 1.
-  std::uint32_t Below(std::uint32_t bound) { return engine_() % bound; }
-  // True once in `times`.
-  bool OneIn(std::uint32_t times) { return Below(times) == 0; }
-
- private:
-  std::mt19937 engine_{1994};
-};
 
 std::string MakeName(BoardRandom& random) {
   std::string name(kFirstNames[random.Below(kFirstNames.size())]);
@@ -105,7 +98,7 @@ TestUser MakeUser(BoardRandom& random) {
 }
 
 std::vector<TestUser> MakeUsers(int count) {
-  BoardRandom random;
+  BoardRandom random(kSeed);
   std::vector<TestUser> users;
   for (int i = 0; i < count; ++i) {
     if (i < static_cast<int>(kStaffNames.size())) {

@@ -22,5 +22,10 @@ function(kesdol_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kesdol_testing GTest::gtest_main)
   add_dependencies(${name} kesdol)
+  if(WIN32)
+    # Under Wine, made again once when Wine fails to start the program.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+      ${PROJECT_SOURCE_DIR}/cmake/wine-gtest.sh)
+  endif()
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 endfunction()

@@ -9,14 +9,15 @@
 
 namespace kesdol::testing {
 
-// Whether the test runs as root, which making an account and acting as another one need.
+// Whether the test runs as root, which making an account, acting as another one and giving a
+// file to another need.
 bool RunsAsRoot();
 
 // Skips the test, saying why, unless it runs as root.
-#define KESDOL_SKIP_UNLESS_ROOT()                                                            \
-  do {                                                                                       \
-    if (!::kesdol::testing::RunsAsRoot())                                                    \
-      GTEST_SKIP() << "the test makes a throwaway account and acts as it, which needs root"; \
+#define KESDOL_SKIP_UNLESS_ROOT()                                                              \
+  do {                                                                                         \
+    if (!::kesdol::testing::RunsAsRoot())                                                      \
+      GTEST_SKIP() << "the test acts as other accounts or gives them files, which needs root"; \
   } while (false)
 
 // An account of its own, with a group of its own, made for one test and removed after it: the

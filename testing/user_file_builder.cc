@@ -1,8 +1,8 @@
 #include "testing/user_file_builder.h"
 
 #include <algorithm>
-
-#include "testing/scratch_dir.h"
+#include <fstream>
+#include <stdexcept>
 
 namespace kesdol::testing {
 
@@ -49,6 +49,11 @@ UserFileBuilder& UserFileBuilder::AddBytes(std::string_view bytes) {
   return *this;
 }
 
-void UserFileBuilder::WriteTo(const std::string& path) const { WriteBytes(path, bytes_); }
+void UserFileBuilder::WriteTo(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+  out.close();
+  if (out.fail()) throw std::runtime_error("cannot write " + path);
+}
 
 }  // namespace kesdol::testing

@@ -18,7 +18,8 @@ struct TestUser {
 };
 
 // Builds the bytes of a board's user file: 256-byte records with the fields the program reads
-// at their offsets, every other byte a filler.
+// at their offsets, every other byte a filler. For the tests and the programs that generate the
+// sample board and the benchmark's boards alike: it needs no test library.
 class UserFileBuilder {
  public:
   static constexpr std::size_t kRecordSize = 256;
@@ -29,6 +30,7 @@ class UserFileBuilder {
   UserFileBuilder& AddBytes(std::string_view bytes);
 
   const std::string& bytes() const { return bytes_; }
+  // Writes the bytes to `path`; throws std::runtime_error, which fails a test, when it cannot.
   void WriteTo(const std::string& path) const;
 
   // The 256 bytes of one record.

@@ -21,14 +21,17 @@ namespace kesdol::testing {
 
 std::string KesdolWindowsBinary() { return KESDOL_WINDOWS_BINARY; }
 
-void SkipWithoutWindowsBinary() {
-  if (FileExists(KesdolWindowsBinary())) return;
+void SkipWithoutWindowsBuild(const std::string& path) {
+  if (FileExists(path)) return;
   const std::string missing =
-      KesdolWindowsBinary() + " is not built; cmake --workflow --preset windows builds it";
+      path + " is not made; cmake --workflow --preset windows makes it (or, for a windows build " +
+      "elsewhere, configure with -DKESDOL_WINDOWS_BINARY=that build's kesdol.exe)";
   const char* wanted = std::getenv("KESDOL_WINDOWS_TESTS");
   if (wanted != nullptr && std::string_view(wanted) == "required") FAIL() << missing;
   GTEST_SKIP() << missing;
 }
+
+void SkipWithoutWindowsBinary() { SkipWithoutWindowsBuild(KesdolWindowsBinary()); }
 
 namespace {
 

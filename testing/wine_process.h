@@ -14,9 +14,12 @@ namespace kesdol::testing {
 // The path of kesdol.exe under test, as the windows preset builds it (KESDOL_WINDOWS_BINARY).
 std::string KesdolWindowsBinary();
 
-// For a test's SetUp: skips the test, saying how to build kesdol.exe, when it has not been
-// built; fails it instead when KESDOL_WINDOWS_TESTS is "required", as tests/run.sh sets it after
-// building the windows preset.
+// For a test's SetUp: skips the test, saying how to make it, when `path`, a file that the windows
+// build makes, is missing; fails it instead when KESDOL_WINDOWS_TESTS is "required", as the test
+// preset sets it.
+void SkipWithoutWindowsBuild(const std::string& path);
+
+// The same for kesdol.exe.
 void SkipWithoutWindowsBinary();
 
 // Runs a Windows command line under Wine in `directory`, as RunBinary runs a program: standard

@@ -1,11 +1,13 @@
 // The README tells the truth: its two commands at the top are the one CI runs and the one that
 // runs the committed sample-board script, each names the packages it needs to an ordinary user
 // instead of failing in apt-get, its Requirements name the packages that are installed, and its
-// pictures of the sample board's output are what a run of kesdol on that board makes.
+// pictures of the sample board's output are what a run of kesdol on that board makes; and
+// CONTRIBUTING.md shows the rooms there are and the format check CI makes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -93,6 +95,27 @@ TEST(ReadmeTest, RunCommandRunsTheCommittedSampleBoardScript) {
   const std::string body = ReadBytes(script);
   EXPECT_NE(body.find("examples/kesdol.cfg examples/users.dat"), std::string::npos);
   EXPECT_NE(body.find("/kesdol\""), std::string::npos);
+}
+
+// CONTRIBUTING.md shows every room of src/ in its layout table, and its format check is the one
+// CI runs.
+TEST(ReadmeTest, ContributingShowsEveryRoomAndTheFormatCheckCiRuns) {
+  const std::string contributing = ReadBytes(kSourceDir + "/CONTRIBUTING.md");
+  for (const auto& room : std::filesystem::directory_iterator(kSourceDir + "/src")) {
+    if (!room.is_directory()) continue;
+    const std::string row = "| `src/" + room.path().filename().string() + "/` | ";
+    EXPECT_NE(contributing.find("\n" + row), std::string::npos) << row;
+  }
+  const std::vector<std::string> ci = Lines(ReadBytes(kSourceDir + "/.ci/run"));
+  std::vector<std::string> checks;
+  for (const std::string& block : CodeBlocks(contributing)) {
+    if (block.find("clang-format") != std::string::npos) checks.push_back(block);
+  }
+  ASSERT_EQ(checks.size(), 1u);
+  const std::vector<std::string> check = Lines(checks[0]);
+  ASSERT_EQ(check.size(), 1u);
+  EXPECT_NE(std::find(ci.begin(), ci.end(), check[0]), ci.end())
+      << "\"" << check[0] << "\" is not a line of .ci/run";
 }
 
 // The Debian packages of each purpose, as .ci/packages lists them ("build: cmake g++").

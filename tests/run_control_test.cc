@@ -8,9 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/terminal_process.h"
+#include "testing/traced_run.h"
 #include "testing/user_file_builder.h"
 #include "testing/virtual_terminal.h"
 
@@ -35,6 +38,8 @@ using testing::RunKesdolOnTerminal;
 using testing::RunOnTerminal;
 using testing::RunOptions;
 using testing::ScratchDir;
+using testing::StraceArguments;
+using testing::StraceBinary;
 using testing::TerminalOptions;
 using testing::TerminalResult;
 using testing::TestUser;
@@ -73,6 +78,46 @@ void WriteBoard(const ScratchDir& scratch, const ConfigurationFile& configuratio
       .Add(TestUser{"Bo Tern", "Tern", 7, 1, 0, 2})
       .WriteTo(scratch / "users.dat");
 }
+
+// The pause's waits in a run on a terminal, as strace shows them: the pause waits in poll, for a
+// key on standard input or, while it counts the keys typed before it, for no descriptor; nothing
+// else in a run polls either. A test reads from them how the pause ended, by a key or by its
+// time, with no clock of its own.
+struct PauseWaits {
+  std::vector<std::string> calls;  // each wait's line of the trace, with its result
+
+  // The first key the pause saw ended it: the wait that returned it was the last.
+  bool EndedByAKey() const {
+    const auto key = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+      return call.find("revents=POLLIN") != std::string::npos;
+    });
+    return key != calls.end() && key + 1 == calls.end();
+  }
+  bool RanItsTime() const { return !calls.empty() && calls.back().ends_with("= 0 (Timeout)"); }
+};
+
+// Runs kesdol as RunOnTerminal does, under strace, and gives its result and the pause's waits.
+std::pair<TerminalResult, PauseWaits> RunOnTerminalTraced(
+    const std::string& directory, const TerminalOptions& options = {},
+    const std::vector<std::string>& arguments = {}) {
+  const ScratchDir trace;
+  std::vector<std::string> command = StraceArguments({"-o", trace / "poll", "-e", "trace=poll"});
+  command.push_back(KesdolBinary());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const TerminalResult result = RunOnTerminal(StraceBinary(), command, directory, options);
+  PauseWaits waits;
+  std::istringstream lines(ReadBytes(trace / "poll"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("poll(NULL, 0, ") != std::string::npos ||
+        line.find("poll([{fd=0, ") != std::string::npos) {
+      waits.calls.push_back(line);
+    }
+  }
+  return {result, waits};
+}
+
+#define KESDOL_SKIP_WITHOUT_STRACE() \
+  if (StraceBinary().empty()) GTEST_SKIP() << "strace is not installed"
 
 TEST(RunControlTest, ASuccessfulRunLeavesItsFinalScreenAndOnlyTheBulletins) {
   ScratchDir scratch;
@@ -223,11 +268,12 @@ bool ModeRestored(const termios& mode) {
 }
 
 TEST(TerminalRunTest, TheTerminalShowsTheMessagesInTheirColoursOnBlack) {
+  KESDOL_SKIP_WITHOUT_STRACE();
   ScratchDir scratch;
   ConfigurationFile configuration;
   configuration.include_all = "n";
   WriteBoard(scratch, configuration);
-  const TerminalResult result = RunKesdolOnTerminal(scratch.path());
+  const auto [result, pause] = RunOnTerminalTraced(scratch.path());
   EXPECT_EQ(result.exit_status, 0);
 
   VirtualTerminal terminal;
@@ -270,7 +316,7 @@ TEST(TerminalRunTest, TheTerminalShowsTheMessagesInTheirColoursOnBlack) {
   EXPECT_EQ(terminal.cursor_row(), 23);
   EXPECT_EQ(terminal.cursor_column(), 1);
   EXPECT_TRUE(ModeRestored(result.final_mode));
-  EXPECT_LT(result.elapsed, milliseconds(4000)) << "no pause, of four seconds, after a success";
+  EXPECT_EQ(pause.calls, std::vector<std::string>{}) << "no pause after a success";
 }
 
 TEST(TerminalRunTest, OnlyTheExcludingPathShowsTheSortingMessage) {
@@ -327,24 +373,23 @@ void ExpectErrorScreen(const TerminalResult& result, const std::string& reason,
 }
 
 TEST(TerminalRunTest, AKeyPressedDuringThePauseEndsItAndStaysUnread) {
+  KESDOL_SKIP_WITHOUT_STRACE();
   ScratchDir scratch;
   WriteNineSettings();
   TerminalOptions options;
   // The key waits for the end of the reason on the screen: the reason is drawn before the pause,
   // which the key then ends.
   options.keys = {{milliseconds(1000), "k", "settings"}};
-  const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+  const auto [result, pause] = RunOnTerminalTraced(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
   ExpectErrorScreen(result, kNineSettings, true);
   // Not echoed: the key came while the pause listened, after the error screen was drawn.
   EXPECT_EQ(result.output.find('k', result.output.rfind("settings")), std::string::npos)
       << "the key is not echoed";
   EXPECT_EQ(result.unread_input, 1);
-  // The pause began before the key, at most a second before it (the key waits for a second from
-  // the start and for the screen), so a pause that ran its four seconds would end at least three
-  // seconds after the key.
   ASSERT_EQ(result.typed_at.size(), 1u);
-  EXPECT_LT(result.elapsed - result.typed_at[0], milliseconds(2000)) << "the key ends the pause";
+  EXPECT_TRUE(pause.EndedByAKey()) << "the key ends the pause";
+  EXPECT_FALSE(pause.RanItsTime());
 }
 
 // A reason longer than the row from column 19 starts at column 1 and wraps at blanks; a word
@@ -469,6 +514,7 @@ TEST(TerminalRunTest, StandardErrorInAFileStillGetsTheReason) {
 }
 
 TEST(TerminalRunTest, KeysTypedBeforeThePauseDoNotEndIt) {
+  KESDOL_SKIP_WITHOUT_STRACE();
   ScratchDir scratch;
   // The run waits for its configuration from a pipe while the keys are typed. Once the terminal
   // has echoed them, they wait in its input queue; only then does the pipe close, empty, and the
@@ -479,12 +525,16 @@ TEST(TerminalRunTest, KeysTypedBeforeThePauseDoNotEndIt) {
   options.keys = {{milliseconds(0), "xy"},
                   {milliseconds(0), "", "xy", [configuration] { ::close(configuration); }}};
   options.errors_on_terminal = false;
-  const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+  const auto [result, pause] = RunOnTerminalTraced(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
   ASSERT_EQ(result.typed_at.size(), 2u);
-  const milliseconds after_closing = result.elapsed - result.typed_at[1];
-  EXPECT_GE(after_closing, milliseconds(4000)) << "the pause lasts its four seconds";
-  EXPECT_LT(after_closing, milliseconds(8000)) << "and ends then";
+  // The one run of the tests that waits out the pause's real four seconds.
+  EXPECT_GE(result.elapsed - result.typed_at[1], milliseconds(4000))
+      << "the pause lasts its four seconds";
+  EXPECT_TRUE(pause.RanItsTime()) << "and ends then";
+  for (const std::string& wait : pause.calls) {
+    EXPECT_NE(wait.find("poll(NULL, 0, "), std::string::npos) << "keys counted, not awaited";
+  }
   ExpectErrorScreen(result, "kesdol.cfg ends after 0 of its 10 settings", false);
   EXPECT_EQ(result.unread_input, 2);
 }
@@ -628,19 +678,20 @@ TEST(TerminalRunTest, ThePresentationFollowsTheTerminalsKindAndSize) {
 // A failed run on a dumb terminal prints the error screen as text and the reason, and pauses:
 // the sysop is at the terminal, however it shows the screen. A key ends the pause.
 TEST(TerminalRunTest, OnADumbTerminalAFailureIsTextAndStillPauses) {
+  KESDOL_SKIP_WITHOUT_STRACE();
   ScratchDir scratch;
   WriteNineSettings();
   TerminalOptions options;
   options.environment = {{"TERM", "dumb"}};
   options.errors_on_terminal = false;
   options.keys = {{milliseconds(1000), "k", "program."}};
-  const TerminalResult result = RunKesdolOnTerminal(scratch.path(), options);
+  const auto [result, pause] = RunOnTerminalTraced(scratch.path(), options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.output, OnTerminal(kErrorScreen));
   EXPECT_EQ(result.errors, "kesdol: " + kNineSettings + "\n");
   EXPECT_EQ(result.unread_input, 1) << "the pause listened for the key";
   ASSERT_EQ(result.typed_at.size(), 1u);
-  EXPECT_LT(result.elapsed - result.typed_at[0], milliseconds(2000)) << "the key ends the pause";
+  EXPECT_TRUE(pause.EndedByAKey()) << "the key ends the pause";
   EXPECT_TRUE(ModeRestored(result.final_mode));
 }
 
@@ -756,14 +807,14 @@ TEST(ArgumentsTest, TheUsageTellsWhereItWorksItsStatusesAndTheManual) {
 // In a directory without kesdol.cfg, on a terminal, --help answers at once: no error screen, no
 // pause, no escape sequence.
 TEST(ArgumentsTest, OnATerminalTheHelpDrawsNothingAndDoesNotPause) {
+  KESDOL_SKIP_WITHOUT_STRACE();
   for (const char* argument : {"--help", "--version", "somefile"}) {
     SCOPED_TRACE(argument);
     ScratchDir scratch;
-    const TerminalResult result =
-        testing::RunOnTerminal(testing::KesdolBinary(), {argument}, scratch.path());
+    const auto [result, pause] = RunOnTerminalTraced(scratch.path(), {}, {argument});
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "nothing drawn";
     EXPECT_EQ(result.output.find("ERROR"), std::string::npos);
-    EXPECT_LT(result.elapsed, milliseconds(2000)) << "no pause";
+    EXPECT_EQ(pause.calls, std::vector<std::string>{}) << "no pause";
     EXPECT_EQ(ListDirectory(scratch.path()), std::vector<std::string>{});
   }
 }

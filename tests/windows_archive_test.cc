@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -67,13 +66,8 @@ class WindowsArchiveTest : public ::testing::Test {
   void SetUp() override {
     testing::SkipWithoutWindowsBinary();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!FileExists(ArchivePath())) {
-      const std::string missing =
-          ArchivePath() + " is not made; cmake --workflow --preset windows makes it";
-      const char* wanted = std::getenv("KESDOL_WINDOWS_TESTS");
-      if (wanted != nullptr && std::string_view(wanted) == "required") FAIL() << missing;
-      GTEST_SKIP() << missing;
-    }
+    testing::SkipWithoutWindowsBuild(ArchivePath());
+    if (IsSkipped() || HasFatalFailure()) return;
     const ProcessResult unzip =
         RunBinary(KESDOL_CMAKE, {"-E", "tar", "xf", ArchivePath()}, unpacked_.path());
     ASSERT_EQ(unzip.exit_status, 0) << unzip.errors;

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/board_random.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
@@ -30,6 +30,7 @@
 namespace kesdol {
 namespace {
 
+using testing::BoardRandom;
 using testing::ConfigurationFile;
 using testing::DirectoryContents;
 using testing::ProcessResult;
@@ -82,27 +83,6 @@ std::vector<std::string> DifferentFiles(const std::map<std::string, std::string>
   }
   return different;
 }
-
-// Numbers from a fixed-seed std::mt19937, whose sequence the standard defines, taken modulo (the
-// distributions are not portable): board N is the same board on every machine.
-class BoardRandom {
- public:
-  explicit BoardRandom(std::uint32_t seed) : engine_(seed) {}
-  // A number from 0 to `bound` - 1.
-  std::uint32_t Below(std::uint32_t bound) { return engine_() % bound; }
-  bool OneIn(std::uint32_t times) { return Below(times) == 0; }
-  std::string_view Pick(std::initializer_list<std::string_view> choices) {
-    return choices.begin()[Below(static_cast<std::uint32_t>(choices.size()))];
-  }
-  std::string Bytes(std::size_t size) {
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(Below(256));
-    return bytes;
-  }
-
- private:
-  std::mt19937 engine_;
-};
 
 enum class Shape {
   kPlain,

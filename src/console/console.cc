@@ -7,7 +7,8 @@
 
 namespace kesdol {
 
-Console::Console(NativeFile output, Presentation presentation) : output_(output) {
+Console::Console(NativeFile output, Presentation presentation, Clock now)
+    : output_(output), now_(now) {
   if (presentation != Presentation::kFinalText)
     presenter_.emplace(presentation == Presentation::kLiveColour);
 }
@@ -53,7 +54,7 @@ void Console::ShowChanges() {
   presenter_->Show(screen_);
   WriteAll(output_, presenter_->TakeOutput());
   shown_revision_ = screen_.revision();
-  last_shown_ = std::chrono::steady_clock::now();
+  last_shown_ = now_();
 }
 
 void Console::ShowTextChanges(unsigned long before) {
@@ -66,7 +67,7 @@ void Console::ShowTextChanges(unsigned long before) {
 
 void Console::ShowChangesWhenDue() {
   if (!presenter_ || screen_.revision() == shown_revision_) return;
-  if (std::chrono::steady_clock::now() - last_shown_ < kNumberInterval) return;
+  if (now_() - last_shown_ < kNumberInterval) return;
   ShowChanges();
 }
 

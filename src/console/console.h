@@ -48,8 +48,14 @@ void RestoreConsoleMode();
 // output as `presentation` says.
 class Console {
  public:
+  // What the console reads the time from, for the interval between figures: the steady clock,
+  // or a test's.
+  using Clock = std::chrono::steady_clock::time_point (*)();
+
   // Presents on `output` (standard output in the program), which the console does not own.
-  Console(NativeFile output, Presentation presentation);
+  Console(
+      NativeFile output, Presentation presentation,
+      Clock now = [] { return std::chrono::steady_clock::now(); });
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -92,6 +98,7 @@ class Console {
   ScreenModel screen_;
   std::optional<TerminalPresenter> presenter_;  // set when the output is a terminal
   unsigned long shown_revision_ = 0;
+  Clock now_;
   std::chrono::steady_clock::time_point last_shown_;
 };
 

@@ -162,14 +162,55 @@ TEST(ConsoleTest, AMessageShownAgainSendsOnlyWhatItChanged) {
   }
 }
 
+// The console's clock in these tests, which a test moves on.
+std::chrono::steady_clock::time_point test_time;
+std::chrono::steady_clock::time_point TestTime() { return test_time; }
+
+// A figure is shown at most once in 100 ms, the last one held back until the interval has passed
+// or a text changes the screen.
+TEST(ConsoleTest, AFigureIsShownAtMostOnceAnIntervalOrWithTheNextText) {
+  using std::chrono::milliseconds;
+  Channel terminal = Channel::Terminal();
+  const auto start = test_time;
+  Console console(terminal.write_end(), Presentation::kLiveColour, TestTime);
+  VirtualTerminal shown;
+  console.Clear();
+  shown.Feed(terminal.Arrived());
+  struct Step {
+    milliseconds at;  // since the screen was cleared
+    int figure;       // the figure shown then, 0 for the search message's text
+    const char* on_screen;
+  };
+  for (const Step& step : {Step{milliseconds(0), 1, "   "}, Step{milliseconds(99), 2, "   "},
+                           Step{milliseconds(100), 3, " 3 "}, Step{milliseconds(150), 4, " 3 "},
+                           Step{milliseconds(199), 0, " 4 "}, Step{milliseconds(250), 5, " 4 "},
+                           Step{milliseconds(400), 6, " 6 "}}) {
+    SCOPED_TRACE(step.at.count());
+    test_time = start + step.at;
+    if (step.figure == 0) {
+      console.ShowAt(kSearchMessage);
+    } else {
+      console.ShowAt(kProgressFigure, step.figure);
+    }
+    shown.Feed(terminal.Arrived(milliseconds(20)));
+    EXPECT_EQ(shown.TextAt(kProgressFigure.row, kProgressFigure.column, 3), step.on_screen);
+  }
+  test_time = start + milliseconds(401);
+  console.ShowAt(kProgressFigure, 7);
+  console.Finish();
+  shown.Feed(terminal.Arrived());
+  EXPECT_EQ(shown.TextAt(kProgressFigure.row, kProgressFigure.column, 3), " 7 ")
+      << "the last figure at the end";
+}
+
 // The extraction pass over a large board: per record two texts that never change and a
-// progress figure that changes about a hundred times.
+// progress figure that changes about a hundred times, a millisecond a record.
 TEST(ConsoleTest, ALargeBoardsProgressSendsLittleToTheTerminal) {
   constexpr int kRecords = 2339;
   Channel terminal = Channel::Terminal();
-  Console console(terminal.write_end(), Presentation::kLiveColour);
+  const auto start = test_time;
+  Console console(terminal.write_end(), Presentation::kLiveColour, TestTime);
   std::string sent;
-  const auto start = std::chrono::steady_clock::now();
   console.Clear();
   for (const ConsoleMessage& message :
        {kTitleMessage, kMakerMessage, kAuthorshipMessage, kDonationMessage1, kDonationMessage2,
@@ -179,6 +220,7 @@ TEST(ConsoleTest, ALargeBoardsProgressSendsLittleToTheTerminal) {
   int figure_changes = 0;
   int figure = 0;
   for (int i = 1; i <= kRecords; ++i) {
+    test_time = start + std::chrono::milliseconds(i);
     console.ShowAt(kSearchMessage);
     console.ShowAt(kCompleteMessage);
     const int next = (i + 1) * 100 / kRecords;
@@ -187,21 +229,19 @@ TEST(ConsoleTest, ALargeBoardsProgressSendsLittleToTheTerminal) {
     console.ShowAt(kProgressFigure, figure);
     if (i % 100 == 0) sent += terminal.Arrived(std::chrono::milliseconds(0));
   }
-  const auto elapsed = std::chrono::steady_clock::now() - start;
   console.Finish();
   sent += terminal.Arrived();
   EXPECT_EQ(figure_changes, 100);
   EXPECT_LE(sent.size(), 4096u);
 
-  // Figures are shown at most ten times a second, and the final one at the end.
+  // Figures are shown ten times a second, and the final one at the end.
   std::size_t figure_moves = 0;
   for (std::size_t at = sent.find("\x1b[14;3"); at != std::string::npos;
        at = sent.find("\x1b[14;3", at + 1)) {
     ++figure_moves;
   }
-  EXPECT_LE(figure_moves, 2 + elapsed / std::chrono::milliseconds(100))
-      << "elapsed " << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
-      << " ms";
+  EXPECT_GE(figure_moves, kRecords / 100u);
+  EXPECT_LE(figure_moves, 2 + kRecords / 100u);
 
   VirtualTerminal shown;
   shown.Feed(sent);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "testing/scratch_dir.h"
+#include "testing/throwaway_account.h"
 #include "text/run_error.h"
 #include "text/text_file.h"
 
@@ -101,7 +102,9 @@ void BecomeAnOrdinaryAccount() {
   if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
 }
 
+// The files are the superuser's, so that the ordinary account meets another account's files.
 TEST(RunErrorReasonTest, AccessDeniedNamesTheFile) {
+  KESDOL_SKIP_UNLESS_ROOT();
   ScratchDir scratch;
   ::chmod(".", 0755);  // an ordinary account may look into the directory, but not write it
   WriteBytes("secret.txt", "x");
@@ -272,10 +275,11 @@ TEST(OpenReplaceTest, PermissionBitsAreKeptOrTakenFromTheMask) {
 // A bulletin of the board's account, replaced by a run as root, stays the board's: otherwise the
 // board could no longer read it. A process that may not give a file away keeps its mode.
 TEST(OpenReplaceTest, TheOwnerGroupAndModeAreKept) {
+  KESDOL_SKIP_UNLESS_ROOT();
   ScratchDir scratch;
   ::chmod(".", 0777);
   WriteBytes("bulletin.txt", "old");
-  ASSERT_EQ(::chown("bulletin.txt", 65534, 65534), 0) << "the test needs root";
+  ASSERT_EQ(::chown("bulletin.txt", 65534, 65534), 0);
   ::chmod("bulletin.txt", 0640);
   OutputFile file = OpenReplace("bulletin.txt");
   file.WriteText("new");
