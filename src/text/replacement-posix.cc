@@ -58,8 +58,8 @@ struct Target {
 };
 
 // Finds what `path` leads to and refuses what a replacement never writes: a block device, a
-// directory, anything else that is no regular file, a character device or a FIFO, and a regular
-// file that the run may not write.
+// directory, anything else that is neither a regular file nor a character device nor a FIFO, and
+// a regular file that the run may not write.
 Target FindTarget(std::string_view path, const std::string& name) {
   Target target{Target::kNew, ResolvePath(path, "cannot create", name), {}};
   if (target.end.stream) {
