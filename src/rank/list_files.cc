@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rank/list_line.h"
 #include "text/text.h"
 #include "text/text_file.h"
 #include "text/work_file_names.h"
@@ -42,14 +43,12 @@ std::vector<std::size_t> Participants(const UserTables& tables,
 }  // namespace
 
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) {
-  constexpr std::size_t kName = decltype(SlotEntry::name_slot)::kWidth;
-  constexpr std::size_t kValue = decltype(SlotEntry::value_slots)::value_type::kWidth;
-  std::array<char, 1 + kName + 1 + kValue + 2> line;  // written in one piece
+  std::array<char, kListLineWidth + 2> line;  // written in one piece
   line[0] = ' ';
-  std::copy_n(entry.name_slot.View().data(), kName, &line[1]);
-  line[1 + kName] = ' ';
-  std::copy_n(entry.value_slot(category).View().data(), kValue, &line[2 + kName]);
-  std::copy_n("\r\n", 2, &line[2 + kName + kValue]);
+  std::copy_n(entry.name_slot.View().data(), kListNameWidth, &line[1]);
+  line[1 + kListNameWidth] = ' ';
+  std::copy_n(entry.value_slot(category).View().data(), kListValueWidth, &line[2 + kListNameWidth]);
+  std::copy_n("\r\n", 2, &line[kListLineWidth]);
   file.WriteText(std::string_view(line.data(), line.size()));
 }
 

@@ -8,8 +8,8 @@
 
 namespace kesdol {
 
-// Writes a user's line of a category's list file: a blank, the 28-byte name slot, a blank and
-// the 5-byte value slot, every byte as held (NUL bytes of an unfilled slot included), then CR LF.
+// Writes a user's line of a category's list file, laid out as list_line.h says, every byte of
+// the slots as held (NUL bytes of an unfilled slot included).
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category);
 
 // Writes the four list files in category order, each with the ListLine of every user that takes

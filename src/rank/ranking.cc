@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "rank/list_line.h"
 #include "rank/selection_sort.h"
 #include "text/parse_number.h"
 #include "text/round_to_integer.h"
@@ -17,9 +18,6 @@
 namespace kesdol {
 
 namespace {
-
-// A list line's value is the number in its last bytes: the count slot.
-constexpr std::size_t kValueBytes = 5;
 
 // Loads the list file's lines, without their trailing blanks, into entries 1, 2, ... of the rank
 // tables, each with its value, and gives how many there are.
@@ -37,7 +35,7 @@ std::size_t LoadLines(const char* list_file, UserTables& tables) {
     Text& line = tables.rank_lines[line_count];
     file.ReadLine(line);
     const std::string_view value =
-        std::string_view(line).substr(line.size() - std::min(line.size(), kValueBytes));
+        std::string_view(line).substr(line.size() - std::min(line.size(), kListValueWidth));
     tables.rank_values[line_count] = RoundToInteger(ParseNumber(value), IntegerWidth::k32);
     line.resize(TrimRightView(line).size());
   }

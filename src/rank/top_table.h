@@ -3,14 +3,15 @@
 
 #include <array>
 
+#include "rank/list_line.h"
 #include "text/category.h"
 #include "text/fixed_text.h"
 
 namespace kesdol {
 
-// A category's first twelve ranked lines: entry r holds rank r, blank-padded to 35 bytes; entry 0
-// and every entry without a ranked line hold NUL bytes.
-using TopTable = std::array<FixedText<35>, 13>;
+// A category's first twelve ranked lines: entry r holds rank r, blank-padded to a list line's
+// width; entry 0 and every entry without a ranked line hold NUL bytes.
+using TopTable = std::array<FixedText<kListLineWidth>, 13>;
 
 // The four top tables, by Category.
 struct TopTables {

@@ -1,0 +1,19 @@
+#ifndef KESDOL_RANK_LIST_LINE_H_
+#define KESDOL_RANK_LIST_LINE_H_
+
+#include <cstddef>
+
+#include "extract/user_tables.h"
+
+namespace kesdol {
+
+// The layout of a line of a list file, and so of the ranked files and the top tables made from
+// them: a blank, the name slot, a blank and the value slot (the count, in the line's last bytes),
+// then CR LF.
+inline constexpr std::size_t kListNameWidth = decltype(SlotEntry::name_slot)::kWidth;
+inline constexpr std::size_t kListValueWidth = decltype(SlotEntry::value_slots)::value_type::kWidth;
+inline constexpr std::size_t kListLineWidth = 1 + kListNameWidth + 1 + kListValueWidth;
+
+}  // namespace kesdol
+
+#endif  // KESDOL_RANK_LIST_LINE_H_
