@@ -19,13 +19,13 @@
 #include <utility>
 #include <vector>
 
+#include "board/work_file_names.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/traced_run.h"
 #include "testing/user_file_builder.h"
 #include "testing/wine_process.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 namespace {

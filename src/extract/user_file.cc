@@ -9,9 +9,9 @@
 
 #include "configuration/configuration.h"
 #include "extract/user_tables.h"
-#include "text/file_system.h"
+#include "platform/file_system.h"
+#include "platform/run_error.h"
 #include "text/round_to_integer.h"
-#include "text/run_error.h"
 
 namespace kesdol {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "board/work_file_names.h"
 #include "text/text.h"
 #include "text/text_file.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "text/category.h"
+#include "board/category.h"
 #include "text/fixed_text.h"
 
 namespace kesdol {

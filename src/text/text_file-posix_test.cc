@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/run_error.h"
 #include "testing/scratch_dir.h"
-#include "text/run_error.h"
 #include "text/text_file.h"
 
 namespace kesdol {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "text/run_error.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 

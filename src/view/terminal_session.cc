@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "text/descriptor.h"
-#include "text/run_error.h"
+#include "platform/descriptor.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 
