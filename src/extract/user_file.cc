@@ -108,8 +108,7 @@ UserFile OpenUserFile(const Text& path, UserTables& tables) {
   const FileStatus status = StatusOf(file.file_);
   if (status.kind == FileKind::kNone) ThrowSystemError("cannot read", label);
   if (status.kind == FileKind::kDirectory) {
-    errno = EISDIR;
-    ThrowSystemError("cannot read", label);
+    ThrowSystemError("cannot read", label, EISDIR);
   }
   if (status.kind != FileKind::kRegular) {
     throw RunError("cannot read " + label + ": not a regular file");

@@ -132,8 +132,7 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
   }
   const std::wstring wide = WidePath(path);
   if (const int error = WindowsNameError(wide); error != 0) {
-    errno = error;
-    ThrowSystemError(what, name);
+    ThrowSystemError(what, name, error);
   }
   Descriptor file(
       ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr));
@@ -155,8 +154,7 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
   BY_HANDLE_FILE_INFORMATION information;
   if (opening == Opening::kReadNoLink && Information(file, information) &&
       (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    errno = ELOOP;
-    ThrowSystemError(what, name);
+    ThrowSystemError(what, name, ELOOP);
   }
   return file;
 }
@@ -192,8 +190,7 @@ std::string_view DirectoryPart(std::string_view path) {
 void ChangeDirectory(std::string_view path, std::string_view name) {
   const std::wstring wide = WidePath(path);
   if (const int error = WindowsNameError(wide); error != 0) {
-    errno = error;
-    ThrowSystemError("cannot enter", name);
+    ThrowSystemError("cannot enter", name, error);
   }
   if (!::SetCurrentDirectoryW(wide.c_str())) {
     SetErrnoFromLastError();

@@ -69,8 +69,7 @@ std::optional<std::string> AccountName(uid_t uid) {
 
 PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_view name) {
   if (path.empty()) {
-    errno = ENOENT;
-    ThrowSystemError(what, name);
+    ThrowSystemError(what, name, ENOENT);
   }
   std::deque<std::string> parts = PartsOf(path);
   PathEnd end;
@@ -110,8 +109,7 @@ PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_vi
                        AccountNamed(::geteuid()) + ", owns it");
       }
       if (++followed > kMostLinksFollowed) {
-        errno = ELOOP;
-        ThrowSystemError(what, name);
+        ThrowSystemError(what, name, ELOOP);
       }
       if (const NativeFile own = DescriptorNamed(part);
           last && own != kNoFile && IsOwnDescriptorFolder(end.directory)) {
@@ -124,8 +122,7 @@ PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_vi
       const ssize_t length = ::readlinkat(found.get(), "", text, sizeof text);
       if (length < 0) ThrowSystemError(what, name);
       if (static_cast<std::size_t>(length) == sizeof text) {  // cut short: no path is that long
-        errno = ENAMETOOLONG;
-        ThrowSystemError(what, name);
+        ThrowSystemError(what, name, ENAMETOOLONG);
       }
       const std::string_view target(text, static_cast<std::size_t>(length));
       const std::deque<std::string> more = PartsOf(target);
@@ -144,8 +141,7 @@ PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_vi
       break;
     }
     if (!S_ISDIR(status.st_mode)) {
-      errno = ENOTDIR;
-      ThrowSystemError(what, name);
+      ThrowSystemError(what, name, ENOTDIR);
     }
     end.directory = std::move(found);
     end.folder.append(part).append("/");

@@ -86,8 +86,9 @@ Target FindTarget(std::string_view path, const std::string& name) {
     target.kind = Target::kDevice;
     return target;
   }
-  if (S_ISDIR(status.st_mode)) errno = EISDIR;
-  if (!S_ISREG(status.st_mode)) ThrowSystemError("cannot create", name);
+  if (!S_ISREG(status.st_mode)) {
+    ThrowSystemError("cannot create", name, S_ISDIR(status.st_mode) ? EISDIR : errno);
+  }
   // Renaming would get past a target the sysop made read-only; refuse it as writing it would be.
   if (::faccessat(target.end.directory.get(), target.end.name.c_str(), W_OK, 0) != 0) {
     ThrowSystemError("cannot create", name);
@@ -181,15 +182,13 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     if (::flock(file_.get(), LOCK_EX) != 0 || ::fstat(file_.get(), &made) != 0) {
       const int error = errno;
       Abandon();
-      errno = error;
-      ThrowSystemError("cannot create", name_);
+      ThrowSystemError("cannot create", name_, error);
     }
     if (made.st_nlink > 0) break;
     Unlist();
     file_.Close();
     if (tries == kMostTries) {
-      errno = EEXIST;
-      ThrowSystemError("cannot create", name_);
+      ThrowSystemError("cannot create", name_, EEXIST);
     }
   }
 
@@ -213,8 +212,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     // member closes it.
     const int error = errno;
     Abandon();
-    errno = error;
-    ThrowSystemError("cannot create", name_);
+    ThrowSystemError("cannot create", name_, error);
   }
 }
 

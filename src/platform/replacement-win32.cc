@@ -82,8 +82,7 @@ bool InUse(const std::wstring& target, DWORD error) {
 std::string FinalTarget(std::string_view path, std::string_view name) {
   // A name that is no file's is refused here, before the device it names is ever opened.
   if (const int error = WindowsNameError(WidePath(path)); error != 0) {
-    errno = error;
-    ThrowSystemError("cannot create", name);
+    ThrowSystemError("cannot create", name, error);
   }
   // Opened through its links, if any, for the path of the file it is.
   const Descriptor file(::CreateFileW(WidePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
@@ -138,14 +137,12 @@ ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
   }
   const DWORD attributes = ::GetFileAttributesW(WidePath(target).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    errno = EACCES;
-    ThrowSystemError("cannot create", named);
+    ThrowSystemError("cannot create", named, EACCES);
   }
   const std::string_view directory = DirectoryPart(target);
   if (StatusAt(directory.empty() ? std::string_view(".") : directory).kind !=
       FileKind::kDirectory) {
-    errno = ENOENT;
-    ThrowSystemError("cannot create", named);
+    ThrowSystemError("cannot create", named, ENOENT);
   }
   return {std::move(target), kind == FileKind::kRegular ? "replaced whole" : "made"};
 }
@@ -162,8 +159,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
   // Replacing would get past a target the sysop made read-only; refuse it as writing it would be.
   const DWORD attributes = ::GetFileAttributesW(WidePath(target_).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    errno = EACCES;
-    ThrowSystemError("cannot create", name_);
+    ThrowSystemError("cannot create", name_, EACCES);
   }
   const std::string_view directory = DirectoryPart(target_);
   if (leftovers == Leftovers::kRemove) RemoveLeftovers(directory);

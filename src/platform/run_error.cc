@@ -28,8 +28,12 @@ std::string ErrorText(int error) {
 
 }  // namespace
 
+void ThrowSystemError(std::string_view what, std::string_view path, int error) {
+  throw RunError(std::string(what) + " " + std::string(path) + ": " + ErrorText(error));
+}
+
 void ThrowSystemError(std::string_view what, std::string_view path) {
-  throw RunError(std::string(what) + " " + std::string(path) + ": " + ErrorText(errno));
+  ThrowSystemError(what, path, errno);
 }
 
 }  // namespace kesdol

@@ -30,7 +30,11 @@ inline constexpr int kDeviceStalled = 0x10003;  // a device that took no byte in
 // serial line held by XOFF or a terminal that nobody reads never holds the run for good.
 inline constexpr int kDeviceStallSeconds = 10;
 
-// Throws a RunError for a failed system call: "WHAT PATH: the system's text for errno".
+// Throws a RunError for a failed system call: "WHAT PATH: the system's text for `error`", which
+// is one of errno's values or of those above. A failure the program tells itself (a directory
+// where a file must be) passes its value here rather than setting errno first.
+[[noreturn]] void ThrowSystemError(std::string_view what, std::string_view path, int error);
+// The same for the failure that errno tells.
 [[noreturn]] void ThrowSystemError(std::string_view what, std::string_view path);
 
 }  // namespace kesdol

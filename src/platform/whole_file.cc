@@ -20,8 +20,7 @@ std::string ReadWholeFile(const std::string& path, std::size_t limit) {
   const Descriptor file = OpenFile(path, Opening::kRead, "cannot open", path);
   // Told before reading, as Windows tells nothing useful of reading a directory.
   if (StatusOf(file).kind == FileKind::kDirectory) {
-    errno = EISDIR;
-    ThrowSystemError("cannot read", path);
+    ThrowSystemError("cannot read", path, EISDIR);
   }
   return ReadToEnd(file.get(), limit, path);
 }

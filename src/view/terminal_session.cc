@@ -40,8 +40,7 @@ Descriptor OpenControllingTerminal() {
 [[noreturn]] void FailSetUp() {
   const int error = errno;
   RestoreTerminal();
-  errno = error;
-  ThrowSystemError("cannot set up", "the terminal");
+  ThrowSystemError("cannot set up", "the terminal", error);
 }
 
 }  // namespace
