@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "board/work_file_names.h"
 #include "testing/board_random.h"
 #include "testing/user_file_builder.h"
 #include "text/fixed_text.h"
 #include "text/number_text.h"
 #include "text/text.h"
-#include "text/work_file_names.h"
 
 namespace {
 

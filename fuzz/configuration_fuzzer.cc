@@ -14,7 +14,7 @@
 
 #include "configuration/configuration.h"
 #include "fuzz/fuzz_support.h"
-#include "text/run_error.h"
+#include "platform/run_error.h"
 
 namespace kesdol::fuzz {
 namespace {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/run_error.h"
 #include "text/number_text.h"
 #include "text/parse_number.h"
 #include "text/round_to_integer.h"
-#include "text/run_error.h"
 #include "text/text_file.h"
 
 namespace kesdol::fuzz {

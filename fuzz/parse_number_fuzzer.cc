@@ -12,10 +12,10 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/run_error.h"
 #include "text/number_text.h"
 #include "text/parse_number.h"
 #include "text/round_to_integer.h"
-#include "text/run_error.h"
 
 namespace kesdol::fuzz {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "text/run_error.h"
+#include "platform/run_error.h"
 #include "text/text_file.h"
 
 namespace kesdol::fuzz {

@@ -28,14 +28,14 @@
 #include <optional>
 #include <string>
 
+#include "board/work_file_names.h"
 #include "configuration/configuration.h"
 #include "extract/user_file.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/run_error.h"
 #include "run/run_driver.h"
 #include "testing/bulletin_sizes.h"
-#include "text/run_error.h"
 #include "text/text.h"
-#include "text/work_file_names.h"
 
 namespace kesdol::fuzz {
 namespace {

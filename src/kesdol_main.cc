@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/descriptor.h"
+#include "platform/file_system.h"
+#include "platform/run_error.h"
 #include "run/run_driver.h"
-#include "text/descriptor.h"
-#include "text/file_system.h"
-#include "text/run_error.h"
 #include "text/text.h"
 
 namespace {

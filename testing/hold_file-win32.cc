@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "text/descriptor.h"
-#include "text/windows_api.h"
+#include "platform/descriptor.h"
+#include "platform/windows_api.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

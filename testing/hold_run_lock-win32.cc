@@ -3,9 +3,9 @@
 // the lock under Wine, which start it, run kesdol.exe beside it, and end it.
 #include <cstdio>
 
+#include "platform/descriptor.h"
+#include "platform/run_error.h"
 #include "run/run_lock.h"
-#include "text/descriptor.h"
-#include "text/run_error.h"
 
 int main() {
   kesdol::RunLock lock;

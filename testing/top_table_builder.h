@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "board/category.h"
 #include "rank/top_table.h"
-#include "text/category.h"
 #include "text/fixed_text.h"
 
 namespace kesdol::testing {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/display_macros.h"
 #include "bulletins/ansi_bulletin.h"
 #include "bulletins/mono_bulletin.h"
 #include "testing/configuration_file.h"
@@ -14,7 +15,6 @@
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
 #include "testing/user_file_builder.h"
-#include "text/display_macros.h"
 #include "view/bulletin.h"
 #include "view/bulletin_pages.h"
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "board/work_file_names.h"
 #include "testing/bulletin_sizes.h"
 #include "testing/configuration_file.h"
 #include "testing/held_fifo.h"
@@ -23,7 +24,6 @@
 #include "testing/scratch_dir.h"
 #include "testing/traced_run.h"
 #include "testing/user_file_builder.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "board/work_file_names.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/user_file_builder.h"
 #include "testing/wine_process.h"
-#include "text/work_file_names.h"
 
 namespace kesdol::testing {
 namespace {

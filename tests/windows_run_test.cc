@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/work_file_names.h"
 #include "testing/board_random.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
@@ -25,7 +26,6 @@
 #include "testing/traced_run.h"
 #include "testing/user_file_builder.h"
 #include "testing/wine_process.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 namespace {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "board/category.h"
+#include "board/display_macros.h"
 #include "rank/top_table.h"
-#include "text/category.h"
-#include "text/display_macros.h"
 
 namespace kesdol {
 

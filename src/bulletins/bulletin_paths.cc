@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "text/run_error.h"
+#include "board/work_file_names.h"
+#include "platform/run_error.h"
 #include "text/text_file.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 

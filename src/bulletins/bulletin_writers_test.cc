@@ -7,10 +7,10 @@
 
 #include "bulletins/ansi_bulletin.h"
 #include "bulletins/mono_bulletin.h"
+#include "platform/run_error.h"
 #include "testing/bulletin_sizes.h"
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
-#include "text/run_error.h"
 
 namespace kesdol {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "configuration/configuration.h"
+#include "platform/run_error.h"
 #include "testing/access_acl.h"
 #include "testing/configuration_file.h"
 #include "testing/scratch_dir.h"
 #include "testing/throwaway_account.h"
-#include "text/run_error.h"
 
 namespace kesdol {
 namespace {

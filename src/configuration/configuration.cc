@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "text/file_system.h"
-#include "text/run_error.h"
+#include "platform/file_system.h"
+#include "platform/run_error.h"
 #include "text/text_file.h"
 
 namespace kesdol {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/run_error.h"
 #include "testing/scratch_dir.h"
-#include "text/run_error.h"
 
 namespace kesdol {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "text/descriptor.h"
+#include "platform/descriptor.h"
 #include "text/number_text.h"
 
 namespace kesdol {

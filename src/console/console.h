@@ -9,7 +9,7 @@
 #include "console/console_messages.h"
 #include "console/screen_model.h"
 #include "console/terminal_presenter.h"
-#include "text/descriptor.h"
+#include "platform/descriptor.h"
 
 namespace kesdol {
 

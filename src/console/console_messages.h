@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "text/category.h"
+#include "board/category.h"
 
 namespace kesdol {
 

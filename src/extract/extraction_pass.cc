@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "board/work_file_names.h"
+#include "platform/run_error.h"
 #include "text/round_to_integer.h"
-#include "text/run_error.h"
 #include "text/text.h"
 #include "text/text_file.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "configuration/configuration.h"
+#include "platform/run_error.h"
 #include "testing/scratch_dir.h"
 #include "testing/user_file_builder.h"
-#include "text/run_error.h"
 #include "text/text_file.h"
 
 namespace kesdol {

@@ -9,9 +9,9 @@
 
 #include "configuration/configuration.h"
 #include "extract/user_tables.h"
-#include "text/file_system.h"
+#include "platform/file_system.h"
+#include "platform/run_error.h"
 #include "text/round_to_integer.h"
-#include "text/run_error.h"
 
 namespace kesdol {
 
@@ -108,8 +108,7 @@ UserFile OpenUserFile(const Text& path, UserTables& tables) {
   const FileStatus status = StatusOf(file.file_);
   if (status.kind == FileKind::kNone) ThrowSystemError("cannot read", label);
   if (status.kind == FileKind::kDirectory) {
-    errno = EISDIR;
-    ThrowSystemError("cannot read", label);
+    ThrowSystemError("cannot read", label, EISDIR);
   }
   if (status.kind != FileKind::kRegular) {
     throw RunError("cannot read " + label + ": not a regular file");

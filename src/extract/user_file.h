@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "extract/user_tables.h"
-#include "text/descriptor.h"
+#include "platform/descriptor.h"
 #include "text/text.h"
 
 namespace kesdol {

@@ -9,9 +9,9 @@
 
 #include "configuration/configuration.h"
 #include "extract/extraction_pass.h"
+#include "platform/run_error.h"
 #include "testing/scratch_dir.h"
 #include "testing/user_file_builder.h"
-#include "text/run_error.h"
 
 namespace kesdol {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/category.h"
+#include "board/category.h"
 #include "text/fixed_text.h"
 #include "text/text.h"
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "board/work_file_names.h"
 #include "rank/list_line.h"
 #include "text/text.h"
 #include "text/text_file.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 

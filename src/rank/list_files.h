@@ -1,9 +1,9 @@
 #ifndef KESDOL_RANK_LIST_FILES_H_
 #define KESDOL_RANK_LIST_FILES_H_
 
+#include "board/category.h"
 #include "configuration/configuration.h"
 #include "extract/user_tables.h"
-#include "text/category.h"
 #include "text/text_file.h"
 
 namespace kesdol {

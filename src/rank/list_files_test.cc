@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "board/work_file_names.h"
+#include "platform/run_error.h"
 #include "testing/scratch_dir.h"
-#include "text/run_error.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "board/work_file_names.h"
+#include "platform/run_error.h"
 #include "rank/list_line.h"
 #include "rank/selection_sort.h"
 #include "text/parse_number.h"
 #include "text/round_to_integer.h"
-#include "text/run_error.h"
 #include "text/text.h"
 #include "text/text_file.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 

@@ -1,9 +1,9 @@
 #ifndef KESDOL_RANK_RANKING_H_
 #define KESDOL_RANK_RANKING_H_
 
+#include "board/category.h"
 #include "extract/user_tables.h"
 #include "rank/top_table.h"
-#include "text/category.h"
 
 namespace kesdol {
 

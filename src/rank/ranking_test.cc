@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "board/work_file_names.h"
+#include "platform/run_error.h"
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
-#include "text/run_error.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 namespace {

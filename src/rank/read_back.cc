@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "board/work_file_names.h"
 #include "text/text_file.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "board/work_file_names.h"
+#include "platform/run_error.h"
 #include "testing/scratch_dir.h"
 #include "text/round_to_integer.h"
-#include "text/run_error.h"
 #include "text/text_file.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 namespace {

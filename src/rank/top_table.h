@@ -3,8 +3,8 @@
 
 #include <array>
 
+#include "board/category.h"
 #include "rank/list_line.h"
-#include "text/category.h"
 #include "text/fixed_text.h"
 
 namespace kesdol {

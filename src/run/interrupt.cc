@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "console/key_pause.h"
-#include "text/descriptor.h"
-#include "text/ending_signals.h"
+#include "platform/descriptor.h"
+#include "platform/ending_signals.h"
 
 namespace kesdol {
 

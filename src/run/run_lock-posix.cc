@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/run_error.h"
 #include "run/run_lock.h"
-#include "text/run_error.h"
 
 namespace kesdol {
 

@@ -4,12 +4,18 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_system.h"
+#include "platform/run_error.h"
+#include "platform/windows_api.h"
 #include "run/run_lock.h"
-#include "text/file_system.h"
-#include "text/run_error.h"
-#include "text/windows_api.h"
 
 namespace kesdol {
+
+void RunLock::GiveUp::operator()(void* mutex) const {
+  // Fails, changing nothing, while the mutex is another run's.
+  ::ReleaseMutex(mutex);
+  ::CloseHandle(mutex);
+}
 
 void RunLock::Take() {
   const std::optional<FileIdentity> directory = IdentifyFile(".");
@@ -20,9 +26,8 @@ void RunLock::Take() {
   std::swprintf(name, std::size(name), L"Global\\kesdol-run-%llx-%llx",
                 static_cast<unsigned long long>(directory->volume),
                 static_cast<unsigned long long>(directory->index));
-  hold_ = Descriptor(::CreateMutexW(nullptr, FALSE, name));
-  if (hold_.get() == nullptr) {
-    hold_.release();
+  hold_.reset(::CreateMutexW(nullptr, FALSE, name));
+  if (hold_ == nullptr) {
     SetErrnoFromLastError();
     ThrowSystemError("cannot lock", "the current directory");
   }

@@ -1,7 +1,11 @@
 #ifndef KESDOL_RUN_RUN_LOCK_H_
 #define KESDOL_RUN_RUN_LOCK_H_
 
-#include "text/descriptor.h"
+#ifdef _WIN32
+#include <memory>
+#else
+#include "platform/descriptor.h"
+#endif
 
 namespace kesdol {
 
@@ -24,7 +28,15 @@ class RunLock {
   void Take();
 
  private:
-  Descriptor hold_;  // the directory locked, or on Windows the mutex owned
+#ifdef _WIN32
+  // Gives the mutex up and closes its handle.
+  struct GiveUp {
+    void operator()(void* mutex) const;
+  };
+  std::unique_ptr<void, GiveUp> hold_;  // the mutex, a HANDLE, once it is open
+#else
+  Descriptor hold_;  // the directory locked
+#endif
 };
 
 }  // namespace kesdol

@@ -1,9 +1,9 @@
 #include "run/work_files.h"
 
+#include "board/work_file_names.h"
 #include "configuration/configuration.h"
-#include "text/run_error.h"
+#include "platform/run_error.h"
 #include "text/text_file.h"
-#include "text/work_file_names.h"
 
 namespace kesdol {
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/run_error.h"
 #include "text/round_to_integer.h"
-#include "text/run_error.h"
 
 namespace kesdol {
 

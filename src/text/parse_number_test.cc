@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/run_error.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 namespace {

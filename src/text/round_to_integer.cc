@@ -5,7 +5,7 @@
 #include <limits>
 #include <sstream>
 
-#include "text/run_error.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 

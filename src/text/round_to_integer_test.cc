@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "text/run_error.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 namespace {

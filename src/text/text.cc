@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/run_error.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 

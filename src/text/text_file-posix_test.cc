@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/run_error.h"
 #include "testing/scratch_dir.h"
 #include "testing/throwaway_account.h"
-#include "text/run_error.h"
 #include "text/text_file.h"
 
 namespace kesdol {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "text/run_error.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 
@@ -153,8 +153,7 @@ void InputFile::ReadLine(Text& line) {
 InputFile OpenRead(std::string_view path, std::string_view name) {
   Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", name);
   if (StatusOf(descriptor).kind == FileKind::kDirectory) {
-    errno = EISDIR;
-    ThrowSystemError("cannot read", name);
+    ThrowSystemError("cannot read", name, EISDIR);
   }
   return InputFile(std::move(descriptor), std::string(name));
 }
@@ -252,8 +251,7 @@ OutputFile OpenReplace(std::string_view path) { return OpenReplace(path, path); 
 
 OutputFile OpenReplace(std::string_view path, std::string_view name, Leftovers leftovers) {
   if (path.empty()) {
-    errno = ENOENT;
-    ThrowSystemError("cannot create", name);
+    ThrowSystemError("cannot create", name, ENOENT);
   }
   return OutputFile(std::make_unique<Replacement>(name, path, leftovers));
 }

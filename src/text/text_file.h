@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/descriptor.h"
-#include "text/file_system.h"
-#include "text/replacement.h"
+#include "platform/descriptor.h"
+#include "platform/file_system.h"
+#include "platform/replacement.h"
 #include "text/text.h"
 
 namespace kesdol {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "text/descriptor.h"
-#include "text/display_macros.h"
-#include "text/run_error.h"
+#include "board/display_macros.h"
+#include "platform/run_error.h"
+#include "platform/whole_file.h"
 
 namespace kesdol {
 

@@ -1,6 +1,6 @@
 #include "view/bulletin_pages.h"
 
-#include "text/display_macros.h"
+#include "board/display_macros.h"
 #include "view/display_bytes.h"
 
 namespace kesdol {

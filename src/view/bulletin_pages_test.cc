@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/display_macros.h"
+#include "board/display_macros.h"
 
 namespace kesdol {
 namespace {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "text/run_error.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "text/run_error.h"
+#include "platform/run_error.h"
 #include "text/text_file.h"
 #include "view/bulletin_pages.h"
 #include "view/page_canvas.h"

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "text/descriptor.h"
-#include "text/run_error.h"
+#include "platform/descriptor.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 
@@ -40,8 +40,7 @@ Descriptor OpenControllingTerminal() {
 [[noreturn]] void FailSetUp() {
   const int error = errno;
   RestoreTerminal();
-  errno = error;
-  ThrowSystemError("cannot set up", "the terminal");
+  ThrowSystemError("cannot set up", "the terminal", error);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/descriptor.h"
+#include "platform/descriptor.h"
 
 namespace kesdol {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "text/ending_signals.h"
-#include "text/run_error.h"
+#include "platform/ending_signals.h"
+#include "platform/run_error.h"
 #include "text/text.h"
 #include "view/bulletin.h"
 #include "view/page_html.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/run_error.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 

@@ -1,0 +1,41 @@
+#ifndef KESDOL_PLATFORM_ENDING_SIGNALS_HELD_H_
+#define KESDOL_PLATFORM_ENDING_SIGNALS_HELD_H_
+
+// The ending signals of ending_signals.h held off for a while: a part apart from their handler,
+// as the handler removes the pending replacements, and those hold the signals off while they
+// change their list.
+
+#ifdef _WIN32
+#include <mutex>
+#else
+#include <signal.h>
+#endif
+
+namespace kesdol {
+
+// While it lives, an ending signal waits: its handler runs once this is gone, so that it never
+// meets what the holder leaves half done. One may be held inside another.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+#ifdef _WIN32
+  std::lock_guard<std::recursive_mutex> held_;  // the lock the handler's thread takes first
+#else
+  sigset_t previous_;  // the signals blocked before
+#endif
+};
+
+#ifdef _WIN32
+// The lock of the handler's thread, taken by the handler first and never given back, as the
+// process ends on it; every EndingSignalsHeld holds it meanwhile.
+std::recursive_mutex& EndingSignalsLock();
+#endif
+
+}  // namespace kesdol
+
+#endif  // KESDOL_PLATFORM_ENDING_SIGNALS_HELD_H_

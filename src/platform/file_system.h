@@ -1,0 +1,84 @@
+#ifndef KESDOL_PLATFORM_FILE_SYSTEM_H_
+#define KESDOL_PLATFORM_FILE_SYSTEM_H_
+
+// The file system as both programs use it: files opened by path in a few fixed ways, what stands
+// at a path, a file's identity, removing and syncing. One implementation stands for POSIX
+// (file_system-posix.cc) and one for Windows (file_system-win32.cc), where a path is bytes in the
+// OEM code page, as DOS programs wrote them, and a slash or backslash separates its parts. A
+// failure leaves errno telling why, with the same values on both, so that ThrowSystemError gives
+// a sysop the same reason on either.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/descriptor.h"
+
+namespace kesdol {
+
+enum class Opening {
+  kRead,        // an existing file, read and shared with whoever else has it open
+  kReadNoLink,  // the same, refusing a symbolic link (on Windows, a reparse point) at the path
+  kWrite,       // created, or emptied, for writing from its first byte
+  kCreateNew,   // made for writing where nothing stands: anything at the path, a link too, fails
+};
+
+// Opens `path` as `opening` says, without waiting for a FIFO's other end. On POSIX, kRead and
+// kWrite find the path part by part and follow only the links that root or the run's own account
+// owns (path_resolution.h); a path naming one of the program's own open files (/dev/stdin) opens
+// that. A failure is a RunError "WHAT NAME: ...", `name` being the file as reasons name it.
+Descriptor OpenFile(std::string_view path, Opening opening, std::string_view what,
+                    std::string_view name);
+
+// kDevice is a character device of POSIX (/dev/zero, a terminal); Windows counts its devices
+// as kOther.
+enum class FileKind { kNone, kRegular, kDirectory, kDevice, kOther };
+
+struct FileStatus {
+  FileKind kind = FileKind::kNone;
+  std::uint64_t size = 0;
+  // The owner's user ID and the mode's permission bits, on POSIX. Windows leaves them 0, root's
+  // and written by nobody: nothing there asks who may have written a file (RunsAsRoot).
+  std::uint32_t owner = 0;
+  std::uint32_t permissions = 0;
+};
+
+// Whether the process runs as root, who must take nothing another account could have written;
+// never on Windows.
+bool RunsAsRoot();
+
+// What the open `file` is; kNone, with errno set, when the system cannot tell.
+FileStatus StatusOf(const Descriptor& file);
+
+// What makes a file the one it is, whatever its name: two paths name one file, under any name,
+// spelling or link, when they lead to the same identity (a device and inode on POSIX, a volume
+// serial number and file index on Windows).
+struct FileIdentity {
+  std::uint64_t volume;
+  std::uint64_t index;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path`, or none when there is no file to be found there.
+std::optional<FileIdentity> IdentifyFile(std::string_view path);
+
+// Makes the directory at `path` the current one, found as OpenFile finds a path to read. A
+// failure is a RunError "cannot enter NAME: ...".
+void ChangeDirectory(std::string_view path, std::string_view name);
+
+// Removes what stands at `path`, a link itself rather than what it names; false, with errno set
+// (EISDIR for a directory), when it cannot. Safe in a signal handler on POSIX.
+bool RemoveFile(const std::string& path);
+
+#ifdef _WIN32
+// What `path` leads to through its links; kNone when nothing is there.
+FileStatus StatusAt(std::string_view path);
+#endif
+
+// Puts what was written to `file` on the disk; false, with errno set, when it cannot.
+bool SyncFile(const Descriptor& file);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_PLATFORM_FILE_SYSTEM_H_
