@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bulletins/ansi_bulletin.h"
-#include "bulletins/bulletin_paths.h"
 #include "bulletins/mono_bulletin.h"
 #include "configuration/configuration.h"
+#include "configuration/kept_files.h"
 #include "console/console.h"
 #include "console/console_messages.h"
 #include "console/key_pause.h"
@@ -64,7 +64,7 @@ void RunSequence(Console& console, RunLock& lock, std::optional<Configuration>& 
   lock.Take();
   const Configuration& configuration = read.emplace(ReadConfiguration());
   ShowNameSource(console, configuration);
-  CheckUserFilePath(configuration.user_file_path);
+  CheckUserFilePath(configuration);
   UserTables tables;
   UserFile user_file = OpenUserFile(configuration.user_file_path, tables);
   // The pass's messages come with its first record, and the figure again only when it changes.
@@ -224,7 +224,7 @@ int CheckProgram() {
   try {
     lock.Take();
     const Configuration& read = configuration.emplace(ReadConfiguration());
-    CheckUserFilePath(read.user_file_path);
+    CheckUserFilePath(read);
     UserTables tables;
     UserFile user_file = OpenUserFile(read.user_file_path, tables);
     const int records = static_cast<int>(std::floor(tables.record_count));

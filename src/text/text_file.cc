@@ -256,9 +256,4 @@ OutputFile OpenReplace(std::string_view path, std::string_view name, Leftovers l
   return OutputFile(std::make_unique<Replacement>(name, path, leftovers));
 }
 
-bool IsSameFile(std::string_view a, std::string_view b) {
-  const std::optional<FileIdentity> first = IdentifyFile(a);
-  return first && first == IdentifyFile(b);
-}
-
 }  // namespace kesdol

@@ -166,9 +166,6 @@ OutputFile OpenReplace(std::string_view path, std::string_view name,
 // The same, its reasons naming the file by `path`.
 OutputFile OpenReplace(std::string_view path);
 
-// Whether both paths exist and are one file, under any name or through a link.
-bool IsSameFile(std::string_view a, std::string_view b);
-
 }  // namespace kesdol
 
 #endif  // KESDOL_TEXT_TEXT_FILE_H_

@@ -1,4 +1,4 @@
-#include "bulletins/bulletin_paths.h"
+#include "configuration/kept_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -85,6 +85,35 @@ TEST(CheckBulletinPathsTest, ReasonNamesTheBulletinAndTheFile) {
       ThrowsMessage<RunError>(
           StrEq("cannot write \"ksdmsor.dat\", the MONO bulletin (line 7 of kesdol.cfg): it is the "
                 "work file ksdmsor.dat, which the run deletes at its end")));
+}
+
+// The user file named as a work file, under its own name, another spelling or through a link (on
+// Windows a hard link, which Wine can make), is refused; one that is no work file, or not there,
+// is not.
+TEST(CheckUserFilePathTest, RefusesAWorkFileUnderAnyName) {
+  ScratchDir scratch;
+  WriteBytes("ksdcall.dat", "a leftover column file");
+  WriteBytes("users.dat", "the board's users");
+#ifdef _WIN32
+  std::filesystem::create_hard_link("ksdcall.dat", "link.dat");
+#else
+  std::filesystem::create_symlink("ksdcall.dat", "link.dat");
+#endif
+  const std::string reason =
+      ", the user file (line 6 of kesdol.cfg): it is the work file "
+      "ksdcall.dat, which the run rewrites and deletes";
+  for (const char* path : {"ksdcall.dat", "./ksdcall.dat", "link.dat"}) {
+    Configuration configuration;
+    configuration.user_file_path = path;
+    EXPECT_THAT(
+        [&] { CheckUserFilePath(configuration); },
+        ThrowsMessage<RunError>(StrEq("cannot read \"" + std::string(path) + "\"" + reason)));
+  }
+  for (const char* path : {"users.dat", "missing.dat", "ksdname.dat"}) {
+    Configuration configuration;
+    configuration.user_file_path = path;
+    EXPECT_NO_THROW(CheckUserFilePath(configuration)) << path;
+  }
 }
 
 }  // namespace
