@@ -40,8 +40,9 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
                     std::string_view name) {
   // Opened without waiting, so that a FIFO in a file's place with nobody at its other end cannot
   // hold the run forever (writing it fails, reading it finds the end); reads and writes of what
-  // is opened then wait as usual.
-  const int flags = OpenFlags(opening) | O_CLOEXEC | O_NONBLOCK;
+  // is opened then wait as usual. A file made new is a regular file, which never waits.
+  const bool may_wait = opening != Opening::kCreateNew;
+  const int flags = OpenFlags(opening) | O_CLOEXEC | (may_wait ? O_NONBLOCK : 0);
   Descriptor descriptor;
   if (opening == Opening::kReadNoLink || opening == Opening::kCreateNew) {
     // A work file's name in the current directory, where no link is ever followed.
@@ -54,7 +55,8 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
         Descriptor(::openat(end.directory.get(), end.name.c_str(), flags | O_NOFOLLOW, 0666));
   }
   if (!descriptor) ThrowSystemError(what, name);
-  ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
+  if (may_wait)
+    ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
   return descriptor;
 }
 
