@@ -4,9 +4,7 @@
 // but the work files that the error exit keeps; nor does any fault hold a run forever. The faults
 // hold for root, as CI runs: none of them rests on permission bits.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "testing/bulletin_sizes.h"
 #include "testing/configuration_file.h"
 #include "testing/held_fifo.h"
+#include "testing/held_terminal.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/traced_run.h"
@@ -337,15 +336,8 @@ TEST(FaultInjectionTest, AClosedOutputPipeChangesNoOutcome) {
 // hangs. The wait for the terminal is strace's to end at once, as if the bound had passed.
 TEST(FaultInjectionTest, AHeldTerminalFailsTheRunWithinTheBound) {
   if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios settings;
-  ASSERT_EQ(::tcgetattr(slave, &settings), 0);
-  settings.c_iflag |= IXON;
-  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &settings), 0);
-  ASSERT_EQ(::write(master, "\x13", 1), 1);  // XOFF
-  const std::string terminal = ::ttyname(slave);
+  const testing::HeldTerminal held;
+  const std::string& terminal = held.path();
 
   ScratchDir scratch;
   ConfigurationFile configuration;
@@ -355,8 +347,6 @@ TEST(FaultInjectionTest, AHeldTerminalFailsTheRunWithinTheBound) {
   const testing::ProcessResult run = testing::RunKesdolTraced(
       scratch.path(),
       {"-o", scratch / "trace", "-e", "trace=poll", "-e", "inject=poll:retval=0:when=1"});
-  ::close(master);
-  ::close(slave);
 
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.errors, "kesdol: cannot write \"" + terminal +

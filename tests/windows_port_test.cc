@@ -2,8 +2,6 @@
 // modem holds it): the run fails within the bound that kesdol(1) states, never hangs. The port is
 // a pseudo-terminal whose output is stopped, mapped by Wine as a COM port of its own.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "testing/configuration_file.h"
+#include "testing/held_terminal.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/user_file_builder.h"
@@ -25,21 +24,14 @@ class WindowsPortTest : public ::testing::Test {
 };
 
 TEST_F(WindowsPortTest, AHeldLineFailsTheRunWithinTheBound) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios settings;
-  ASSERT_EQ(::tcgetattr(slave, &settings), 0);
-  settings.c_iflag |= IXON;
-  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &settings), 0);
-  ASSERT_EQ(::write(master, "\x13", 1), 1);  // XOFF
+  const HeldTerminal held;
   // A COM port of this test's own, past those the names of DOS reach (\\.\ names it).
   const std::string port = "COM" + std::to_string(100 + ::getpid() % 150);
   std::string device = port;
   for (char& letter : device) letter = static_cast<char>(std::tolower(letter));
   const std::filesystem::path mapping = WinePrefix() + "/dosdevices/" + device;
   std::filesystem::remove(mapping);
-  std::filesystem::create_symlink(::ttyname(slave), mapping);
+  std::filesystem::create_symlink(held.path(), mapping);
 
   ScratchDir scratch;
   UserFileBuilder().Add({.name = "ANN", .calls = 3}).WriteTo(scratch / "users.dat");
@@ -48,8 +40,6 @@ TEST_F(WindowsPortTest, AHeldLineFailsTheRunWithinTheBound) {
   configuration.WriteTo(scratch.path());
   const ProcessResult run = RunKesdolWindows(scratch.path());
   std::filesystem::remove(mapping);
-  ::close(master);
-  ::close(slave);
 
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.errors, "kesdol: cannot write \"\\\\.\\" + port +

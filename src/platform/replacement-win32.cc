@@ -116,6 +116,25 @@ void CopyAccessList(const std::wstring& target, const std::wstring& temporary) {
   ::LocalFree(descriptor);
 }
 
+// What a replacement of `path` writes: the file it leads to, and what stands there now (a device
+// such as NUL is written directly). A file the sysop made read-only is refused: replacing it would
+// get past that, as writing it would not.
+struct Target {
+  std::string path;
+  FileKind kind;
+};
+
+Target FindTarget(std::string_view path, const std::string& name) {
+  Target target{FinalTarget(path, name), FileKind::kNone};
+  target.kind = StatusAt(target.path).kind;
+  if (target.kind != FileKind::kNone && target.kind != FileKind::kRegular) return target;
+  const DWORD attributes = ::GetFileAttributesW(WidePath(target.path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    ThrowSystemError("cannot create", name, EACCES);
+  }
+  return target;
+}
+
 }  // namespace
 
 // From the system's random bytes (RtlGenRandom, of advapi32.dll, which the program
@@ -130,36 +149,27 @@ std::uint32_t TemporaryNameSeed() {
 
 ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
   const std::string named(name);
-  std::string target = FinalTarget(path, named);
-  const FileKind kind = StatusAt(target).kind;
-  if (kind != FileKind::kNone && kind != FileKind::kRegular) {
-    return {std::move(target), "written directly, a device"};
+  Target target = FindTarget(path, named);
+  if (target.kind != FileKind::kNone && target.kind != FileKind::kRegular) {
+    return {std::move(target.path), "written directly, a device"};
   }
-  const DWORD attributes = ::GetFileAttributesW(WidePath(target).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    ThrowSystemError("cannot create", named, EACCES);
-  }
-  const std::string_view directory = DirectoryPart(target);
+  const std::string_view directory = DirectoryPart(target.path);
   if (StatusAt(directory.empty() ? std::string_view(".") : directory).kind !=
       FileKind::kDirectory) {
     ThrowSystemError("cannot create", named, ENOENT);
   }
-  return {std::move(target), kind == FileKind::kRegular ? "replaced whole" : "made"};
+  return {std::move(target.path), target.kind == FileKind::kRegular ? "replaced whole" : "made"};
 }
 
 Replacement::Replacement(std::string_view name, std::string_view path, Leftovers leftovers)
-    : name_(name), target_(FinalTarget(path, name)) {
-  const FileKind kind = StatusAt(target_).kind;
-  if (kind != FileKind::kNone && kind != FileKind::kRegular) {
+    : name_(name) {
+  Target target = FindTarget(path, name_);
+  target_ = std::move(target.path);
+  if (target.kind != FileKind::kNone && target.kind != FileKind::kRegular) {
     // A device such as NUL is written directly.
     file_ = OpenFile(target_, Opening::kWrite, "cannot create", name_);
     direct_ = true;
     return;
-  }
-  // Replacing would get past a target the sysop made read-only; refuse it as writing it would be.
-  const DWORD attributes = ::GetFileAttributesW(WidePath(target_).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    ThrowSystemError("cannot create", name_, EACCES);
   }
   const std::string_view directory = DirectoryPart(target_);
   if (leftovers == Leftovers::kRemove) RemoveLeftovers(directory);
