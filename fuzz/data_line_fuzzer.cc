@@ -58,7 +58,7 @@ void ReadBack(const std::vector<Item>& items, Read read, Survives survives, bool
   for (const Item& item : items) {
     if (const Text* text = std::get_if<Text>(&item)) {
       if (!survives(*text)) return;
-      const Text got = read(file);
+      const Text got(read(file));
       Require(got == (quoted_lines ? "\"" + *text + "\"" : *text), "a text comes back unchanged");
     } else {
       CheckNumber(read(file), std::get<std::int32_t>(item));

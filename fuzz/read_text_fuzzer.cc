@@ -21,7 +21,7 @@ namespace kesdol::fuzz {
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
-// Repeated content is read across this many bytes, past the edge of the reader's 64 KiB buffer.
+// Repeated content is read across this many bytes, past the reader's first 64 KiB of a FIFO.
 constexpr std::size_t kRepeatedSize = 70 * 1024;
 // Shorter content would make tens of thousands of texts of each input, and slow the fuzzing
 // down more than the edge's other places are worth.
@@ -37,9 +37,16 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+// What a read gave as the reader gave it, a view into the file's content, beside a copy taken at
+// once: later reads must leave it as it was.
+struct Given {
+  std::string_view view;
+  Text copy;
+};
+
 const char* const kFile = "in.txt";
 
-Outcome Perform(InputFile& file, Operation operation) {
+Outcome Perform(InputFile& file, Operation operation, std::vector<Given>* given = nullptr) {
   Outcome outcome;
   outcome.operation = operation;
   try {
@@ -48,11 +55,13 @@ Outcome Perform(InputFile& file, Operation operation) {
         outcome.at_end = file.AtEnd();
         break;
       case Operation::kReadField:
-        outcome.text = file.ReadField();
+      case Operation::kReadLine: {
+        const std::string_view view =
+            operation == Operation::kReadField ? file.ReadField() : file.ReadLine();
+        outcome.text = Text(view);
+        if (given) given->push_back({view, outcome.text});
         break;
-      case Operation::kReadLine:
-        outcome.text = file.ReadLine();
-        break;
+      }
     }
   } catch (const RunError&) {
     outcome.failed = true;
@@ -65,6 +74,7 @@ Outcome Perform(InputFile& file, Operation operation) {
 std::vector<Outcome> ReadSequence(const std::vector<Operation>& operations, bool ask_at_end) {
   InputFile file = OpenRead(kFile);
   std::vector<Outcome> outcomes;
+  std::vector<Given> given;
   bool ended = false;
   for (const Operation operation : operations) {
     if (ask_at_end) {
@@ -72,7 +82,7 @@ std::vector<Outcome> ReadSequence(const std::vector<Operation>& operations, bool
       Require(!ended || at_end, "the end, once reached, stays");
       ended = at_end;
     }
-    Outcome outcome = Perform(file, operation);
+    Outcome outcome = Perform(file, operation, &given);
     if (operation == Operation::kAtEnd) {
       Require(!ended || outcome.at_end, "the end, once reached, stays");
       ended = outcome.at_end;
@@ -85,6 +95,9 @@ std::vector<Outcome> ReadSequence(const std::vector<Operation>& operations, bool
     Require(outcome.text.find('\0') == Text::npos, "no text read holds a NUL");
     Require(outcome.text.find(kEndOfFileMark) == Text::npos, "no text read holds 0x1A");
     outcomes.push_back(outcome);
+  }
+  for (const Given& text : given) {
+    Require(text.view == text.copy, "a text read stays as it was while the file is read on");
   }
   return outcomes;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,18 +30,25 @@ constexpr std::array<const char*, 5> kColumnFiles = {"ksdname.dat", "ksdcall.dat
 
 // One extraction pass over a board in the current directory, as the run does it.
 struct Pass {
-  UserTables tables;
+  std::optional<ColumnFiles> columns;  // as the pass hands them on
   std::vector<std::int32_t> reported;  // the progress reported, record by record
 
   void Run(const UserFileBuilder& board, const Text& name_source) {
     board.WriteTo("users.bbs");
     Configuration configuration;
     configuration.name_source = name_source;
-    UserFile file = OpenUserFile("users.bbs", tables);
-    ExtractionPass(configuration, file, tables,
-                   [this](std::int32_t percent) { reported.push_back(percent); });
+    UserFile file = OpenUserFile("users.bbs");
+    columns = ExtractionPass(configuration, file,
+                             [this](std::int32_t percent) { reported.push_back(percent); });
   }
 };
+
+// Every line or field of a handed-on file, as `read` gives them.
+std::vector<Text> ReadAll(InputFile& file, std::string_view (InputFile::*read)()) {
+  std::vector<Text> items;
+  while (!file.AtEnd()) items.emplace_back((file.*read)());
+  return items;
+}
 
 std::array<std::string, 5> ColumnBytes() {
   std::array<std::string, 5> bytes;
@@ -65,7 +74,15 @@ TEST(ExtractionPassTest, WritesEachUsersLineIntoTheFiveColumnFiles) {
       "100\r\n0\r\n3\r\n",
   };
   EXPECT_EQ(ColumnBytes(), expected);
-  EXPECT_EQ(pass.tables.display_names, (std::vector<Text>{"", "Bob, Jr.", "  Lee \"Ace\"", ""}));
+  // The files handed on read back what was written, whatever stands at their names since.
+  for (const char* name : kColumnFiles) ASSERT_TRUE(std::filesystem::remove(name));
+  ASSERT_TRUE(pass.columns);
+  EXPECT_EQ(ReadAll(pass.columns->names, &InputFile::ReadLine),
+            (std::vector<Text>{"\"Bob, Jr.\"", "\"  Lee \"Ace\"\"", "\"\""}));
+  EXPECT_EQ(ReadAll(pass.columns->count(Category::kCalls), &InputFile::ReadField),
+            (std::vector<Text>{"12", "-25536", "0"}));
+  EXPECT_EQ(ReadAll(pass.columns->count(Category::kMessages), &InputFile::ReadField),
+            (std::vector<Text>{"100", "0", "3"}));
 }
 
 TEST(ExtractionPassTest, ListsUsersByTheNameSource) {
@@ -196,14 +213,9 @@ TEST(ExtractionPassTest, ReplacesControlBytesInNames) {
 
   const std::vector<Text> shown = {"Ann?Lee", "Bob?Ray", "Cy?Z",        "?[2JDee",
                                    "Eve?",    "??Fay?",  "Caf\x82 \xff"};
-  EXPECT_EQ(
-      std::vector<Text>(pass.tables.display_names.begin() + 1, pass.tables.display_names.end()),
-      shown);
   // Every name comes back whole from the file: no line is broken and the file does not end early.
-  InputFile names = OpenRead("ksdname.dat");
-  std::vector<Text> read_back;
-  while (!names.AtEnd()) read_back.push_back(names.ReadField());
-  EXPECT_EQ(read_back, shown);
+  ASSERT_TRUE(pass.columns);
+  EXPECT_EQ(ReadAll(pass.columns->names, &InputFile::ReadField), shown);
 }
 
 TEST(ExtractionPassTest, ReportsTheProgressOfEachRecord) {

@@ -4,11 +4,9 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <new>
 #include <utility>
 
 #include "configuration/configuration.h"
-#include "extract/user_tables.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
 #include "text/round_to_integer.h"
@@ -24,8 +22,9 @@ constexpr std::size_t kDownloadsOffset = 169;
 constexpr std::size_t kMessagesOffset = 181;
 constexpr std::size_t kAliasOffset = 200;
 
-// A table may take at most 64 KiB, and the widest entry is the slot table's 28-byte name slot.
-constexpr int kMaxTableSize = 65536 / decltype(SlotEntry::name_slot)::kWidth;
+// A per-user table may take at most 64 KiB, and the widest entry of the run's tables, a user's
+// name slot in the ranking, takes 28 bytes: 2,340 entries, entry 0 never used.
+constexpr int kMaxTableSize = 65536 / 28;
 // The shortest file whose record count rounds to kMaxTableSize (2339.5 rounds to the even 2340),
 // so that its tables would need one entry more than they may hold.
 constexpr std::uint64_t kUntabledLength = kMaxTableSize * kUserRecordSize - kUserRecordSize / 2;
@@ -43,18 +42,6 @@ UserTextField TextField(std::string_view bytes, std::size_t offset) {
   UserTextField field;
   std::copy_n(bytes.data() + offset, field.size(), field.data());
   return field;
-}
-
-void CreateTables(UserTables& tables, int table_size) {
-  try {
-    tables.display_names.assign(table_size, Text());
-    tables.slot_table.assign(table_size, SlotEntry());
-    tables.rank_lines.assign(table_size, Text());
-    tables.rank_values.assign(table_size, 0);
-  } catch (const std::bad_alloc&) {
-    throw RunError("not enough memory for the tables of " + std::to_string(table_size - 1) +
-                   " users");
-  }
 }
 
 }  // namespace
@@ -98,7 +85,9 @@ UserRecord UserFile::ReadUserRecord(int number) {
   return DecodeUserRecord(std::string_view(window_.get() + offset, kUserRecordSize));
 }
 
-UserFile OpenUserFile(const Text& path, UserTables& tables) {
+int UserFile::table_size() const { return RoundToInteger(record_count_, IntegerWidth::k16) + 1; }
+
+UserFile OpenUserFile(const Text& path) {
   // Read-only and without a lock: the board may hold its user file open, and write it, while we
   // read. One opening serves for the length and the records. A FIFO at the path, opened without
   // waiting for its other end, is refused below.
@@ -118,11 +107,10 @@ UserFile OpenUserFile(const Text& path, UserTables& tables) {
                    std::to_string(kUntabledLength - 1) + " bytes (" +
                    std::to_string(kMaxTableSize - 1) + " users) can be tabled");
   }
-  tables.record_count = static_cast<float>(status.size) / kUserRecordSize;
-  CreateTables(tables, RoundToInteger(tables.record_count, IntegerWidth::k16) + 1);
+  file.record_count_ = static_cast<float>(status.size) / kUserRecordSize;
   // Records added after this point are not visited, and a trailing part shorter than a record
   // is never read.
-  file.record_limit_ = static_cast<int>(std::floor(tables.record_count));
+  file.record_limit_ = static_cast<int>(std::floor(file.record_count_));
   return file;
 }
 

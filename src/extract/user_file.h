@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "extract/user_tables.h"
 #include "platform/descriptor.h"
 #include "text/text.h"
 
@@ -50,9 +49,16 @@ class UserFile {
 
   // The file as reasons name it (UserFileLabel).
   const std::string& label() const { return label_; }
+  // The file's length divided by 256, fraction kept, as it was when the file was opened.
+  float record_count() const { return record_count_; }
+  // The whole records: floor(record_count()), the users the run visits.
+  int records() const { return record_limit_; }
+  // The entries of every per-user table: RoundToInteger(record_count(), 16) + 1, of which entry
+  // 0 is never used.
+  int table_size() const;
 
  private:
-  friend UserFile OpenUserFile(const Text& path, UserTables& tables);
+  friend UserFile OpenUserFile(const Text& path);
   UserFile(Descriptor file, std::string label);
 
   // Reads the records into the window, as many as the file still holds.
@@ -60,17 +66,16 @@ class UserFile {
 
   Descriptor file_;
   std::string label_;
-  int record_limit_ = 0;            // set by OpenUserFile once the length is known
+  float record_count_ = 0;  // set by OpenUserFile once the length is known
+  int record_limit_ = 0;
   std::unique_ptr<char[]> window_;  // record_limit_ records, once the first is read
   int window_records_ = 0;          // how many of them the file still held
 };
 
-// Opens the user file at `path` for reading only, sets tables.record_count to its length divided
-// by 256 and creates every per-user table at once, each with
-// RoundToInteger(record_count, 16) + 1 entries. A file that does not exist (nothing is created
-// in its place), cannot be opened, is not a regular file or is too long to be tabled, and a
-// lack of memory for the tables, are RunErrors naming the file by UserFileLabel.
-UserFile OpenUserFile(const Text& path, UserTables& tables);
+// Opens the user file at `path` for reading only and takes its length. A file that does not exist
+// (nothing is created in its place), cannot be opened, is not a regular file or is too long to be
+// tabled is a RunError naming the file by UserFileLabel.
+UserFile OpenUserFile(const Text& path);
 
 }  // namespace kesdol
 

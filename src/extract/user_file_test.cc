@@ -69,11 +69,11 @@ std::size_t CountLines(const std::string& bytes) {
 struct LengthCase {
   std::size_t length;
   float record_count;
-  std::size_t table_size;
-  std::size_t records_read;
+  int table_size;
+  int records_read;
 };
 
-TEST(OpenUserFileTest, SizesEveryTableByTheFileLength) {
+TEST(OpenUserFileTest, CountsTheRecordsAndSizesTheTablesByTheFileLength) {
   const LengthCase cases[] = {
       {0, 0, 1, 0},
       {255, 0.99609375f, 2, 0},
@@ -85,43 +85,36 @@ TEST(OpenUserFileTest, SizesEveryTableByTheFileLength) {
     SCOPED_TRACE(c.length);
     ScratchDir scratch;
     WriteBoard("users.bbs", c.length);
-    UserTables tables;
-    UserFile file = OpenUserFile("users.bbs", tables);
-    EXPECT_EQ(tables.record_count, c.record_count);
-    for (const std::size_t size : {tables.display_names.size(), tables.slot_table.size(),
-                                   tables.rank_lines.size(), tables.rank_values.size()}) {
-      EXPECT_EQ(size, c.table_size);
-    }
+    UserFile file = OpenUserFile("users.bbs");
+    EXPECT_EQ(file.record_count(), c.record_count);
+    EXPECT_EQ(file.table_size(), c.table_size);
+    EXPECT_EQ(file.records(), c.records_read);
 
     Configuration configuration;
     configuration.name_source = "R";
-    ExtractionPass(configuration, file, tables, [](std::int32_t) {});
+    const bool handed_on = ExtractionPass(configuration, file, [](std::int32_t) {}).has_value();
+    EXPECT_EQ(handed_on, c.records_read > 0);
     if (c.records_read == 0) {
       EXPECT_TRUE(ListDirectory(scratch.path()) == std::vector<std::string>{"users.bbs"});
       continue;
     }
-    EXPECT_EQ(CountLines(ReadBytes("ksdname.dat")), c.records_read);
-    EXPECT_EQ(tables.display_names[c.records_read], "User " + std::to_string(c.records_read));
-    if (c.records_read + 1 < c.table_size) {
-      EXPECT_EQ(tables.display_names[c.records_read + 1], "");
-    }
+    const std::string names = ReadBytes("ksdname.dat");
+    EXPECT_EQ(CountLines(names), c.records_read);
+    EXPECT_TRUE(names.ends_with("\"User " + std::to_string(c.records_read) + "\"\r\n"));
   }
 }
 
 TEST(OpenUserFileTest, RefusesAFileTooLongToBeTabled) {
   ScratchDir scratch;
   WriteBoard("users.bbs", 598912);
-  UserTables tables;
-  EXPECT_THROW(OpenUserFile("users.bbs", tables), RunError);
-  EXPECT_TRUE(tables.display_names.empty());
+  EXPECT_THROW(OpenUserFile("users.bbs"), RunError);
 }
 
 TEST(OpenUserFileTest, AMissingFileIsAnErrorAndNothingIsCreated) {
   ScratchDir scratch;
   std::filesystem::create_directory("data");
-  UserTables tables;
   try {
-    OpenUserFile("data/users.bbs", tables);
+    OpenUserFile("data/users.bbs");
     ADD_FAILURE() << "a missing user file was opened";
   } catch (const RunError& error) {
     EXPECT_STREQ(
@@ -130,7 +123,7 @@ TEST(OpenUserFileTest, AMissingFileIsAnErrorAndNothingIsCreated) {
         "directory");
   }
   EXPECT_TRUE(ListDirectory(scratch / "data").empty());
-  EXPECT_THROW(OpenUserFile("nowhere/users.bbs", tables), RunError);
+  EXPECT_THROW(OpenUserFile("nowhere/users.bbs"), RunError);
   EXPECT_FALSE(FileExists("nowhere"));
 }
 
@@ -141,24 +134,22 @@ TEST(OpenUserFileTest, RefusesWhatIsNotAFile) {
   // A FIFO would stall a reader until something writes to it.
   ::mkfifo("users.fifo", 0666);
 #endif
-  UserTables tables;
   try {
-    OpenUserFile("users.bbs", tables);
+    OpenUserFile("users.bbs");
     ADD_FAILURE() << "a directory was opened as the user file";
   } catch (const RunError& error) {
     EXPECT_STREQ(error.what(),
                  "cannot read \"users.bbs\", the user file (line 6 of kesdol.cfg): Is a directory");
   }
 #ifndef _WIN32
-  EXPECT_THROW(OpenUserFile("users.fifo", tables), RunError);
+  EXPECT_THROW(OpenUserFile("users.fifo"), RunError);
 #endif
 }
 
 TEST(ReadUserRecordTest, ReadsEachRecordAsItIsWhenItsTurnComes) {
   ScratchDir scratch;
   UserFileBuilder().Add({.name = "Ann"}).Add({.name = "Bob"}).Add({.name = "Cy"}).WriteTo("u.bbs");
-  UserTables tables;
-  UserFile file = OpenUserFile("u.bbs", tables);
+  UserFile file = OpenUserFile("u.bbs");
   // The board rewrites its file between our opening and our reading it.
   UserFileBuilder().Add({.name = "Ann"}).Add({.name = "Bea", .calls = 9}).WriteTo("u.bbs");
   EXPECT_EQ(FieldText(file.ReadUserRecord(1).name).substr(0, 4), std::string("Ann\0", 4));

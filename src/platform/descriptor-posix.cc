@@ -24,6 +24,14 @@ std::ptrdiff_t ReadSome(NativeFile descriptor, char* buffer, std::size_t size) {
   return got;
 }
 
+std::ptrdiff_t ReadAt(NativeFile descriptor, char* buffer, std::size_t size, std::size_t offset) {
+  ssize_t got;
+  do {
+    got = ::pread(descriptor, buffer, size, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
 std::ptrdiff_t WriteSome(NativeFile descriptor, const char* bytes, std::size_t size) {
   for (;;) {
     const ssize_t written = ::write(descriptor, bytes, size);

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/descriptor.h"
 #include "platform/run_error.h"
@@ -33,6 +34,20 @@ std::ptrdiff_t ReadSome(NativeFile descriptor, char* buffer, std::size_t size) {
   }
   // A pipe whose writer has gone has ended, as on POSIX.
   if (::GetLastError() == ERROR_BROKEN_PIPE) return 0;
+  SetErrnoFromLastError();
+  return -1;
+}
+
+std::ptrdiff_t ReadAt(NativeFile descriptor, char* buffer, std::size_t size, std::size_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  DWORD got = 0;
+  if (::ReadFile(descriptor, buffer, static_cast<DWORD>(std::min(size, kLargestTransfer)), &got,
+                 &at)) {
+    return got;
+  }
+  if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
   SetErrnoFromLastError();
   return -1;
 }

@@ -53,6 +53,9 @@ class Descriptor {
 // One read of up to `size` bytes into `buffer`, going on after an interruption: the number of
 // bytes read, 0 at the end of the file, or -1 with errno telling why.
 std::ptrdiff_t ReadSome(NativeFile descriptor, char* buffer, std::size_t size);
+// The same at `offset` from the file's first byte, leaving the file's position alone: a file
+// written through a descriptor is read back through it.
+std::ptrdiff_t ReadAt(NativeFile descriptor, char* buffer, std::size_t size, std::size_t offset);
 // One write of up to `size` bytes, going on after an interruption and waiting for a file opened
 // without blocking to take some: the number of bytes written, or -1 with errno telling why, which
 // is kDeviceStalled (run_error.h) for a device or FIFO that took no byte for kDeviceStallSeconds.

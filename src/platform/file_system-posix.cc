@@ -21,7 +21,7 @@ int OpenFlags(Opening opening) {
     case Opening::kWrite:
       return O_WRONLY | O_CREAT | O_TRUNC;
     case Opening::kCreateNew:
-      return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+      return O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
   }
   return O_RDONLY;
 }

@@ -125,7 +125,7 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
       flags = FILE_ATTRIBUTE_NORMAL;
       break;
     case Opening::kCreateNew:
-      access = GENERIC_WRITE;
+      access = GENERIC_READ | GENERIC_WRITE;
       disposition = CREATE_NEW;
       flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
       break;

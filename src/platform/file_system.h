@@ -21,7 +21,8 @@ enum class Opening {
   kRead,        // an existing file, read and shared with whoever else has it open
   kReadNoLink,  // the same, refusing a symbolic link (on Windows, a reparse point) at the path
   kWrite,       // created, or emptied, for writing from its first byte
-  kCreateNew,   // made for writing where nothing stands: anything at the path, a link too, fails
+  kCreateNew,   // made for writing and reading back where nothing stands: anything at the path,
+                // a link too, fails
 };
 
 // Opens `path` as `opening` says, without waiting for a FIFO's other end. On POSIX, kRead and

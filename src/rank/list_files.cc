@@ -31,11 +31,11 @@ bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
 }
 
 // The users that take part, in user-number order: the same for every category.
-std::vector<std::size_t> Participants(const UserTables& tables,
-                                      const Configuration& configuration) {
-  std::vector<std::size_t> participants;
-  for (std::size_t user = 1; user <= tables.record_count; ++user) {
-    if (TakesPart(tables.slot_table[user], configuration)) participants.push_back(user);
+std::vector<int> Participants(const SlotTable& slots, int users,
+                              const Configuration& configuration) {
+  std::vector<int> participants;
+  for (int user = 1; user <= users; ++user) {
+    if (TakesPart(slots[user], configuration)) participants.push_back(user);
   }
   return participants;
 }
@@ -43,27 +43,23 @@ std::vector<std::size_t> Participants(const UserTables& tables,
 }  // namespace
 
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) {
-  std::array<char, kListLineWidth + 2> line;  // written in one piece
+  char* const line = file.Extend(kListLineWidth + 2);
   line[0] = ' ';
-  std::copy_n(entry.name_slot.View().data(), kListNameWidth, &line[1]);
+  std::copy_n(entry.name_slot.View().data(), kListNameWidth, line + 1);
   line[1 + kListNameWidth] = ' ';
-  std::copy_n(entry.value_slot(category).View().data(), kListValueWidth, &line[2 + kListNameWidth]);
-  std::copy_n("\r\n", 2, &line[kListLineWidth]);
-  file.WriteText(std::string_view(line.data(), line.size()));
+  std::copy_n(entry.value_slot(category).View().data(), kListValueWidth, line + 2 + kListNameWidth);
+  std::copy_n("\r\n", 2, line + kListLineWidth);
 }
 
-void WriteListFiles(UserTables& tables, const Configuration& configuration) {
-  const std::vector<std::size_t> participants = Participants(tables, configuration);
-  for (const Category category : kCategories) {
+ListFiles WriteListFiles(const SlotTable& slots, int users, const Configuration& configuration) {
+  const std::vector<int> participants = Participants(slots, users, configuration);
+  const auto list_file = [&](Category category) {
     OutputFile file = CreateWorkFile(ListFile(category));
-    for (const std::size_t user : participants) {
-      WriteListLine(file, tables.slot_table[user], category);
-    }
-    file.CloseFile();
-  }
-  if (ExcludesNames(configuration)) {
-    tables.display_names = std::vector<Text>();  // frees the storage, not just the names
-  }
+    for (const int user : participants) WriteListLine(file, slots[user], category);
+    return std::move(file).ReadBack();
+  };
+  return ListFiles{{list_file(Category::kCalls), list_file(Category::kUploads),
+                    list_file(Category::kDownloads), list_file(Category::kMessages)}};
 }
 
 }  // namespace kesdol

@@ -28,13 +28,16 @@ struct ReadBackUser {
   std::optional<std::string> messages = "0";
 };
 
-UserTables TablesOf(const std::vector<ReadBackUser>& users, float record_count) {
-  UserTables tables;
-  tables.record_count = record_count;
-  tables.slot_table.resize(users.size() + 1);
-  tables.display_names.assign(users.size() + 1, "someone");
+// The slot table as the read-back leaves it, and the whole users of the board.
+struct ReadBack {
+  SlotTable slots;
+  int users = 0;
+};
+
+ReadBack TablesOf(const std::vector<ReadBackUser>& users, int whole_users) {
+  ReadBack tables{.slots = SlotTable(users.size() + 1), .users = whole_users};
   for (std::size_t i = 0; i < users.size(); ++i) {
-    SlotEntry& entry = tables.slot_table[i + 1];
+    SlotEntry& entry = tables.slots[i + 1];
     const ReadBackUser& user = users[i];
     if (user.name) entry.name_slot.Assign(*user.name);
     const std::optional<std::string>* const values[] = {&user.calls, &user.uploads, &user.downloads,
@@ -47,8 +50,12 @@ UserTables TablesOf(const std::vector<ReadBackUser>& users, float record_count) 
   return tables;
 }
 
-UserTables TablesOf(const std::vector<ReadBackUser>& users) {
-  return TablesOf(users, static_cast<float>(users.size()));
+ReadBack TablesOf(const std::vector<ReadBackUser>& users) {
+  return TablesOf(users, static_cast<int>(users.size()));
+}
+
+ListFiles WriteListFiles(const ReadBack& tables, const Configuration& configuration) {
+  return WriteListFiles(tables.slots, tables.users, configuration);
 }
 
 Configuration ConfigurationWith(std::string include_all, std::array<Text, 4> excluded_names = {
@@ -72,10 +79,10 @@ std::vector<std::string> ListedNames() {
 
 TEST(WriteListLineTest, WritesBothSlotsAsHeld) {
   ScratchDir scratch;
-  UserTables tables = TablesOf({{"Ann Lee", "12"}, {std::nullopt, std::nullopt}});
+  ReadBack tables = TablesOf({{"Ann Lee", "12"}, {std::nullopt, std::nullopt}});
   OutputFile file = OpenWrite("list.dat");
-  WriteListLine(file, tables.slot_table[1], Category::kCalls);
-  WriteListLine(file, tables.slot_table[2], Category::kCalls);
+  WriteListLine(file, tables.slots[1], Category::kCalls);
+  WriteListLine(file, tables.slots[2], Category::kCalls);
   file.CloseFile();
   EXPECT_EQ(ReadBytes("list.dat"), " Ann Lee                      12   \r\n " +
                                        std::string(28, '\0') + " " + std::string(5, '\0') + "\r\n");
@@ -100,22 +107,9 @@ TEST(WriteListFilesTest, ChoosesThePathByTheExactSetting) {
   };
   for (const PathCase& c : cases) {
     ScratchDir scratch;
-    UserTables tables = TablesOf(kBoard);
+    ReadBack tables = TablesOf(kBoard);
     WriteListFiles(tables, ConfigurationWith(c.include_all));
     EXPECT_EQ(ListedNames(), c.listed) << "IncludeAll \"" << c.include_all << "\"";
-  }
-}
-
-TEST(WriteListFilesTest, OnlyTheExcludingPathReleasesTheNames) {
-  for (const char* include_all : {"N", "Y", "x"}) {
-    ScratchDir scratch;
-    UserTables tables = TablesOf(kBoard);
-    WriteListFiles(tables, ConfigurationWith(include_all));
-    if (include_all == std::string("N")) {
-      EXPECT_EQ(tables.display_names.capacity(), 0u);
-    } else {
-      EXPECT_EQ(tables.display_names.size(), kBoard.size() + 1) << include_all;
-    }
   }
 }
 
@@ -149,7 +143,7 @@ TEST(WriteListFilesTest, ExcludesOnlyAnExactlyEqualName) {
       ScratchDir scratch;
       std::array<Text, 4> excluded = {"x", "y", "z", "w"};
       excluded[setting] = c.excluded;
-      UserTables tables = TablesOf({{c.name, "1"}, {"Other", "1"}});
+      ReadBack tables = TablesOf({{c.name, "1"}, {"Other", "1"}});
       WriteListFiles(tables, ConfigurationWith("N", excluded));
       const std::vector<std::string> listed =
           c.listed ? std::vector<std::string>{TrimRight(c.name.substr(0, 28)), "Other"}
@@ -183,7 +177,7 @@ TEST(WriteListFilesTest, TheExcludingPathListsNamesThatSortAfterTwoBlanks) {
   };
   for (const NameSlotCase& c : cases) {
     ScratchDir scratch;
-    UserTables tables = TablesOf({{c.name, "1"}});
+    ReadBack tables = TablesOf({{c.name, "1"}});
     WriteListFiles(tables, ConfigurationWith("N"));
     EXPECT_EQ(ListedNames().size(), c.listed ? 1u : 0u) << c.name;
   }
@@ -193,12 +187,12 @@ TEST(WriteListFilesTest, TheExcludingPathListsNamesThatSortAfterTwoBlanks) {
 // excluding path lists the user without a calls count with NUL bytes where it would stand.
 TEST(WriteListFilesTest, WritesTheExactBytesOfAllFourFiles) {
   ScratchDir scratch;
-  UserTables tables = TablesOf({
+  ReadBack tables = TablesOf({
       {"  Bob, Jr.", "12", "-3", "12345", "0"},
       {"Dee", std::nullopt, "-3276", "7", std::nullopt},
       {"Sysop", "99", "1", "1", "1"},
   });
-  WriteListFiles(tables, ConfigurationWith("n"));
+  ListFiles lists = WriteListFiles(tables, ConfigurationWith("n"));
   const std::string bob = "   Bob, Jr.                   ";
   const std::string dee = " Dee                          ";
   const std::string nul5(5, '\0');
@@ -206,13 +200,21 @@ TEST(WriteListFilesTest, WritesTheExactBytesOfAllFourFiles) {
   EXPECT_EQ(ReadBytes("ksduout.dat"), bob + "-3   \r\n" + dee + "-3276\r\n");
   EXPECT_EQ(ReadBytes("ksddout.dat"), bob + "12345\r\n" + dee + "7    \r\n");
   EXPECT_EQ(ReadBytes("ksdmout.dat"), bob + "0    \r\n" + dee + nul5 + "\r\n");
+  // Handed on, each reads back its own lines, whatever stands at its name since.
+  for (const Category category : kCategories) {
+    ASSERT_TRUE(std::filesystem::remove(ListFile(category)));
+  }
+  EXPECT_EQ(lists[Category::kUploads].ReadLine(), bob + "-3   ");
+  EXPECT_EQ(lists[Category::kUploads].ReadLine(), dee + "-3276");
+  EXPECT_TRUE(lists[Category::kUploads].AtEnd());
+  EXPECT_EQ(lists[Category::kMessages].ReadLine(), bob + "0    ");
 }
 
-// With 2.6 users only users 1 and 2 are listed; an old list file is replaced, not appended to.
+// With 2.6 records only users 1 and 2 are listed; an old list file is replaced, not appended to.
 TEST(WriteListFilesTest, ListsTheWholeUsersIntoNewFiles) {
   ScratchDir scratch;
   for (const Category category : kCategories) WriteBytes(ListFile(category), "old lines\r\n");
-  UserTables tables = TablesOf({{"A", "1"}, {"B", "2"}, {"C", "3"}}, 2.6f);
+  ReadBack tables = TablesOf({{"A", "1"}, {"B", "2"}, {"C", "3"}}, 2);
   WriteListFiles(tables, ConfigurationWith("Y"));
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"A", "B"}));
   for (const Category category : kCategories) {
@@ -224,7 +226,7 @@ TEST(WriteListFilesTest, ADirectoryInAListFilesPlaceIsAnError) {
   for (const Category category : kCategories) {
     ScratchDir scratch;
     ASSERT_TRUE(std::filesystem::create_directory(ListFile(category)));
-    UserTables tables = TablesOf(kBoard);
+    ReadBack tables = TablesOf(kBoard);
     try {
       WriteListFiles(tables, ConfigurationWith("N"));
       ADD_FAILURE() << "no error for " << ListFile(category);

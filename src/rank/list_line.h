@@ -3,15 +3,13 @@
 
 #include <cstddef>
 
-#include "extract/user_tables.h"
-
 namespace kesdol {
 
 // The layout of a line of a list file, and so of the ranked files and the top tables made from
 // them: a blank, the name slot, a blank and the value slot (the count, in the line's last bytes),
-// then CR LF.
-inline constexpr std::size_t kListNameWidth = decltype(SlotEntry::name_slot)::kWidth;
-inline constexpr std::size_t kListValueWidth = decltype(SlotEntry::value_slots)::value_type::kWidth;
+// then CR LF. The slot table's slots have the same widths.
+inline constexpr std::size_t kListNameWidth = 28;
+inline constexpr std::size_t kListValueWidth = 5;
 inline constexpr std::size_t kListLineWidth = 1 + kListNameWidth + 1 + kListValueWidth;
 
 }  // namespace kesdol

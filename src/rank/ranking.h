@@ -1,18 +1,31 @@
 #ifndef KESDOL_RANK_RANKING_H_
 #define KESDOL_RANK_RANKING_H_
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 #include "board/category.h"
-#include "extract/user_tables.h"
 #include "rank/top_table.h"
+#include "text/text_file.h"
 
 namespace kesdol {
+
+// Room for a category's lines while it is ranked, each with its value: one entry for each user
+// of the board, made once at that size and used again for each category. A line is a view into
+// its list file's content.
+struct RankTables {
+  std::vector<std::string_view> lines;
+  std::vector<std::int32_t> values;
+};
 
 // Ranks one category: loads every line of its list file with its value (the number in its last
 // five bytes) into the rank tables, writes them to the ranked file without trailing blanks,
 // highest value first in the order SelectionOrder gives, and reads the first twelve ranked lines
 // back into the category's top table. A list file with more lines than the rank tables hold is a
 // RunError.
-void RankCategory(Category category, UserTables& tables, TopTables& top_tables);
+void RankCategory(Category category, InputFile list_file, RankTables& tables,
+                  TopTables& top_tables);
 
 }  // namespace kesdol
 

@@ -1,7 +1,6 @@
 #include "rank/ranking.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -35,13 +34,17 @@ std::string Lines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-// The rank tables as the user file's opening leaves them for a board of `users` users.
-UserTables TablesFor(std::size_t users) {
-  UserTables tables;
-  tables.record_count = static_cast<float>(users);
-  tables.rank_lines.resize(users + 1);
-  tables.rank_values.resize(users + 1);
-  return tables;
+// The rank tables as the run makes them for a board of `users` users.
+RankTables TablesFor(std::size_t users) {
+  return RankTables{.lines = std::vector<std::string_view>(users),
+                    .values = std::vector<std::int32_t>(users)};
+}
+
+// A category's list file holding `bytes`, written and handed on as the run does.
+InputFile ListFileHolding(Category category, const std::string& bytes) {
+  OutputFile file = CreateWorkFile(ListFile(category));
+  file.WriteText(bytes);
+  return std::move(file).ReadBack();
 }
 
 std::vector<std::string> Entries(const TopTable& table) {
@@ -65,10 +68,9 @@ struct Ranked {
 };
 
 Ranked RankCalls(const std::string& list_file, std::size_t users) {
-  WriteBytes(ListFile(Category::kCalls), list_file);
-  UserTables tables = TablesFor(users);
+  RankTables tables = TablesFor(users);
   TopTables top_tables;
-  RankCategory(Category::kCalls, tables, top_tables);
+  RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, list_file), tables, top_tables);
   return {ReadBytes(RankedFile(Category::kCalls)), Entries(top_tables[Category::kCalls])};
 }
 
@@ -139,14 +141,25 @@ TEST(RankCategoryTest, TakesTheValueFromTheLastFiveBytesOfTheLine) {
       {"a line shorter than five bytes", "42", 42},
       {"an empty line", "", 0},
       {"no digits", RankedLine("Ann", "abc"), 0},
+      {"leading zeros", RankedLine("Ann", "007"), 7},
+      {"a minus zero", RankedLine("Ann", "-0"), 0},
+      {"a minus sign alone", RankedLine("Ann", "-"), 0},
+      {"a plus sign", RankedLine("Ann", "+7"), 7},
+      {"a blank before the count", RankedLine("Ann", " 7"), 7},
+      {"a blank inside the count", RankedLine("Ann", "1 2"), 12},
+      {"letters after the digits", RankedLine("Ann", "12ab"), 12},
+      {"a TAB after the digits", RankedLine("Ann", "12\t"), 12},
+      {"a fraction", RankedLine("Ann", "2.5"), 2},
+      {"an exponent", RankedLine("Ann", "1E3"), 1000},
+      {"a hexadecimal count", RankedLine("Ann", "&H1F"), 31},
   };
   for (const ValueCase& c : cases) {
     ScratchDir scratch;
-    WriteBytes(ListFile(Category::kCalls), c.line + "\r\n");
-    UserTables tables = TablesFor(1);
+    RankTables tables = TablesFor(1);
     TopTables top_tables;
-    RankCategory(Category::kCalls, tables, top_tables);
-    EXPECT_EQ(tables.rank_values[1], c.value) << c.what;
+    RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, c.line + "\r\n"), tables,
+                 top_tables);
+    EXPECT_EQ(tables.values[0], c.value) << c.what;
   }
 }
 
@@ -195,14 +208,17 @@ TEST(RankCategoryTest, KeepsTheFirstTwelveRankedLinesInTheTopTable) {
 // tables are reused, so a category with fewer lines must not write the rest of the one before.
 TEST(RankCategoryTest, RanksEachCategoryIntoItsOwnFilesAndTable) {
   ScratchDir scratch;
-  WriteBytes("ksdcout.dat",
-             Lines({RankedLine("A", "1"), RankedLine("B", "2"), RankedLine("C", "3")}));
-  WriteBytes("ksduout.dat", Lines({RankedLine("D", "4")}));
-  WriteBytes("ksddout.dat", "");
-  WriteBytes("ksdmout.dat", Lines({RankedLine("E", "5"), RankedLine("F", "6")}));
-  UserTables tables = TablesFor(3);
+  const std::string lists[] = {
+      Lines({RankedLine("A", "1"), RankedLine("B", "2"), RankedLine("C", "3")}),
+      Lines({RankedLine("D", "4")}),
+      "",
+      Lines({RankedLine("E", "5"), RankedLine("F", "6")}),
+  };
+  RankTables tables = TablesFor(3);
   TopTables top_tables;
-  for (const Category category : kCategories) RankCategory(category, tables, top_tables);
+  for (const Category category : kCategories) {
+    RankCategory(category, ListFileHolding(category, lists[IndexOf(category)]), tables, top_tables);
+  }
 
   EXPECT_EQ(ReadBytes("ksdcsor.dat"),
             Lines({TrimRight(RankedLine("C", "3")), TrimRight(RankedLine("B", "2")),
@@ -224,11 +240,11 @@ TEST(RankCategoryTest, RanksEachCategoryIntoItsOwnFilesAndTable) {
 TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
   ScratchDir scratch;
   const std::string split = RankedLine("A", "1\r2");
-  WriteBytes(ListFile(Category::kCalls), Lines({split, RankedLine("B", "3")}));
-  UserTables tables = TablesFor(2);
+  const std::string list = Lines({split, RankedLine("B", "3")});
+  RankTables tables = TablesFor(2);
   TopTables top_tables;
   try {
-    RankCategory(Category::kCalls, tables, top_tables);
+    RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, list), tables, top_tables);
     ADD_FAILURE() << "three lines were ranked in tables for two";
   } catch (const RunError& error) {
     EXPECT_EQ(error.what(),
@@ -238,57 +254,36 @@ TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
   EXPECT_FALSE(FileExists(RankedFile(Category::kCalls)));
 
   tables = TablesFor(3);
-  RankCategory(Category::kCalls, tables, top_tables);
+  RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, list), tables, top_tables);
   EXPECT_EQ(ReadBytes(RankedFile(Category::kCalls)),
             Lines({TrimRight(RankedLine("B", "3")), "2", TrimRight(RankedLine("A", "1"))}));
 }
 
-struct FailureCase {
-  const char* what;
-  void (*prepare)();
-  std::string reason;
-};
-
-TEST(RankCategoryTest, FilesThatCannotBeReadOrWrittenAreErrors) {
-  const FailureCase cases[] = {
-      {"a missing list file", [] {}, "cannot open ksdcout.dat: No such file or directory"},
-#ifndef _WIN32
-      {"a list file that is a symbolic link to another file's lines",
-       [] {
-         WriteBytes("elsewhere.txt", Lines({RankedLine("A", "1")}));
-         EXPECT_EQ(::symlink("elsewhere.txt", "ksdcout.dat"), 0);
-       },
-       "cannot open ksdcout.dat: Too many levels of symbolic links"},
-#endif
-      {"a directory in the ranked file's place",
-       [] {
-         WriteBytes("ksdcout.dat", Lines({RankedLine("A", "1")}));
-         std::filesystem::create_directory("ksdcsor.dat");
-       },
-       "cannot remove ksdcsor.dat: Is a directory"},
-  };
-  for (const FailureCase& c : cases) {
-    ScratchDir scratch;
-    c.prepare();
-    UserTables tables = TablesFor(1);
-    TopTables top_tables;
-    try {
-      RankCategory(Category::kCalls, tables, top_tables);
-      ADD_FAILURE() << "no error for " << c.what;
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.what(), c.reason) << c.what;
-    }
-    EXPECT_EQ(Entries(top_tables[Category::kCalls]), TopEntries({})) << c.what;
+TEST(RankCategoryTest, ADirectoryInTheRankedFilesPlaceIsAnError) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("ksdcsor.dat");
+  RankTables tables = TablesFor(1);
+  TopTables top_tables;
+  try {
+    RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, Lines({RankedLine("A", "1")})),
+                 tables, top_tables);
+    ADD_FAILURE() << "no error for the directory";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.what(), "cannot remove ksdcsor.dat: Is a directory"s);
   }
+  EXPECT_EQ(Entries(top_tables[Category::kCalls]), TopEntries({}));
 }
 
 TEST(RankCategoryTest, AValueBeyondAWholeNumberIsAnError) {
   for (const char* value : {"9E99", "3.5%"}) {
     ScratchDir scratch;
-    WriteBytes(ListFile(Category::kCalls), Lines({RankedLine("A", value)}));
-    UserTables tables = TablesFor(1);
+    RankTables tables = TablesFor(1);
     TopTables top_tables;
-    EXPECT_THROW(RankCategory(Category::kCalls, tables, top_tables), RunError) << value;
+    EXPECT_THROW(RankCategory(Category::kCalls,
+                              ListFileHolding(Category::kCalls, Lines({RankedLine("A", value)})),
+                              tables, top_tables),
+                 RunError)
+        << value;
   }
 }
 

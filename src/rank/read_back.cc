@@ -1,9 +1,10 @@
 #include "rank/read_back.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "board/work_file_names.h"
-#include "text/text_file.h"
+#include "platform/run_error.h"
 
 namespace kesdol {
 
@@ -19,29 +20,28 @@ std::string_view NameOfLine(std::string_view line) {
   return line;
 }
 
-void ReadBackNames(UserTables& tables) {
-  InputFile file = OpenWorkFile(kNameColumnFile);
-  Text line;  // one storage for every line, as each goes straight into its slot
-  for (std::size_t user = 1; user <= tables.record_count && !file.AtEnd(); ++user) {
-    file.ReadLine(line);
-    tables.slot_table[user].name_slot.Assign(NameOfLine(line));
+void ReadBackNames(InputFile& file, int users, SlotTable& slots) {
+  for (int user = 1; user <= users && !file.AtEnd(); ++user) {
+    slots[user].name_slot.Assign(NameOfLine(file.ReadLine()));
   }
   file.CloseFile();
 }
 
-void ReadBackCounts(UserTables& tables, Category category) {
-  InputFile file = OpenWorkFile(ColumnFile(category));
-  for (std::size_t user = 1; user <= tables.record_count && !file.AtEnd(); ++user) {
-    tables.slot_table[user].value_slot(category).Assign(file.ReadField());
+void ReadBackCounts(InputFile& file, Category category, int users, SlotTable& slots) {
+  for (int user = 1; user <= users && !file.AtEnd(); ++user) {
+    slots[user].value_slot(category).Assign(file.ReadField());
   }
   file.CloseFile();
 }
 
 }  // namespace
 
-void ReadBackColumns(UserTables& tables) {
-  ReadBackNames(tables);
-  for (const Category category : kCategories) ReadBackCounts(tables, category);
+void ReadBackColumns(std::optional<ColumnFiles> columns, int users, SlotTable& slots) {
+  if (!columns) ThrowSystemError("cannot open", kNameColumnFile, ENOENT);
+  ReadBackNames(columns->names, users, slots);
+  for (const Category category : kCategories) {
+    ReadBackCounts(columns->count(category), category, users, slots);
+  }
 }
 
 }  // namespace kesdol

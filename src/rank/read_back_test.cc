@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/work_file_names.h"
@@ -27,12 +29,15 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-// The tables as the user file's opening leaves them: TableSize entries, all unfilled.
-UserTables TablesFor(float record_count) {
-  UserTables tables;
-  tables.record_count = record_count;
-  tables.slot_table.resize(RoundToInteger(record_count, IntegerWidth::k32) + 1);
-  return tables;
+// The slot table as the run makes it, TableSize entries all unfilled, and the whole users.
+struct Tables {
+  SlotTable slots;
+  int users = 0;
+};
+
+Tables TablesFor(float record_count) {
+  return Tables{.slots = SlotTable(RoundToInteger(record_count, IntegerWidth::k32) + 1),
+                .users = static_cast<int>(std::floor(record_count))};
 }
 
 struct Columns {
@@ -43,23 +48,31 @@ struct Columns {
   std::string messages = "";
 };
 
-void WriteColumns(const Columns& columns) {
-  WriteBytes(kNameColumnFile, columns.names);
-  WriteBytes(ColumnFile(Category::kCalls), columns.calls);
-  WriteBytes(ColumnFile(Category::kUploads), columns.uploads);
-  WriteBytes(ColumnFile(Category::kDownloads), columns.downloads);
-  WriteBytes(ColumnFile(Category::kMessages), columns.messages);
+// The five column files holding `columns`, written and handed on as the extraction pass does.
+ColumnFiles WriteColumns(const Columns& columns) {
+  const auto written = [](const char* name, const std::string& bytes) {
+    OutputFile file = CreateWorkFile(name);
+    file.WriteText(bytes);
+    return std::move(file).ReadBack();
+  };
+  return ColumnFiles{
+      .names = written(kNameColumnFile, columns.names),
+      .counts = {written(ColumnFile(Category::kCalls), columns.calls),
+                 written(ColumnFile(Category::kUploads), columns.uploads),
+                 written(ColumnFile(Category::kDownloads), columns.downloads),
+                 written(ColumnFile(Category::kMessages), columns.messages)},
+  };
 }
 
-std::vector<std::string> NameSlots(const UserTables& tables) {
+std::vector<std::string> NameSlots(const Tables& tables) {
   std::vector<std::string> slots;
-  for (const SlotEntry& entry : tables.slot_table) slots.emplace_back(entry.name_slot.View());
+  for (const SlotEntry& entry : tables.slots) slots.emplace_back(entry.name_slot.View());
   return slots;
 }
 
-std::vector<std::string> ValueSlots(const UserTables& tables, Category category) {
+std::vector<std::string> ValueSlots(const Tables& tables, Category category) {
   std::vector<std::string> slots;
-  for (const SlotEntry& entry : tables.slot_table) {
+  for (const SlotEntry& entry : tables.slots) {
     slots.emplace_back(entry.value_slot(category).View());
   }
   return slots;
@@ -67,15 +80,15 @@ std::vector<std::string> ValueSlots(const UserTables& tables, Category category)
 
 TEST(ReadBackColumnsTest, FillsEverySlotOfABoardFromItsColumnFiles) {
   ScratchDir scratch;
-  WriteColumns({
+  ColumnFiles columns = WriteColumns({
       .names = "\"Ann Lee\"\r\n\"  Bob, Jr.\"\r\n\"\"\r\n\"Abcdefghijklmnopqrstuvwxyz0123\"\r\n",
       .calls = "12\r\n-3\r\n0\r\n123456\r\n",
       .uploads = "1\r\n2\r\n3\r\n4\r\n",
       .downloads = "-32768\r\n0\r\n0\r\n99999\r\n",
       .messages = "7\r\n8\r\n9\r\n10\r\n",
   });
-  UserTables tables = TablesFor(4);
-  ReadBackColumns(tables);
+  Tables tables = TablesFor(4);
+  ReadBackColumns(std::move(columns), tables.users, tables.slots);
 
   EXPECT_EQ(NameSlots(tables),
             (std::vector<std::string>{kNul28, Padded("Ann Lee", 28), Padded("  Bob, Jr.", 28),
@@ -95,10 +108,10 @@ TEST(ReadBackColumnsTest, FillsEverySlotOfABoardFromItsColumnFiles) {
 TEST(ReadBackColumnsTest, ReadsOnlyTheWholeUsers) {
   ScratchDir scratch;
   const std::string three_counts = "1\r\n2\r\n3\r\n";
-  WriteColumns(
+  ColumnFiles columns = WriteColumns(
       {"\"A\"\r\n\"B\"\r\n\"C\"\r\n", three_counts, three_counts, three_counts, three_counts});
-  UserTables tables = TablesFor(2.6f);
-  ReadBackColumns(tables);
+  Tables tables = TablesFor(2.6f);
+  ReadBackColumns(std::move(columns), tables.users, tables.slots);
   EXPECT_EQ(NameSlots(tables),
             (std::vector<std::string>{kNul28, Padded("A", 28), Padded("B", 28), kNul28}));
   for (const Category category : kCategories) {
@@ -129,9 +142,9 @@ TEST(ReadBackColumnsTest, CountsFieldsNotLines) {
   };
   for (const CountColumnCase& c : cases) {
     ScratchDir scratch;
-    WriteColumns({"\"A\"\r\n\"B\"\r\n\"C\"\r\n", c.calls});
-    UserTables tables = TablesFor(3);
-    ReadBackColumns(tables);
+    ColumnFiles columns = WriteColumns({"\"A\"\r\n\"B\"\r\n\"C\"\r\n", c.calls});
+    Tables tables = TablesFor(3);
+    ReadBackColumns(std::move(columns), tables.users, tables.slots);
     EXPECT_EQ(ValueSlots(tables, Category::kCalls), c.slots) << c.what;
   }
 }
@@ -157,9 +170,9 @@ TEST(ReadBackColumnsTest, TakesEachNameFromItsOwnLine) {
   };
   for (const NameLineCase& c : cases) {
     ScratchDir scratch;
-    WriteColumns({c.line + "\r\n\"Next\"\r\n", "1\r\n2\r\n"});
-    UserTables tables = TablesFor(2);
-    ReadBackColumns(tables);
+    ColumnFiles columns = WriteColumns({c.line + "\r\n\"Next\"\r\n", "1\r\n2\r\n"});
+    Tables tables = TablesFor(2);
+    ReadBackColumns(std::move(columns), tables.users, tables.slots);
     EXPECT_EQ(NameSlots(tables), (std::vector<std::string>{kNul28, c.slot, Padded("Next", 28)}))
         << c.line;
   }
@@ -170,54 +183,41 @@ TEST(ReadBackColumnsTest, TakesEachNameFromItsOwnLine) {
 TEST(ReadBackColumnsTest, KeepsANameWithADoubleQuoteWithItsUser) {
   ScratchDir scratch;
   const std::string names = "\"Ann\"\r\n\"Bob \"Ace\" Lee\"\r\n\"Cy\"\r\n\"Dee\"\r\n";
-  WriteColumns({names, "1\r\n2\r\n3\r\n4\r\n"});
+  ColumnFiles columns = WriteColumns({names, "1\r\n2\r\n3\r\n4\r\n"});
 
   // The fixture is one that field by field would shift: Bob's name is cut at the quote, the rest
   // lands on Cy, and Cy's name on Dee.
   InputFile fields = OpenRead(kNameColumnFile);
   std::vector<Text> by_fields;
-  for (int user = 1; user <= 4; ++user) by_fields.push_back(fields.ReadField());
+  for (int user = 1; user <= 4; ++user) by_fields.emplace_back(fields.ReadField());
   ASSERT_EQ(by_fields, (std::vector<Text>{"Ann", "Bob ", "Ace\" Lee\"", "Cy"}));
   fields.CloseFile();
 
-  UserTables tables = TablesFor(4);
-  ReadBackColumns(tables);
+  Tables tables = TablesFor(4);
+  ReadBackColumns(std::move(columns), tables.users, tables.slots);
   EXPECT_EQ(NameSlots(tables),
             (std::vector<std::string>{kNul28, Padded("Ann", 28), Padded("Bob \"Ace\" Lee", 28),
                                       Padded("Cy", 28), Padded("Dee", 28)}));
 }
 
-TEST(ReadBackColumnsTest, AMissingColumnFileIsAnError) {
-  const char* const files[] = {kNameColumnFile, ColumnFile(Category::kCalls),
-                               ColumnFile(Category::kUploads), ColumnFile(Category::kDownloads),
-                               ColumnFile(Category::kMessages)};
-  for (const char* missing : files) {
-    ScratchDir scratch;
-    WriteColumns({"\"A\"\r\n", "1\r\n", "1\r\n", "1\r\n", "1\r\n"});
-    std::remove(missing);
-    UserTables tables = TablesFor(1);
-    try {
-      ReadBackColumns(tables);
-      ADD_FAILURE() << "no error without " << missing;
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.what(),
-                "cannot open " + std::string(missing) + ": No such file or directory");
-    }
-  }
-}
-
-// With no whole user the extraction pass writes no column file, so there is nothing to read.
+// With no whole user the extraction pass writes no column file, so there is nothing to read: the
+// run fails as opening the name column would.
 TEST(ReadBackColumnsTest, ABoardWithoutUsersAndWithoutColumnFilesIsAnError) {
   ScratchDir scratch;
-  UserTables tables = TablesFor(0.99609375f);
-  EXPECT_THROW(ReadBackColumns(tables), RunError);
+  Tables tables = TablesFor(0.99609375f);
+  try {
+    ReadBackColumns(std::nullopt, tables.users, tables.slots);
+    ADD_FAILURE() << "no error without column files";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.what(), "cannot open ksdname.dat: No such file or directory"s);
+  }
 }
 
 TEST(ReadBackColumnsTest, BlanksWhereACountShouldStandAreAnError) {
   ScratchDir scratch;
-  WriteColumns({"\"A\"\r\n\"B\"\r\n", "1\r\n   "});
-  UserTables tables = TablesFor(2);
-  EXPECT_THROW(ReadBackColumns(tables), RunError);
+  ColumnFiles columns = WriteColumns({"\"A\"\r\n\"B\"\r\n", "1\r\n   "});
+  Tables tables = TablesFor(2);
+  EXPECT_THROW(ReadBackColumns(std::move(columns), tables.users, tables.slots), RunError);
 }
 
 }  // namespace

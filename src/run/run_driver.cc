@@ -1,11 +1,11 @@
 #include "run/run_driver.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -19,7 +19,6 @@
 #include "console/screen_model.h"
 #include "extract/extraction_pass.h"
 #include "extract/user_file.h"
-#include "extract/user_tables.h"
 #include "platform/descriptor.h"
 #include "platform/replacement.h"
 #include "platform/run_error.h"
@@ -56,6 +55,27 @@ void ShowNameSource(Console& console, const Configuration& configuration) {
   }
 }
 
+// Every per-user table of the run, made at once at its full size when the user file is opened:
+// the slot table of the read-back and the ranking's room for a category's lines.
+struct UserTables {
+  SlotTable slots;
+  RankTables rank;
+};
+
+UserTables CreateUserTables(const UserFile& user_file) {
+  const int table_size = user_file.table_size();
+  try {
+    return UserTables{
+        .slots = SlotTable(table_size),
+        .rank = {.lines = std::vector<std::string_view>(table_size - 1),
+                 .values = std::vector<std::int32_t>(table_size - 1)},
+    };
+  } catch (const std::bad_alloc&) {
+    throw RunError("not enough memory for the tables of " + std::to_string(table_size - 1) +
+                   " users");
+  }
+}
+
 // The run's phases in order; each hands the next its work files and tables. The settings, once
 // read, stay with the caller, for the notes of a run that succeeds and the hint of one that fails.
 void RunSequence(Console& console, RunLock& lock, std::optional<Configuration>& read) {
@@ -65,25 +85,27 @@ void RunSequence(Console& console, RunLock& lock, std::optional<Configuration>& 
   const Configuration& configuration = read.emplace(ReadConfiguration());
   ShowNameSource(console, configuration);
   CheckUserFilePath(configuration);
-  UserTables tables;
-  UserFile user_file = OpenUserFile(configuration.user_file_path, tables);
+  UserFile user_file = OpenUserFile(configuration.user_file_path);
+  UserTables tables = CreateUserTables(user_file);
+  const int users = user_file.records();
   // The pass's messages come with its first record, and the figure again only when it changes.
   std::optional<std::int32_t> shown_percent;
-  ExtractionPass(configuration, user_file, tables, [&](std::int32_t percent) {
-    if (shown_percent == percent) return;
-    if (!shown_percent) {
-      console.ShowAt(kSearchMessage);
-      console.ShowAt(kCompleteMessage);
-    }
-    shown_percent = percent;
-    console.ShowAt(kProgressFigure, percent);
-  });
-  ReadBackColumns(tables);
-  WriteListFiles(tables, configuration);
+  std::optional<ColumnFiles> columns =
+      ExtractionPass(configuration, user_file, [&](std::int32_t percent) {
+        if (shown_percent == percent) return;
+        if (!shown_percent) {
+          console.ShowAt(kSearchMessage);
+          console.ShowAt(kCompleteMessage);
+        }
+        shown_percent = percent;
+        console.ShowAt(kProgressFigure, percent);
+      });
+  ReadBackColumns(std::move(columns), users, tables.slots);
+  ListFiles lists = WriteListFiles(tables.slots, users, configuration);
   if (ExcludesNames(configuration)) console.ShowAt(kSortingMessage);
   TopTables top_tables;
   for (const Category category : kCategories) {
-    RankCategory(category, tables, top_tables);
+    RankCategory(category, std::move(lists[category]), tables.rank, top_tables);
     if (const ConsoleMessage* ranked = RankedMessage(category)) console.ShowAt(*ranked);
   }
   CheckBulletinPaths(configuration);
@@ -225,10 +247,9 @@ int CheckProgram() {
     lock.Take();
     const Configuration& read = configuration.emplace(ReadConfiguration());
     CheckUserFilePath(read);
-    UserTables tables;
-    UserFile user_file = OpenUserFile(read.user_file_path, tables);
-    const int records = static_cast<int>(std::floor(tables.record_count));
-    CheckUserRecords(read, user_file, records);
+    UserFile user_file = OpenUserFile(read.user_file_path);
+    const int records = user_file.records();
+    CheckUserRecords(read, user_file);
     CheckBulletinPaths(read);
     report = CheckReport(read, records);
   } catch (const RunError& error) {

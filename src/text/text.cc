@@ -23,20 +23,9 @@ std::strong_ordering CompareText(std::string_view a, std::string_view b) {
 
 Text TrimRight(std::string_view text) { return Text(TrimRightView(text)); }
 
-std::string_view TrimRightView(std::string_view text) {
-  // For a text of blanks alone, npos + 1 is 0.
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 Text MaskControlBytes(std::string_view text) {
   Text masked(text);
-  std::replace_if(
-      masked.begin(), masked.end(),
-      [](char byte) {
-        const auto code = static_cast<unsigned char>(byte);
-        return code < 0x20 || code == 0x7F;
-      },
-      '?');
+  std::replace_if(masked.begin(), masked.end(), IsControlByte, '?');
   return masked;
 }
 

@@ -25,10 +25,20 @@ std::strong_ordering CompareText(std::string_view a, std::string_view b);
 // The text without its trailing blanks; TAB, NUL and every other byte stop the removal.
 Text TrimRight(std::string_view text);
 // The same as a view into `text`, for a caller that keeps no copy.
-std::string_view TrimRightView(std::string_view text);
+inline std::string_view TrimRightView(std::string_view text) {
+  std::size_t length = text.size();
+  while (length > 0 && text[length - 1] == ' ') --length;
+  return text.substr(0, length);
+}
 
-// The text with each control byte (below 0x20, and 0x7F) shown as "?"; bytes from 0x80 on are
-// code-page-437 letters and stay.
+// Whether a byte is a control byte: below 0x20, or 0x7F; bytes from 0x80 on are code-page-437
+// letters.
+constexpr bool IsControlByte(char byte) {
+  const auto code = static_cast<unsigned char>(byte);
+  return code < 0x20 || code == 0x7F;
+}
+
+// The text with each control byte shown as "?".
 Text MaskControlBytes(std::string_view text);
 
 // MaskControlBytes for a reason, and each UTF-8 C1 control (C2 80 to C2 9F) shown as one "?".

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/run_error.h"
@@ -226,15 +227,27 @@ TEST(CreateWorkFileTest, ADirectoryAtTheNameIsAnError) {
   RemoveWorkFile("missing.dat");  // nothing there is fine
 }
 
-TEST(OpenWorkFileTest, ASymbolicLinkInAWorkFilesPlaceIsRefused) {
+// A work file is read back through the descriptor it was written with: whatever is put at its
+// name meanwhile, a link to another file's lines or nothing, is never read in its place.
+TEST(ReadBackTest, AWorkFileIsReadBackWhateverStandsAtItsNameSince) {
   ScratchDir scratch;
   WriteBytes("other.txt", "another file's line\r\n");
-  EXPECT_EQ(::symlink("other.txt", "work.dat"), 0);
-  EXPECT_THAT(
-      [] { OpenWorkFile("work.dat"); },
-      ThrowsMessage<RunError>(StrEq("cannot open work.dat: Too many levels of symbolic links")));
-  WriteBytes("real.dat", "its own line\r\n");
-  EXPECT_EQ(OpenWorkFile("real.dat").ReadLine(), "its own line");
+  for (const auto& [what, replace] : std::vector<std::pair<const char*, std::function<void()>>>{
+           {"a link", [] { EXPECT_EQ(::symlink("other.txt", "work.dat"), 0); }},
+           {"nothing", [] {}}}) {
+    SCOPED_TRACE(what);
+    OutputFile file = CreateWorkFile("work.dat");
+    file.WriteLine("its own line");
+    file.WriteText("and a last one");
+    ASSERT_EQ(::unlink("work.dat"), 0);
+    replace();
+    InputFile back = std::move(file).ReadBack();
+    EXPECT_EQ(back.ReadLine(), "its own line");
+    EXPECT_EQ(back.ReadLine(), "and a last one");
+    EXPECT_TRUE(back.AtEnd());
+    RemoveWorkFile("work.dat");
+  }
+  EXPECT_EQ(ReadBytes("other.txt"), "another file's line\r\n");
 }
 
 // ----- Replacing a file whole

@@ -14,74 +14,116 @@ namespace kesdol {
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
-constexpr std::size_t kReadSize = 64 * 1024;
+// What a FIFO or a device is read into, part by part.
+constexpr std::size_t kStreamBufferSize = 1024 * 1024;
+// What a file written is first gathered in, enough for the longest work file of the largest board
+// (2,339 list lines of 37 bytes) and below the size that malloc maps on its own; the buffer grows
+// as more is written.
+constexpr std::size_t kFirstBufferSize = 96 * 1024;
 
-// Keeps of an unquoted field's bytes what they stand for: the bytes without the blanks and TABs
+// Of an unquoted field's bytes, what they stand for: the bytes without the blanks and TABs
 // before them and the blanks after them or, when they begin with a double quote, the bytes from
 // there to the next.
-void KeepUnquotedValue(Text& field) {
-  const auto start = std::find_if_not(field.begin(), field.end(),
-                                      [](char byte) { return byte == ' ' || byte == '\t'; });
-  if (start == field.end()) {
-    field.clear();
-  } else if (*start == '"') {
-    field.assign(start + 1, std::find(start + 1, field.end(), '"'));
-  } else {
-    auto end = field.end();
-    while (end[-1] == ' ') --end;  // stops at the byte at start, which is no blank
-    if (end != field.end()) field.erase(end, field.end());
-    if (start != field.begin()) field.erase(field.begin(), start);
+std::string_view UnquotedValue(std::string_view field) {
+  const std::size_t start = field.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  field.remove_prefix(start);
+  if (field.front() == '"') {
+    field.remove_prefix(1);
+    return field.substr(0, field.find('"'));
   }
+  return TrimRightView(field);
 }
 
-// Reads the next part of the file into `buffer` and gives how many bytes it got, 0 at its end.
-std::size_t ReadPart(const Descriptor& descriptor, char* buffer, const std::string& path) {
-  const std::ptrdiff_t got = ReadSome(descriptor.get(), buffer, kReadSize);
-  if (got < 0) ThrowSystemError("cannot read", path);
-  return static_cast<std::size_t>(got);
+// Whether no byte of [begin, end) is a control byte below 0x20 (CR, LF, TAB, NUL and 0x1A among
+// them). Every byte is looked at, so that the loop is done 16 bytes at a time.
+bool AllPlain(const char* begin, const char* end) {
+  unsigned char least = 0xFF;
+  for (const char* byte = begin; byte != end; ++byte) {
+    least = std::min(least, static_cast<unsigned char>(*byte));
+  }
+  return least >= 0x20;
+}
+
+// Whether a byte may stand in an unquoted field that is taken as it lies: no control byte, and no
+// blank, double quote or comma, which a field's reading treats apart.
+bool IsPlainFieldByte(char byte) {
+  return static_cast<unsigned char>(byte) > 0x20 && byte != '"' && byte != ',';
+}
+
+// The size of a regular file, which tells where its content ends; nothing for anything else.
+std::optional<std::size_t> RegularSize(const FileStatus& status) {
+  if (status.kind != FileKind::kRegular) return std::nullopt;
+  return static_cast<std::size_t>(status.size);
 }
 
 }  // namespace
 
-InputFile::InputFile(Descriptor descriptor, std::string path)
-    : descriptor_(std::move(descriptor)), path_(std::move(path)) {}
+InputFile::InputFile(Descriptor descriptor, std::string path,
+                     std::optional<std::size_t> regular_size, From from)
+    : descriptor_(std::move(descriptor)),
+      path_(std::move(path)),
+      regular_size_(regular_size),
+      from_(from) {}
 
 void InputFile::CloseFile() { descriptor_.Close(); }
 
-inline bool InputFile::HasContent() {
-  // Once the file has ended it is not read again, even should another program add to it.
-  if (position_ == filled_ && !ended_) {
+void InputFile::ReadMore() {
+  if (!buffer_) {
+    capacity_ = regular_size_ ? *regular_size_ + 1 : kStreamBufferSize;
     // Only the bytes read are ever looked at, so the buffer is not cleared first.
-    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadSize + 1);
-    filled_ = ReadPart(descriptor_, buffer_.get(), path_);
-    position_ = 0;
-    buffer_[filled_] = '\0';  // stops every scan at the end of the bytes read
-    ended_ = filled_ == 0;
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + 1);
   }
+  // A regular file of known size is read in one piece, a byte more asked for than it holds: a
+  // read that gives less than asked has met its end. Anything else is read one part at a time.
+  do {
+    if (read_ == capacity_) {
+      // Nothing the run reads from a FIFO or a device (kesdol.cfg's ten settings, each at most
+      // 32767 bytes) needs more than the buffer holds, and what was read must stay in place.
+      if (!regular_size_) {
+        throw RunError("cannot read " + path_ + ": more than " +
+                       std::to_string(kStreamBufferSize / 1024) +
+                       " KiB from a device or FIFO, more than a text file of the run holds");
+      }
+      // Only before anything was read from it: a regular file that grew since it was opened.
+      auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_ + 1);
+      std::copy_n(buffer_.get(), read_, larger.get());
+      buffer_ = std::move(larger);
+      capacity_ *= 2;
+    }
+    const std::size_t asked = capacity_ - read_;
+    const std::ptrdiff_t got = from_ == From::kFirstByte
+                                   ? ReadAt(descriptor_.get(), buffer_.get() + read_, asked, read_)
+                                   : ReadSome(descriptor_.get(), buffer_.get() + read_, asked);
+    if (got < 0) ThrowSystemError("cannot read", path_);
+    read_ += static_cast<std::size_t>(got);
+    ended_ = got == 0 || (regular_size_ && static_cast<std::size_t>(got) < asked);
+  } while (regular_size_ && !ended_);
+  buffer_[read_] = '\0';  // stops every scan at the end of the bytes read
   // No reading ever passes a 0x1A, so the content ends there for good.
-  return position_ < filled_ && buffer_[position_] != kEndOfFileMark;
+  const void* const mark =
+      std::memchr(buffer_.get() + content_end_, kEndOfFileMark, read_ - content_end_);
+  content_end_ = mark ? static_cast<const char*>(mark) - buffer_.get() : read_;
+  if (mark) ended_ = true;
 }
 
 bool InputFile::BeginsWith(std::string_view bytes) {
   HasContent();
-  return std::string_view(buffer_.get(), filled_).starts_with(bytes);
+  return std::string_view(buffer_.get(), read_).starts_with(bytes);
 }
-
-bool InputFile::AtEnd() { return !HasContent(); }
 
 void InputFile::CheckLength(std::size_t consumed, const char* what) const {
   if (consumed > kMaxTextLength) CheckTextLength(consumed, what + path_);
 }
 
-std::size_t InputFile::SkipBlanks(std::size_t consumed, const char* what) {
+void InputFile::SkipBlanks(std::size_t& consumed, const char* what) {
   for (; HasContent() && buffer_[position_] == ' '; ++position_) CheckLength(++consumed, what);
-  return consumed;
 }
 
 template <InputFile::Reading reading>
-std::size_t InputFile::Take(Text& text, std::size_t consumed, const char* what) {
+char* InputFile::Take(char* out, std::size_t& consumed, const char* what) {
   // The bytes each reading looks at one by one, besides NUL, which is dropped from every text and
-  // also ends the scan of the buffered bytes; every other byte is taken as it is, in runs.
+  // also ends the scan of the bytes read; every other byte is taken as it is, in runs.
   constexpr const char* stops = reading == Reading::kLine            ? "\r\n\x1a"
                                 : reading == Reading::kUnquotedField ? ",\r\n\x1a"
                                                                      : "\"\x1a";
@@ -89,16 +131,17 @@ std::size_t InputFile::Take(Text& text, std::size_t consumed, const char* what) 
   // unquoted field, as the LF is.
   bool after_line_feed = false;
   while (HasContent()) {
-    const char* const run = buffer_.get() + position_;
+    char* const run = buffer_.get() + position_;
     const std::size_t length = std::strcspn(run, stops);
     if (length > 0) {
       consumed += length;
       CheckLength(consumed, what);
-      text.append(run, length);
+      if (out != run) std::memmove(out, run, length);
+      out += length;
       position_ += length;
       after_line_feed = false;
-      // At the end of the buffered bytes or at 0x1A, HasContent tells what comes next.
-      if (position_ == filled_ || buffer_[position_] == kEndOfFileMark) continue;
+      // At the end of the bytes read or at 0x1A, HasContent tells what comes next.
+      if (position_ == content_end_) continue;
     }
     const char byte = buffer_[position_++];
     if constexpr (reading == Reading::kQuotedField) {
@@ -111,23 +154,34 @@ std::size_t InputFile::Take(Text& text, std::size_t consumed, const char* what) 
     if (byte == '\n') saw_line_feed_alone_ = true;
     after_line_feed = byte == '\n';
     CheckLength(++consumed, what);
-    if (reading == Reading::kLine && byte != '\0') text.push_back(byte);
+    if (reading == Reading::kLine && byte != '\0') *out++ = byte;
   }
-  return consumed;
+  return out;
 }
 
-Text InputFile::ReadField() {
+std::string_view InputFile::ReadField() {
   constexpr const char* kWhat = "a field of ";
-  const std::size_t consumed = SkipBlanks(0, kWhat);
+  std::size_t consumed = 0;
+  SkipBlanks(consumed, kWhat);
   if (!HasContent()) throw RunError("cannot read a field past the end of " + path_);
-  Text field;
   if (buffer_[position_] != '"') {
-    Take<Reading::kUnquotedField>(field, consumed, kWhat);
-    KeepUnquotedValue(field);
-    return field;
+    char* const start = buffer_.get() + position_;
+    // A field of plain bytes ended by a comma or CR LF, as the run writes its counts, is read as
+    // it lies; anything else byte by byte. The scan stops at the NUL after the bytes read.
+    std::size_t length = 0;
+    while (IsPlainFieldByte(start[length])) ++length;
+    const bool ends_with_comma = start[length] == ',';
+    if (consumed + length <= kMaxTextLength &&
+        (ends_with_comma || (start[length] == '\r' && start[length + 1] == '\n'))) {
+      position_ += length + (ends_with_comma ? 1 : 2);
+      return std::string_view(start, length);
+    }
+    const char* const end = Take<Reading::kUnquotedField>(start, consumed, kWhat);
+    return UnquotedValue(std::string_view(start, end - start));
   }
-  ++position_;
-  SkipBlanks(Take<Reading::kQuotedField>(field, consumed, kWhat), kWhat);
+  char* const start = buffer_.get() + ++position_;
+  const char* const end = Take<Reading::kQuotedField>(start, consumed, kWhat);
+  SkipBlanks(consumed, kWhat);
   // What follows the closing quote and its blanks is the next field's, unless it ends this one.
   if (HasContent() && buffer_[position_] == ',') {
     ++position_;
@@ -135,33 +189,37 @@ Text InputFile::ReadField() {
     ++position_;
     if (HasContent() && buffer_[position_] == '\n') ++position_;
   }
-  return field;
+  return std::string_view(start, end - start);
 }
 
-Text InputFile::ReadLine() {
-  Text line;
-  ReadLine(line);
-  return line;
-}
-
-void InputFile::ReadLine(Text& line) {
+std::string_view InputFile::ReadLine() {
   if (!HasContent()) throw RunError("cannot read a line past the end of " + path_);
-  line.clear();
-  Take<Reading::kLine>(line, 0, "a line of ");
+  char* const start = buffer_.get() + position_;
+  // A line of plain bytes ended by CR LF, as the run writes its work files, is read as it lies;
+  // anything else byte by byte. The byte after the content is a 0x1A or the NUL after the bytes
+  // read, never the LF.
+  const auto* const line_end =
+      static_cast<const char*>(std::memchr(start, '\r', content_end_ - position_));
+  const std::size_t length = line_end ? static_cast<std::size_t>(line_end - start) : 0;
+  if (line_end && line_end[1] == '\n' && length <= kMaxTextLength && AllPlain(start, line_end)) {
+    position_ += length + 2;
+    return std::string_view(start, length);
+  }
+  std::size_t consumed = 0;
+  const char* const end = Take<Reading::kLine>(start, consumed, "a line of ");
+  return std::string_view(start, end - start);
 }
 
 InputFile OpenRead(std::string_view path, std::string_view name) {
   Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", name);
-  if (StatusOf(descriptor).kind == FileKind::kDirectory) {
-    ThrowSystemError("cannot read", name, EISDIR);
-  }
-  return InputFile(std::move(descriptor), std::string(name));
+  const FileStatus status = StatusOf(descriptor);
+  if (status.kind == FileKind::kDirectory) ThrowSystemError("cannot read", name, EISDIR);
+  return InputFile(std::move(descriptor), std::string(name), RegularSize(status),
+                   InputFile::From::kPosition);
 }
 
 OutputFile::OutputFile(Descriptor descriptor, std::string path)
-    : descriptor_(std::move(descriptor)),
-      path_(std::move(path)),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+    : descriptor_(std::move(descriptor)), path_(std::move(path)) {}
 
 // The replacement's temporary file is the caller's to close; a target written directly needs
 // nothing more of it.
@@ -180,27 +238,29 @@ OutputFile::~OutputFile() {
   descriptor_.Close();
 }
 
-void OutputFile::WriteFillingBuffer(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t part = std::min(text.size(), kBufferSize - buffered_);
-    Append(text.substr(0, part));
-    text.remove_prefix(part);
-    if (buffered_ == kBufferSize) Flush();
-  }
-}
-
 void OutputFile::WriteDataLine(std::string_view text) {
-  WriteText("\"");
-  WriteText(text);
-  WriteLine("\"");
+  char* const line = Extend(text.size() + 4);
+  line[0] = '"';
+  std::copy_n(text.data(), text.size(), line + 1);
+  std::copy_n("\"\r\n", 3, line + 1 + text.size());
 }
 
 void OutputFile::WriteDataLine(std::int32_t number) {
-  // The digits and CR LF in one piece: the column files take four numbers a user.
-  std::array<char, 16> line;
-  char* const end = std::to_chars(line.data(), line.data() + line.size(), number).ptr;
+  // The digits and CR LF written in place, the room for the longest given back unused: the column
+  // files take four numbers a user.
+  constexpr std::size_t kLongest = sizeof("-2147483648\r\n") - 1;
+  char* const line = Extend(kLongest);
+  char* const end = std::to_chars(line, line + kLongest, number).ptr;
   std::copy_n("\r\n", 2, end);
-  WriteText(std::string_view(line.data(), static_cast<std::size_t>(end + 2 - line.data())));
+  buffered_ -= kLongest - (end + 2 - line);
+}
+
+void OutputFile::Grow(std::size_t size) {
+  const std::size_t capacity = std::max({kFirstBufferSize, 2 * capacity_, buffered_ + size});
+  auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+  std::copy_n(buffer_.get(), buffered_, larger.get());
+  buffer_ = std::move(larger);
+  capacity_ = capacity;
 }
 
 void OutputFile::Flush() {
@@ -208,6 +268,7 @@ void OutputFile::Flush() {
   const std::string_view pending(buffer_.get(), std::exchange(buffered_, 0));
   // A replacement's reason names the file replaced: the temporary file means nothing to the sysop.
   if (!WriteAll(descriptor_.get(), pending)) ThrowSystemError("cannot write", path_);
+  written_ += pending.size();
 }
 
 void OutputFile::CloseFile() {
@@ -218,6 +279,11 @@ void OutputFile::CloseFile() {
   if (!descriptor_.Close()) ThrowSystemError("cannot write", path_);
   // Should the commit fail, the replacement goes with the exception and takes its temporary file.
   if (replacement_) std::exchange(replacement_, nullptr)->Commit();
+}
+
+InputFile OutputFile::ReadBack() && {
+  Flush();
+  return InputFile(std::move(descriptor_), std::move(path_), written_, InputFile::From::kFirstByte);
 }
 
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
@@ -241,10 +307,6 @@ OutputFile CreateWorkFile(std::string_view path) {
   // A new file only: whatever was put there since, a link included, fails it rather than being
   // written through.
   return OutputFile(OpenFile(path, Opening::kCreateNew, "cannot create", path), std::string(path));
-}
-
-InputFile OpenWorkFile(std::string_view path) {
-  return InputFile(OpenFile(path, Opening::kReadNoLink, "cannot open", path), std::string(path));
 }
 
 OutputFile OpenReplace(std::string_view path) { return OpenReplace(path, path); }

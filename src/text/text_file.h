@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/descriptor.h"
 #include "platform/file_system.h"
@@ -19,26 +20,28 @@
 
 namespace kesdol {
 
-// A text file opened with OpenRead or OpenWorkFile, read sequentially from its first byte.
+// A text file opened with OpenRead, or handed on by OutputFile::ReadBack, read sequentially from
+// its first byte. A regular file's content is read whole, at the first look, into one buffer; a
+// FIFO's or a device's as the reading needs it, into a buffer of fixed size. Every line and field
+// is given as a view into that buffer, valid as long as the InputFile:
+// what a reading keeps of the bytes it takes (NUL bytes dropped, a field's quotes and blanks left
+// out) is never longer than they are, so where it differs it is written over them.
 class InputFile {
  public:
   InputFile(InputFile&&) noexcept = default;
-  InputFile& operator=(InputFile&&) = delete;
+  InputFile& operator=(InputFile&&) noexcept = default;
 
   // What the open file is (StatusOf), so that what is checked is what is read.
   FileStatus Status() const { return StatusOf(descriptor_); }
-  // Whether the file's first bytes, as its first read gives them, are `bytes`, a 0x1A among them
-  // or not; consumes nothing. Only before anything else is read.
+  // Whether the file's first bytes are `bytes`, a 0x1A among them or not; consumes nothing.
   bool BeginsWith(std::string_view bytes);
-  // True when no byte is left or the next byte is 0x1A; reads nothing.
-  bool AtEnd();
+  // True when no byte is left or the next byte is 0x1A; consumes nothing.
+  bool AtEnd() { return !HasContent(); }
   // The next comma-separated field (quoted or not); a RunError when only blanks remain.
-  Text ReadField();
+  std::string_view ReadField();
   // The next line up to its CR (an LF alone does not end it); a RunError at the end of the content.
-  Text ReadLine();
-  // The same into `line`, whose storage is used again.
-  void ReadLine(Text& line);
-  // Closes the file; a file already closed is left alone.
+  std::string_view ReadLine();
+  // Closes the file, whose content stays; a file already closed is left alone.
   void CloseFile();
   // Whether a line or unquoted field read so far met an LF that no CR before it made part of a
   // line end: a file whose lines end with LF alone, as an editor of another system saves it.
@@ -46,33 +49,50 @@ class InputFile {
 
  private:
   friend InputFile OpenRead(std::string_view path, std::string_view name);
-  friend InputFile OpenWorkFile(std::string_view path);
-  InputFile(Descriptor descriptor, std::string path);
+  friend class OutputFile;
+  // How the content is read: from the descriptor's position on, or from the first byte of a file
+  // that was written through the descriptor, whose position is at its end.
+  enum class From { kPosition, kFirstByte };
+  // `regular_size` is the size a regular file is known to have, so that one read of a byte more
+  // finds its end; nothing for a FIFO or a device, read until it gives no more.
+  InputFile(Descriptor descriptor, std::string path, std::optional<std::size_t> regular_size,
+            From from);
 
   enum class Reading { kLine, kUnquotedField, kQuotedField };
 
-  // Whether a byte of the content is left to read, reading the next part of the file when every
-  // buffered byte is taken; false from the end of the file or its first 0x1A on.
-  bool HasContent();
-  // Passes over the blanks at the read position and gives `consumed` with them counted.
-  std::size_t SkipBlanks(std::size_t consumed, const char* what);
-  // Appends the bytes of a line, an unquoted field or a quoted field's inside to `text`, up to
-  // and including the bytes that end it, and gives `consumed` with every byte taken counted.
+  // Reads a regular file whole, or the next part of anything else; the content ends at the first
+  // 0x1A.
+  void ReadMore();
+  // Whether a byte of the content is left to read.
+  bool HasContent() {
+    if (position_ == content_end_ && !ended_) ReadMore();
+    return position_ < content_end_;
+  }
+  // Passes over the blanks at the read position, counting them in `consumed`.
+  void SkipBlanks(std::size_t& consumed, const char* what);
+  // Takes the bytes of a line, an unquoted field or a quoted field's inside, up to and including
+  // the bytes that end it, counting them in `consumed`; writes what it keeps of them from `out`
+  // on, which lies at or before the read position, and gives the end of what it wrote.
   template <Reading reading>
-  std::size_t Take(Text& text, std::size_t consumed, const char* what);
+  char* Take(char* out, std::size_t& consumed, const char* what);
   // A RunError naming `what` when a reading has consumed more bytes than the longest text.
   void CheckLength(std::size_t consumed, const char* what) const;
 
   Descriptor descriptor_;
   std::string path_;
-  std::unique_ptr<char[]> buffer_;  // allocated at the first read
+  std::optional<std::size_t> regular_size_;
+  From from_;
+  std::unique_ptr<char[]> buffer_;  // capacity_ bytes for the bytes read, and a NUL after them
+  std::size_t capacity_ = 0;
+  std::size_t read_ = 0;         // how many bytes were read
+  std::size_t content_end_ = 0;  // the first 0x1A, or read_
+  bool ended_ = false;           // nothing more is read: the end or a 0x1A was met
   std::size_t position_ = 0;
-  std::size_t filled_ = 0;
-  bool ended_ = false;
   bool saw_line_feed_alone_ = false;
 };
 
-// A text file opened with OpenWrite, CreateWorkFile or OpenReplace, written through a buffer.
+// A text file opened with OpenWrite, CreateWorkFile or OpenReplace. What is written is kept and
+// reaches the file in one write, when it is closed or read back: the files a run writes are small.
 class OutputFile {
  public:
   OutputFile(OutputFile&&) noexcept = default;
@@ -81,19 +101,20 @@ class OutputFile {
   // replacement not yet closed is abandoned, so its target keeps what it had.
   ~OutputFile();
 
-  // Writes the bytes exactly as they are, nothing before or after them. Inline: the work files
-  // are written a few bytes at a time.
+  // Writes the bytes exactly as they are, nothing before or after them.
   void WriteText(std::string_view text) {
-    if (text.size() < kBufferSize - buffered_) {
-      Append(text);
-    } else {
-      WriteFillingBuffer(text);
-    }
+    std::copy_n(text.data(), text.size(), Extend(text.size()));
+  }
+  // Writes `size` bytes that the caller puts at the place given, before anything else is written.
+  char* Extend(std::size_t size) {
+    if (size > capacity_ - buffered_) Grow(size);
+    return buffer_.get() + std::exchange(buffered_, buffered_ + size);
   }
   // Writes the text and then CR LF.
   void WriteLine(std::string_view text) {
-    WriteText(text);
-    WriteText("\r\n");
+    char* const line = Extend(text.size() + 2);
+    std::copy_n(text.data(), text.size(), line);
+    std::copy_n("\r\n", 2, line + text.size());
   }
   // Writes the text between double quotes, nothing escaped, then CR LF.
   void WriteDataLine(std::string_view text);
@@ -102,6 +123,10 @@ class OutputFile {
   // Writes the buffered bytes and closes the file (a replacement then takes its target's place);
   // a file already closed is left alone.
   void CloseFile();
+  // Writes the buffered bytes of a work file made by CreateWorkFile and hands it on, open, to be
+  // read from its first byte: the phase that reads it back reads what this one wrote, whatever
+  // has since been put at its name.
+  InputFile ReadBack() &&;
 
  private:
   friend OutputFile OpenWrite(std::string_view path, std::string_view name);
@@ -110,15 +135,8 @@ class OutputFile {
   OutputFile(Descriptor descriptor, std::string path);
   explicit OutputFile(std::unique_ptr<Replacement> replacement);
 
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-
-  // Adds bytes that fit in the buffer.
-  void Append(std::string_view text) {
-    std::copy(text.begin(), text.end(), buffer_.get() + buffered_);
-    buffered_ += text.size();
-  }
-  // Writes a text that fills the buffer: the buffer is written each time it is full.
-  void WriteFillingBuffer(std::string_view text);
+  // Makes room for `size` bytes more than are buffered.
+  void Grow(std::size_t size);
   // Writes the buffered bytes.
   void Flush();
 
@@ -126,8 +144,10 @@ class OutputFile {
   std::string path_;
   // Set while a replacement is written: the temporary file that takes path_'s place when closed.
   std::unique_ptr<Replacement> replacement_;
-  std::unique_ptr<char[]> buffer_;  // kBufferSize bytes, of which the first buffered_ are due
+  std::unique_ptr<char[]> buffer_;  // capacity_ bytes, of which the first buffered_ are due
+  std::size_t capacity_ = 0;
   std::size_t buffered_ = 0;
+  std::size_t written_ = 0;  // the bytes written before them
 };
 
 // Opens an existing file for reading; a missing or unreadable file is a RunError naming it as
@@ -143,9 +163,6 @@ OutputFile OpenWrite(std::string_view path, std::string_view name);
 // is made there without following any link, so that nothing outside the run is ever written
 // through a work file's name. What cannot be removed (a directory) is a RunError.
 OutputFile CreateWorkFile(std::string_view path);
-// Opens a work file of this run for reading from its first byte; a symbolic link in its place is
-// a RunError, so that no other file's lines can be fed into the run under a work file's name.
-InputFile OpenWorkFile(std::string_view path);
 // Removes whatever stands at a work file's `path`; nothing there is fine, and what cannot be
 // removed (a directory) is a RunError.
 void RemoveWorkFile(std::string_view path);

@@ -31,30 +31,21 @@ InputFile OpenBytes(const std::string& bytes) {
   return OpenRead("in.txt");
 }
 
-std::vector<Text> ReadAllFields(const std::string& bytes) {
+// Every field or line of the bytes, read with `read`; each is kept as the view given until the
+// file is read to its end, so that a later reading that overwrote an earlier one's bytes shows.
+std::vector<Text> ReadAll(const std::string& bytes, std::string_view (InputFile::*read)()) {
   InputFile file = OpenBytes(bytes);
-  std::vector<Text> fields;
-  while (!file.AtEnd()) fields.push_back(file.ReadField());
-  return fields;
+  std::vector<std::string_view> views;
+  while (!file.AtEnd()) views.push_back((file.*read)());
+  return std::vector<Text>(views.begin(), views.end());
+}
+
+std::vector<Text> ReadAllFields(const std::string& bytes) {
+  return ReadAll(bytes, &InputFile::ReadField);
 }
 
 std::vector<Text> ReadAllLines(const std::string& bytes) {
-  InputFile file = OpenBytes(bytes);
-  std::vector<Text> lines;
-  while (!file.AtEnd()) lines.push_back(file.ReadLine());
-  return lines;
-}
-
-// The same, each line read into one text that held a longer one before.
-std::vector<Text> ReadAllLinesIntoOneText(const std::string& bytes) {
-  InputFile file = OpenBytes(bytes);
-  std::vector<Text> lines;
-  Text line(40, '-');
-  while (!file.AtEnd()) {
-    file.ReadLine(line);
-    lines.push_back(line);
-  }
-  return lines;
+  return ReadAll(bytes, &InputFile::ReadLine);
 }
 
 // The bytes a file holds after `write` has written it from a fresh OpenWrite and it is closed.
@@ -239,7 +230,6 @@ TEST(ReadLineTest, SplitsBytesIntoLines) {
   for (const LineCase& c : cases) {
     ScratchDir scratch;
     EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;
-    EXPECT_EQ(ReadAllLinesIntoOneText(c.bytes), c.lines) << c.bytes;
   }
 }
 
