@@ -41,15 +41,6 @@ void ScreenModel::WriteLine(std::string_view text) {
 
 ScreenModel::Changes ScreenModel::TakeChanges() { return std::exchange(changes_, {}); }
 
-bool ScreenModel::Put(int row, int column, ConsoleCell cell) {
-  ConsoleCell& held = cells_[row - 1][column - 1];
-  if (held == cell) return false;
-  held = cell;
-  changes_.rows.Add(row);
-  changes_.columns[row - 1].Add(column);
-  return true;
-}
-
 void ScreenModel::NextRow() {
   cursor_column_ = 1;
   if (cursor_row_ < kRows) {

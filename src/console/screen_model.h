@@ -74,8 +74,16 @@ class ScreenModel {
   std::string PlainText() const;
 
  private:
-  // Sets a cell and records it among the changes; false when it was so already.
-  bool Put(int row, int column, ConsoleCell cell);
+  // Sets a cell and records it among the changes; false when it was so already. Inline, for it
+  // is the cost of each byte written and of each cell on a clear or a scroll.
+  bool Put(int row, int column, ConsoleCell cell) {
+    ConsoleCell& held = cells_[row - 1][column - 1];
+    if (held == cell) return false;
+    held = cell;
+    changes_.rows.Add(row);
+    changes_.columns[row - 1].Add(column);
+    return true;
+  }
   void NextRow();
 
   std::array<std::array<ConsoleCell, kColumns>, kRows> cells_{};

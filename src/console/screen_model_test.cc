@@ -90,18 +90,23 @@ TEST(ScreenModelTest, TheRevisionCountsOnlyRealChanges) {
   EXPECT_NE(screen.revision(), recoloured);
 }
 
-// The changes as "rows 13-14: 13:48-50 14:40-49", or "none".
+std::string SpanText(const ScreenModel::Span& span) {
+  return std::to_string(span.first).append("-").append(std::to_string(span.last));
+}
+
+// The changes as "rows 13-14: 13:48-50 14:40-49", or "none". Appended rather than added up, for
+// g++ 12 takes an insertion before a number's text for an overlapping copy (a false -Wrestrict).
 std::string Describe(const ScreenModel::Changes& changes) {
   std::string rows;
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     const ScreenModel::Span& columns = changes.columns[row - 1];
     if (columns.first > columns.last) continue;
-    rows += " " + std::to_string(row) + ":" + std::to_string(columns.first) + "-" +
-            std::to_string(columns.last);
+    rows.append(" ").append(std::to_string(row)).append(":").append(SpanText(columns));
   }
-  if (changes.rows.first > changes.rows.last) return rows.empty() ? "none" : "no rows," + rows;
-  return "rows " + std::to_string(changes.rows.first) + "-" + std::to_string(changes.rows.last) +
-         ":" + rows;
+  if (changes.rows.first > changes.rows.last) {
+    return rows.empty() ? "none" : std::string("no rows,").append(rows);
+  }
+  return std::string("rows ").append(SpanText(changes.rows)).append(":").append(rows);
 }
 
 void Draw(ScreenModel& screen, int row, int column, int colour, std::string_view text) {

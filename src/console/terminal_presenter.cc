@@ -46,7 +46,8 @@ void TerminalPresenter::Show(ScreenModel& screen) {
   if (!shown_) Clear();
   ScreenModel::Changes changes = screen.TakeChanges();
   if (std::exchange(whole_screen_due_, false)) changes = ScreenModel::Changes::WholeScreen();
-  // Row by row and left to right, as the cursor moves on.
+  // Row by row and left to right, so that the bytes are those a look at every cell would give:
+  // outside the changes the model is as the terminal shows it.
   for (int row = changes.rows.first; row <= changes.rows.last; ++row) {
     const ScreenModel::Span columns = changes.columns[row - 1];
     for (int column = columns.first; column <= columns.last; ++column) {
