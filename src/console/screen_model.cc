@@ -1,9 +1,20 @@
 #include "console/screen_model.h"
 
+#include <utility>
+
 namespace kesdol {
 
+ScreenModel::Changes ScreenModel::Changes::WholeScreen() {
+  Changes whole;
+  whole.rows = {1, kRows};
+  whole.columns.fill({1, kColumns});
+  return whole;
+}
+
 void ScreenModel::Clear() {
-  for (auto& row : cells_) row.fill(ConsoleCell{});
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) Put(row, column, ConsoleCell{});
+  }
   ++revision_;
   MoveTo(1, 1);
 }
@@ -18,11 +29,7 @@ void ScreenModel::WriteText(std::string_view text) {
   if (text.size() > left_on_row && cursor_column_ != 1) NextRow();
   for (const char byte : text) {
     if (cursor_column_ > kColumns) NextRow();
-    ConsoleCell& cell = cells_[cursor_row_ - 1][cursor_column_ - 1];
-    if (cell != ConsoleCell{byte, colour_}) {
-      cell = ConsoleCell{byte, colour_};
-      ++revision_;
-    }
+    if (Put(cursor_row_, cursor_column_, ConsoleCell{byte, colour_})) ++revision_;
     ++cursor_column_;
   }
 }
@@ -32,6 +39,8 @@ void ScreenModel::WriteLine(std::string_view text) {
   NextRow();
 }
 
+ScreenModel::Changes ScreenModel::TakeChanges() { return std::exchange(changes_, {}); }
+
 void ScreenModel::NextRow() {
   cursor_column_ = 1;
   if (cursor_row_ < kRows) {
@@ -39,8 +48,11 @@ void ScreenModel::NextRow() {
     return;
   }
   // Below the last row the screen scrolls up by one row, as a PC console does.
-  for (int row = 1; row < kRows; ++row) cells_[row - 1] = cells_[row];
-  cells_[kRows - 1].fill(ConsoleCell{});
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      Put(row, column, row < kRows ? At(row + 1, column) : ConsoleCell{});
+    }
+  }
   ++revision_;
 }
 

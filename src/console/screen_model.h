@@ -1,7 +1,9 @@
 #ifndef KESDOL_CONSOLE_SCREEN_MODEL_H_
 #define KESDOL_CONSOLE_SCREEN_MODEL_H_
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,26 @@ class ScreenModel {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
+  // Rows or columns from `first` to `last`; none while first > last.
+  struct Span {
+    int first = std::numeric_limits<int>::max();
+    int last = 0;
+    void Add(int at) {
+      first = std::min(first, at);
+      last = std::max(last, at);
+    }
+    bool operator==(const Span&) const = default;
+  };
+
+  // Where cells changed: on each row the columns from its first changed cell to its last (the
+  // cells between may be unchanged), and the rows from the first with a change to the last.
+  struct Changes {
+    Span rows;
+    std::array<Span, kRows> columns;  // of row 1 to 25
+    static Changes WholeScreen();
+    bool operator==(const Changes&) const = default;
+  };
+
   // Blanks every cell and puts the cursor at row 1, column 1.
   void Clear();
   void MoveTo(int row, int column);
@@ -40,6 +62,9 @@ class ScreenModel {
   // Counts the changes to the cells, so that a presenter can tell whether there is anything
   // new to show: writing a text over itself leaves it unchanged.
   unsigned long revision() const { return revision_; }
+  // The cells changed since the last call, which forgets them: a presenter takes them to look at
+  // those cells alone. A cell written over with itself is no change.
+  Changes TakeChanges();
 
   // The last row that shows a character other than a blank, or 0 for a blank screen.
   int LastUsedRow() const;
@@ -49,6 +74,16 @@ class ScreenModel {
   std::string PlainText() const;
 
  private:
+  // Sets a cell and records it among the changes; false when it was so already. Inline, for it
+  // is the cost of each byte written and of each cell on a clear or a scroll.
+  bool Put(int row, int column, ConsoleCell cell) {
+    ConsoleCell& held = cells_[row - 1][column - 1];
+    if (held == cell) return false;
+    held = cell;
+    changes_.rows.Add(row);
+    changes_.columns[row - 1].Add(column);
+    return true;
+  }
   void NextRow();
 
   std::array<std::array<ConsoleCell, kColumns>, kRows> cells_{};
@@ -56,6 +91,7 @@ class ScreenModel {
   int cursor_column_ = 1;
   int colour_ = 7;
   unsigned long revision_ = 0;
+  Changes changes_;
 };
 
 }  // namespace kesdol

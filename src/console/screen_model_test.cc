@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kesdol {
 namespace {
@@ -87,6 +88,76 @@ TEST(ScreenModelTest, TheRevisionCountsOnlyRealChanges) {
   const unsigned long recoloured = screen.revision();
   screen.Clear();
   EXPECT_NE(screen.revision(), recoloured);
+}
+
+std::string SpanText(const ScreenModel::Span& span) {
+  return std::to_string(span.first).append("-").append(std::to_string(span.last));
+}
+
+// The changes as "rows 13-14: 13:48-50 14:40-49", or "none". Appended rather than added up, for
+// g++ 12 takes an insertion before a number's text for an overlapping copy (a false -Wrestrict).
+std::string Describe(const ScreenModel::Changes& changes) {
+  std::string rows;
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    const ScreenModel::Span& columns = changes.columns[row - 1];
+    if (columns.first > columns.last) continue;
+    rows.append(" ").append(std::to_string(row)).append(":").append(SpanText(columns));
+  }
+  if (changes.rows.first > changes.rows.last) {
+    return rows.empty() ? "none" : std::string("no rows,").append(rows);
+  }
+  return std::string("rows ").append(SpanText(changes.rows)).append(":").append(rows);
+}
+
+void Draw(ScreenModel& screen, int row, int column, int colour, std::string_view text) {
+  screen.MoveTo(row, column);
+  screen.SetColour(colour);
+  screen.WriteLine(text);
+}
+
+// The changes hold exactly the cells whose character or colour changed: on each row the span
+// from the first to the last, which may hold unchanged cells between them, over the rows from the
+// first changed to the last. A cell changed and changed back again counts.
+TEST(ScreenModelTest, TheChangesSpanTheCellsThatChangedSinceTheyWereTaken) {
+  struct Case {
+    const char* what;
+    void (*change)(ScreenModel&);
+    const char* changes;
+  };
+  const Case cases[] = {
+      {"the same text again", [](ScreenModel& s) { Draw(s, 13, 33, 11, "Callers' Data Search"); },
+       "none"},
+      {"a shorter text over a longer one",
+       [](ScreenModel& s) { Draw(s, 13, 33, 11, "Callers' Data"); }, "none"},
+      {"two cells apart", [](ScreenModel& s) { Draw(s, 13, 33, 11, "Callers' Data Scan"); },
+       "rows 13-13: 13:48-50"},
+      {"another colour", [](ScreenModel& s) { Draw(s, 13, 33, 12, "Callers'"); },
+       "rows 13-13: 13:33-40"},
+      {"blanks in another colour", [](ScreenModel& s) { Draw(s, 14, 35, 12, " 5 "); },
+       "rows 14-14: 14:35-37"},
+      {"two rows far apart",
+       [](ScreenModel& s) {
+         Draw(s, 21, 18, 15, "Donation");
+         Draw(s, 1, 17, 15, "Title");
+       },
+       "rows 1-21: 1:17-21 21:18-25"},
+      {"a text moved to the next row to fit",
+       [](ScreenModel& s) { Draw(s, 13, 70, 11, "longer than the row"); }, "rows 14-14: 14:1-19"},
+      {"a clear", [](ScreenModel& s) { s.Clear(); }, "rows 13-14: 13:33-52 14:40-49"},
+      {"a scroll", [](ScreenModel& s) { Draw(s, 25, 1, 7, "x"); },
+       "rows 12-25: 12:33-52 13:33-52 14:40-49 24:1-1 25:1-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenModel screen;
+    screen.Clear();
+    Draw(screen, 13, 33, 11, "Callers' Data Search");
+    Draw(screen, 14, 40, 11, "% Complete");
+    EXPECT_EQ(Describe(screen.TakeChanges()), "rows 13-14: 13:33-52 14:40-49");
+    c.change(screen);
+    EXPECT_EQ(Describe(screen.TakeChanges()), c.changes);
+    EXPECT_EQ(Describe(screen.TakeChanges()), "none") << "taken once";
+  }
 }
 
 }  // namespace

@@ -37,14 +37,20 @@ void TerminalPresenter::Clear() {
   output_ += kControlSequence;
   output_ += "2J";
   shown_.emplace();
+  whole_screen_due_ = true;
   cursor_row_ = 0;
   MoveCursor(1, 1);
 }
 
-void TerminalPresenter::Show(const ScreenModel& screen) {
+void TerminalPresenter::Show(ScreenModel& screen) {
   if (!shown_) Clear();
-  for (int row = 1; row <= ScreenModel::kRows; ++row) {
-    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+  ScreenModel::Changes changes = screen.TakeChanges();
+  if (std::exchange(whole_screen_due_, false)) changes = ScreenModel::Changes::WholeScreen();
+  // Row by row and left to right, so that the bytes are those a look at every cell would give:
+  // outside the changes the model is as the terminal shows it.
+  for (int row = changes.rows.first; row <= changes.rows.last; ++row) {
+    const ScreenModel::Span columns = changes.columns[row - 1];
+    for (int column = columns.first; column <= columns.last; ++column) {
       const ConsoleCell& cell = screen.At(row, column);
       ConsoleCell& shown = (*shown_)[row - 1][column - 1];
       if (cell == shown) continue;
@@ -61,7 +67,7 @@ void TerminalPresenter::Show(const ScreenModel& screen) {
   }
 }
 
-void TerminalPresenter::Finish(const ScreenModel& screen) {
+void TerminalPresenter::Finish(ScreenModel& screen) {
   Show(screen);
   if (in_colour_) {
     output_ += kControlSequence;

@@ -12,8 +12,9 @@ namespace kesdol {
 // Turns a ScreenModel into the ECMA-48 bytes that make a terminal show it. It remembers what the
 // terminal shows, so each call produces only what changed since the last: a cursor move where
 // the next changed cell is not under the cursor, a colour change where its colour is not the
-// terminal's, and nothing at all when the model is as the terminal shows it. The caller writes
-// the bytes, which it takes with TakeOutput.
+// terminal's, and nothing at all when the model is as the terminal shows it. It looks only at
+// the cells the model reports changed, so that a message costs what it changed rather than the
+// whole screen. The caller writes the bytes, which it takes with TakeOutput.
 class TerminalPresenter {
  public:
   // Without colour, no attribute is ever sent: the cells' characters and cursor moves only.
@@ -22,12 +23,15 @@ class TerminalPresenter {
   // Blanks the whole terminal in colour 7 on black, as the model's Clear does, and puts the
   // cursor at row 1, column 1.
   void Clear();
-  // Draws every cell of `screen` that differs from what the terminal shows.
-  void Show(const ScreenModel& screen);
+  // Draws every cell of `screen` that differs from what the terminal shows. It takes the model's
+  // changes (ScreenModel::TakeChanges) and looks at those cells alone, or at every cell the first
+  // time and after Clear, when the terminal is blank whatever the model holds: a model is shown
+  // by one presenter, which sees every change made to it.
+  void Show(ScreenModel& screen);
   // Draws what is left and hands the terminal back as a shell expects it: attributes reset and
   // the cursor at column 1 of the row below the last row that shows a character, so that the
   // shell's prompt and whatever follows it overwrite nothing of the screen.
-  void Finish(const ScreenModel& screen);
+  void Finish(ScreenModel& screen);
 
   // The bytes produced since the last call.
   std::string TakeOutput();
@@ -40,6 +44,8 @@ class TerminalPresenter {
   using Cells = std::array<std::array<ConsoleCell, ScreenModel::kColumns>, ScreenModel::kRows>;
   // What the terminal shows; unknown before the first Clear.
   std::optional<Cells> shown_;
+  // Whether the next Show looks at every cell: set by Clear.
+  bool whole_screen_due_ = false;
   // The terminal's cursor, unknown (0) at the start and after a write into column 80, where
   // terminals differ in what the next byte does.
   int cursor_row_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -147,6 +148,44 @@ TEST_F(PresenterTest, AnUnchangedTextSendsNothingAndAChangedFigureLittle) {
       << "a move to the one changed cell, its colour and the cell itself";
   ExpectShows(terminal_, screen_);
   EXPECT_EQ(Show(), "");
+}
+
+// Show looks at the cells the model reports changed and at no other, but at every cell after a
+// Clear: a change taken from the model before Show is drawn only once the terminal is cleared.
+TEST_F(PresenterTest, OnlyTheCellsTheModelReportsChangedAreLookedAt) {
+  EXPECT_EQ(Show(), "") << "the blank screen after the fixture's Clear";
+  Draw(screen_, kSearchMessage);
+  screen_.TakeChanges();
+  EXPECT_EQ(Show(), "") << "no change reported";
+  Draw(screen_, kProgressFigure, " 6 ");
+  EXPECT_EQ(Show(), "\x1b[14;35H\x1b[91m 6 ") << "the figure's three cells, not the search";
+  EXPECT_EQ(screen_.TakeChanges(), ScreenModel::Changes{}) << "Show took the changes";
+  presenter_.Clear();
+  Pass();
+  Show();
+  ExpectShows(terminal_, screen_);
+}
+
+// Texts of every length at random places and colours, some wrapping and some scrolling the
+// screen, now and then a clear of both or of the terminal alone, and the screen shown after a
+// random number of them: each time the terminal shows the model.
+TEST_F(PresenterTest, WhateverWasDrawnTheTerminalShowsTheModel) {
+  std::mt19937 random(23);
+  auto upto = [&](int last) { return std::uniform_int_distribution<int>(1, last)(random); };
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const int clear = upto(40);
+    if (clear == 1) screen_.Clear();
+    if (clear <= 2) presenter_.Clear();  // 2: the terminal alone, the model keeping its cells
+    for (int draw = upto(4); draw > 0; --draw) {
+      const std::string text(static_cast<std::size_t>(upto(90) - 1),
+                             static_cast<char>('a' + upto(3)));
+      Draw(screen_, {upto(ScreenModel::kRows), upto(ScreenModel::kColumns), upto(32) - 1, ""},
+           text);
+    }
+    Show();
+    ExpectShows(terminal_, screen_);
+  }
 }
 
 TEST_F(PresenterTest, NoByteIsSentThatTheTerminalCouldTakeAsAControl) {
