@@ -197,8 +197,6 @@ TEST(KeyPauseTest, EndsAtTheFirstKeyOrWhenTheClockSaysItsTimeIsUp) {
 }
 
 // Ctrl-C and Ctrl-\ still interrupt while the pause listens, and a program that they end has the
-// terminal's mode put back.
-// Ctrl-C and Ctrl-\ still interrupt while the pause listens, and a program that they end has the
 // terminal's mode put back; a hang-up ends it too.
 TEST(KeyPauseTest, ASignalDuringThePauseEndsItsProgramWithTheModePutBack) {
   struct SignalCase {
