@@ -4,47 +4,46 @@
 //
 //   kesdol_bench_board DIRECTORY USERS [PARTIAL_BYTES]
 //
-// The board is the same on every machine: its names and counts come from a fixed-seed
-// std::mt19937, whose sequence the standard defines, taken modulo (the distributions are not
-// portable). Four staff accounts with the largest counts come first and are the excluded names.
+// The board is the same on every machine: its names and counts come from the test boards'
+// generator with a fixed seed. Four staff accounts with the largest counts come first and are
+// the excluded names.
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/work_file_names.h"
-#include "testing/board_random.h"
-#include "testing/user_file_builder.h"
+#include "testing/board_file.h"
+#include "testing/board_generator.h"
+#include "testing/test_board.h"
 #include "text/fixed_text.h"
 #include "text/number_text.h"
 #include "text/text.h"
 
 namespace {
 
+using kesdol::testing::BoardGenerator;
 using kesdol::testing::BoardRandom;
+using kesdol::testing::TestBoard;
 using kesdol::testing::TestUser;
 
 // The seed of every benchmark board.
 constexpr std::uint32_t kSeed = 1994;
 
-constexpr std::string_view kUserFile = "users.dat";
-constexpr std::string_view kMonoBulletin = "top_mono.txt";
-constexpr std::string_view kAnsiBulletin = "top_ansi.txt";
+const std::array<std::string, 4> kStaffNames = {"Harbour Sysop", "Assistant Sysop", "Guest Account",
+                                                "New User Test"};
 
-constexpr std::array<std::string_view, 4> kStaffNames = {"Harbour Sysop", "Assistant Sysop",
-                                                         "Guest Account", "New User Test"};
-
-constexpr std::array<std::string_view, 40> kFirstNames = {
+const std::vector<std::string_view> kFirstNames = {
     "Aaron", "Bea",       "Carl",        "Dana",        "Eli",    "Fran", "Gus",  "Hilda",
     "Ivan",  "Jo",        "Kurt",        "Lena",        "Marcus", "Nora", "Otto", "Petra",
     "Quinn", "Rosa",      "Sam",         "Tess",        "Ulf",    "Vera", "Walt", "Xenia",
     "Yves",  "Zoe",       "Bartholomew", "Maximiliana", "Al",     "Cy",   "Dee",  "Ed",
     "Flo",   "Gwendolyn", "Horatio",     "Imogen",      "Jasper", "Kit",  "Lou",  "Mo"};
 
-constexpr std::array<std::string_view, 60> kLastNames = {
+const std::vector<std::string_view> kLastNames = {
     "Abbott", "Baker",  "Castle",  "Dunn",   "Eckert",    "Fairweather",  "Grant",
     "Hale",   "Ingram", "Jensen",  "Keller", "Lind",      "Moreau",       "Nash",
     "Oakes",  "Pryce",  "Quist",   "Rourke", "Sauer",     "Thorne",       "Underwood",
@@ -55,37 +54,13 @@ constexpr std::array<std::string_view, 60> kLastNames = {
     "Webb",   "Young",  "Ziegler", "Brandt", "Carver",    "Doyle",        "Ellis",
     "Frost",  "Gale",   "Holt",    "Irwin"};
 
-constexpr std::array<std::string_view, 16> kHandleWords = {
+const std::vector<std::string_view> kHandleWords = {
     "Night", "Owl",  "Modem", "Byte", "Storm", "Wolf", "Echo", "Pixel",
     "Dark",  "Star", "Ghost", "Baud", "Iron",  "Fox",  "Zero", "Blade"};
 
-std::string MakeName(BoardRandom& random) {
-  std::string name(kFirstNames[random.Below(kFirstNames.size())]);
-  if (random.OneIn(6)) {
-    name += ' ';
-    name += static_cast<char>('A' + random.Below(26));
-    name += '.';
-  }
-  name += ' ';
-  name += kLastNames[random.Below(kLastNames.size())];
-  if (random.OneIn(12)) {  // a double-barrelled surname: some pass the 28 bytes of a name slot
-    name += '-';
-    name += kLastNames[random.Below(kLastNames.size())];
-  }
-  return name.substr(0, 30);  // a name field holds 30 bytes before its NUL
-}
-
-std::string MakeHandle(BoardRandom& random) {
-  std::string handle(kHandleWords[random.Below(kHandleWords.size())]);
-  handle += kHandleWords[random.Below(kHandleWords.size())];
-  if (random.OneIn(3)) handle += std::to_string(random.Below(100));
-  return handle;
-}
-
 // Counts from small ranges, so that most values are shared by many users, with a few heavy users
 // and values that a five-byte value slot cuts or that 16 bits turn negative.
-TestUser MakeUser(BoardRandom& random) {
-  TestUser user{.name = MakeName(random), .alias = MakeHandle(random)};
+void SetCounts(BoardRandom& random, TestUser& user) {
   user.calls = random.OneIn(10) ? random.Below(5) : random.Below(600);
   if (random.OneIn(50)) user.calls = 1000 + random.Below(3000);
   if (random.OneIn(400)) user.calls = 40000;
@@ -94,37 +69,36 @@ TestUser MakeUser(BoardRandom& random) {
   user.downloads = random.OneIn(10) ? 0 : random.Below(250);
   if (random.OneIn(300)) user.downloads = 100000 + random.Below(100000);
   user.messages = random.Below(100) < 30 ? 0 : random.Below(1200);
-  return user;
 }
 
-std::vector<TestUser> MakeUsers(int count) {
-  BoardRandom random(kSeed);
-  std::vector<TestUser> users;
+// The board of `count` users and a partial record of `partial_bytes` filler bytes.
+TestBoard MakeBoard(int count, std::size_t partial_bytes) {
+  TestBoard board{
+      .configuration = {.board_name = "Harbour Lights BBS",
+                        .excluded_names = kStaffNames,
+                        .user_file_path = "users.dat",
+                        .mono_bulletin_path = "top_mono.txt",
+                        .ansi_bulletin_path = "top_ansi.txt",
+                        .name_source = "R",
+                        .include_all = "N"},
+      .users = {},
+      .after_records = std::string(partial_bytes, kesdol::testing::UserFileBuilder::kFiller)};
+  BoardGenerator generator(kSeed, {kFirstNames, kLastNames, 6, 12},
+                           {0, kHandleWords, kHandleWords, 3});
   for (int i = 0; i < count; ++i) {
     if (i < static_cast<int>(kStaffNames.size())) {
-      users.push_back({.name = std::string(kStaffNames[i]),
-                       .alias = "Staff" + std::to_string(i + 1),
-                       .calls = 9000 - i,
-                       .uploads = 800 - i,
-                       .downloads = 1500 - i,
-                       .messages = 5000 - i});
+      board.users.push_back({.name = kStaffNames[i],
+                             .alias = "Staff" + std::to_string(i + 1),
+                             .calls = 9000 - i,
+                             .uploads = 800 - i,
+                             .downloads = 1500 - i,
+                             .messages = 5000 - i});
     } else {
-      users.push_back(MakeUser(random));
+      board.users.push_back(generator.User());
+      SetCounts(generator.random(), board.users.back());
     }
   }
-  return users;
-}
-
-std::string ConfigurationBytes() {
-  std::string bytes;
-  for (const std::string_view line :
-       {std::string_view("Harbour Lights BBS"), kStaffNames[0], kStaffNames[1], kStaffNames[2],
-        kStaffNames[3], kUserFile, kMonoBulletin, kAnsiBulletin, std::string_view("R"),
-        std::string_view("N")}) {
-    bytes += line;
-    bytes += "\r\n";
-  }
-  return bytes;
+  return board;
 }
 
 std::int32_t CountOf(const TestUser& user, kesdol::Category category) {
@@ -151,7 +125,7 @@ kesdol::FixedText<28> NameSlot(const TestUser& user) {
 
 bool IsExcluded(const TestUser& user) {
   const kesdol::Text trimmed = kesdol::TrimRight(NameSlot(user).View());
-  for (const std::string_view excluded : kStaffNames) {
+  for (const std::string& excluded : kStaffNames) {
     if (trimmed == excluded) return true;
   }
   return false;
@@ -194,14 +168,6 @@ std::string WorkFileSizes(const std::vector<TestUser>& users) {
   return sizes;
 }
 
-bool WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out.fail()) std::fprintf(stderr, "kesdol_bench_board: cannot write %s\n", path.c_str());
-  return !out.fail();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,15 +176,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string directory = argv[1];
-  const std::vector<TestUser> users = MakeUsers(std::stoi(argv[2]));
-  const int partial_bytes = argc == 4 ? std::stoi(argv[3]) : 0;
-
-  kesdol::testing::UserFileBuilder board;
-  for (const TestUser& user : users) board.Add(user);
-  board.AddBytes(std::string(partial_bytes, kesdol::testing::UserFileBuilder::kFiller));
-
-  const bool written = WriteFile(directory + "/" + std::string(kUserFile), board.bytes()) &&
-                       WriteFile(directory + "/kesdol.cfg", ConfigurationBytes()) &&
-                       WriteFile(directory + "/work_file_sizes.txt", WorkFileSizes(users));
-  return written ? 0 : 1;
+  const TestBoard board = MakeBoard(std::stoi(argv[2]), argc == 4 ? std::stoul(argv[3]) : 0);
+  try {
+    board.WriteTo(directory);
+    kesdol::testing::WriteBoardFile(directory + "/work_file_sizes.txt", WorkFileSizes(board.users));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kesdol_bench_board: %s\n", error.what());
+    return 1;
+  }
+  return 0;
 }

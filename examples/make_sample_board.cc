@@ -6,30 +6,27 @@
 // code-page-437 letters, more users than the twelve that a bulletin lists, and an alias for
 // everyone, so that switching the name setting to "A" gives a second listing.
 #include <cstdio>
-#include <fstream>
-#include <string>
-#include <string_view>
+#include <exception>
 #include <vector>
 
-#include "testing/user_file_builder.h"
+#include "testing/test_board.h"
 
 namespace {
 
+using kesdol::testing::ConfigurationFile;
+using kesdol::testing::TestBoard;
 using kesdol::testing::TestUser;
-using kesdol::testing::UserFileBuilder;
 
-// CR LF lines, as the board's other text files.
-constexpr std::string_view kConfiguration =
-    "The Kestrel's Aerie\r\n"
-    "Mara Quillfeather\r\n"  // the sysop
-    "Guest\r\n"
-    "New User\r\n"
-    "Test Account\r\n"
-    "users.dat\r\n"
-    "topusers.bbs\r\n"
-    "topusers.ans\r\n"
-    "R\r\n"
-    "N\r\n";
+const ConfigurationFile kConfiguration{
+    .board_name = "The Kestrel's Aerie",
+    .excluded_names = {"Mara Quillfeather", "Guest", "New User",
+                       "Test Account"},  // the sysop first
+    .user_file_path = "users.dat",
+    .mono_bulletin_path = "topusers.bbs",
+    .ansi_bulletin_path = "topusers.ans",
+    .name_source = "R",
+    .include_all = "N",
+};
 
 // In the board's record order. Names in code page 437: \x81 u-umlaut, \x82 e-acute, \x87
 // c-cedilla, \x89 e-umlaut, \x8A e-grave, \x8F A-ring, \x94 o-umlaut, \xA0 a-acute, \xA4 n-tilde,
@@ -78,14 +75,6 @@ const std::vector<TestUser> kUsers = {
     {"Leopold Crane", "Crane", 2, 0, 0, 0},
 };
 
-bool WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out.fail()) std::fprintf(stderr, "make_sample_board: cannot write %s\n", path.c_str());
-  return !out.fail();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,10 +82,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_sample_board DIRECTORY\n");
     return 2;
   }
-  const std::string directory = argv[1];
-  UserFileBuilder users;
-  for (const TestUser& user : kUsers) users.Add(user);
-  const bool written = WriteFile(directory + "/kesdol.cfg", kConfiguration) &&
-                       WriteFile(directory + "/users.dat", users.bytes());
-  return written ? 0 : 1;
+  try {
+    TestBoard{kConfiguration, kUsers}.WriteTo(argv[1]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "make_sample_board: %s\n", error.what());
+    return 1;
+  }
+  return 0;
 }

@@ -1,6 +1,6 @@
 #include "testing/configuration_file.h"
 
-#include "testing/scratch_dir.h"
+#include "testing/board_file.h"
 
 namespace kesdol::testing {
 
@@ -18,7 +18,7 @@ std::string ConfigurationFile::Bytes() const {
 }
 
 void ConfigurationFile::WriteTo(const std::string& directory) const {
-  WriteBytes(directory + "/kesdol.cfg", Bytes());
+  WriteBoardFile(directory + "/kesdol.cfg", Bytes());
 }
 
 }  // namespace kesdol::testing

@@ -18,7 +18,7 @@ struct ConfigurationFile {
   std::string include_all = "Y";
 
   std::string Bytes() const;
-  // Writes the file as "kesdol.cfg" in `directory`.
+  // Writes the file as "kesdol.cfg" in `directory` (WriteBoardFile).
   void WriteTo(const std::string& directory) const;
 };
 

@@ -1,8 +1,8 @@
 #include "testing/user_file_builder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <stdexcept>
+
+#include "testing/board_file.h"
 
 namespace kesdol::testing {
 
@@ -49,11 +49,6 @@ UserFileBuilder& UserFileBuilder::AddBytes(std::string_view bytes) {
   return *this;
 }
 
-void UserFileBuilder::WriteTo(const std::string& path) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
-  out.close();
-  if (out.fail()) throw std::runtime_error("cannot write " + path);
-}
+void UserFileBuilder::WriteTo(const std::string& path) const { WriteBoardFile(path, bytes_); }
 
 }  // namespace kesdol::testing

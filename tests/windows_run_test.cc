@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "board/work_file_names.h"
-#include "testing/board_random.h"
+#include "testing/board_generator.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
+#include "testing/test_board.h"
 #include "testing/traced_run.h"
 #include "testing/user_file_builder.h"
 #include "testing/wine_process.h"
@@ -30,6 +31,7 @@
 namespace kesdol {
 namespace {
 
+using testing::BoardGenerator;
 using testing::BoardRandom;
 using testing::ConfigurationFile;
 using testing::DirectoryContents;
@@ -39,6 +41,7 @@ using testing::RunKesdol;
 using testing::RunKesdolWindows;
 using testing::RunUnderWine;
 using testing::ScratchDir;
+using testing::TestBoard;
 using testing::TestUser;
 using testing::UserFileBuilder;
 using testing::WindowsLines;
@@ -100,24 +103,23 @@ constexpr std::array<std::string_view, 10> kShapeNames = {
     "plain",          "ties",        "excluded names",        "aliases",      "partial record",
     "damaged record", "CP437 names", "bulletins in a folder", "large counts", "failing"};
 
-std::string MakeName(BoardRandom& random) {
-  std::string name(random.Pick({"Ann", "Bo", "Cyrus", "Dot", "Ezra", "Flo", "Gunnar", "Hal", "Iris",
-                                "Jo", "Kasimir", "Lu"}));
-  name += ' ';
-  name += random.Pick({"Abbott", "Bell", "Crane", "Dunn", "Eckert", "Fairweather-Holt", "Grant",
-                       "Hale", "O'Malley", "St. Clair", "Vance", "Young"});
-  return name;
-}
-
-std::string MakeAlias(BoardRandom& random) {
-  if (random.OneIn(8)) return "";
-  return std::string(random.Pick({"Night", "Owl", "Modem", "Byte", "Storm", "Wolf"})) +
-         std::string(random.Pick({"", "Rider", "Master", "X", "_99"}));
+// The generator of the boards' users: their names, and an alias for most.
+BoardGenerator Generator(int number) {
+  return BoardGenerator(
+      static_cast<std::uint32_t>(number),
+      {.first_names = {"Ann", "Bo", "Cyrus", "Dot", "Ezra", "Flo", "Gunnar", "Hal", "Iris", "Jo",
+                       "Kasimir", "Lu"},
+       .last_names = {"Abbott", "Bell", "Crane", "Dunn", "Eckert", "Fairweather-Holt", "Grant",
+                      "Hale", "O'Malley", "St. Clair", "Vance", "Young"}},
+      {.none_one_in = 8,
+       .first_words = {"Night", "Owl", "Modem", "Byte", "Storm", "Wolf"},
+       .second_words = {"", "Rider", "Master", "X", "_99"}});
 }
 
 // A name with code-page-437 letters, a display macro or control bytes, or one as long as its
 // field holds (30 bytes and the NUL; one of 31 would be a damaged record's).
-std::string MakeOddName(BoardRandom& random) {
+std::string MakeOddName(BoardGenerator& generator) {
+  BoardRandom& random = generator.random();
   switch (random.Below(5)) {
     case 0:
       return "Jos\x82 Pe\xA4"
@@ -125,7 +127,7 @@ std::string MakeOddName(BoardRandom& random) {
     case 1:
       return "G\x81nter Wei\xE1 " + random.Bytes(3 + random.Below(6)) + "!";
     case 2:
-      return "@CLS@" + MakeName(random);
+      return "@CLS@" + generator.Name();
     case 3:
       return "Tab\tCR\rLF\nEOF\x1A"
              "Esc\x1B[2J";
@@ -134,13 +136,12 @@ std::string MakeOddName(BoardRandom& random) {
   }
 }
 
-TestUser MakeUser(BoardRandom& random, std::uint32_t most) {
-  return {MakeName(random),
-          MakeAlias(random),
-          static_cast<std::int32_t>(random.Below(most)),
-          static_cast<std::int32_t>(random.Below(most)),
-          static_cast<std::int32_t>(random.Below(most)),
-          static_cast<std::int32_t>(random.Below(most))};
+TestUser MakeUser(BoardGenerator& generator, std::uint32_t most) {
+  TestUser user = generator.User();
+  for (std::int32_t* count : {&user.calls, &user.uploads, &user.downloads, &user.messages}) {
+    *count = static_cast<std::int32_t>(generator.random().Below(most));
+  }
+  return user;
 }
 
 struct GeneratedBoard {
@@ -152,21 +153,23 @@ struct GeneratedBoard {
 // Board 0 is empty and board 1 the largest a run takes: 2339 users and a partial record of 127
 // bytes, 598911 bytes.
 GeneratedBoard GenerateBoard(int number) {
-  BoardRandom random(static_cast<std::uint32_t>(number));
+  BoardGenerator generator = Generator(number);
+  BoardRandom& random = generator.random();
   const Shape shape = static_cast<Shape>(number % kShapeNames.size());
   const std::string_view shape_name = number == 0   ? "empty"
                                       : number == 1 ? "the largest"
                                                     : kShapeNames[static_cast<int>(shape)];
   GeneratedBoard board{"board " + std::to_string(number) + " (" + std::string(shape_name) + ")",
                        {}};
-  ConfigurationFile configuration;
+  TestBoard files;
+  ConfigurationFile& configuration = files.configuration;
   configuration.name_source = random.Pick({"R", "A", "r", "a"});
   configuration.include_all = random.Pick({"Y", "N", "y", "n"});
-  std::vector<TestUser> users(1 + random.Below(30));
+  std::vector<TestUser>& users = files.users;
+  users.resize(1 + random.Below(30));
   std::uint32_t most = 5000;
   if (shape == Shape::kTies) most = 3;
-  for (TestUser& user : users) user = MakeUser(random, most);
-  UserFileBuilder file;
+  for (TestUser& user : users) user = MakeUser(generator, most);
   std::optional<std::string> user_file;
 
   switch (shape) {
@@ -181,7 +184,7 @@ GeneratedBoard GenerateBoard(int number) {
         if (random.OneIn(2)) excluded = random.OneIn(2) ? user.name : user.alias;
       }
       for (int i = 0; i < 3; ++i) {
-        TestUser copy = MakeUser(random, 40000);
+        TestUser copy = MakeUser(generator, 40000);
         copy.name = configuration.excluded_names[random.Below(4)];
         copy.alias = configuration.excluded_names[random.Below(4)];
         users.insert(users.begin() + random.Below(static_cast<std::uint32_t>(users.size())), copy);
@@ -198,8 +201,8 @@ GeneratedBoard GenerateBoard(int number) {
     case Shape::kCodePage437Names:
       configuration.board_name = "\xC9\xCD\xBB Caf\x82 M\x81nchen @CLS@ \xB1\xB2\xDB";
       for (TestUser& user : users) {
-        if (random.OneIn(3)) user.name = MakeOddName(random);
-        if (random.OneIn(3)) user.alias = MakeOddName(random);
+        if (random.OneIn(3)) user.name = MakeOddName(generator);
+        if (random.OneIn(3)) user.alias = MakeOddName(generator);
       }
       break;
     case Shape::kLargeCounts:
@@ -216,20 +219,19 @@ GeneratedBoard GenerateBoard(int number) {
   if (number == 0) users.clear();
   if (number == 1) {
     users.clear();
-    for (int i = 0; i < 2339; ++i) users.push_back(MakeUser(random, 40000));
+    for (int i = 0; i < 2339; ++i) users.push_back(MakeUser(generator, 40000));
   }
-  for (const TestUser& user : users) file.Add(user);
   if (shape == Shape::kPartialRecord || number == 1) {
-    file.AddBytes(random.Bytes(number == 1 ? 127 : 1 + random.Below(255)));
+    files.after_records = random.Bytes(number == 1 ? 127 : 1 + random.Below(255));
   }
   if (shape == Shape::kDamagedRecord) {
-    std::string bytes = file.bytes();
+    std::string bytes = files.UserFile();
     bytes.insert(
         UserFileBuilder::kRecordSize * random.Below(static_cast<std::uint32_t>(users.size() + 1)),
         random.Bytes(UserFileBuilder::kRecordSize));
     user_file = bytes;
   } else {
-    user_file = file.bytes();
+    user_file = files.UserFile();
   }
 
   if (shape == Shape::kBulletinsInAFolder) {

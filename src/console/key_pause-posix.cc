@@ -58,19 +58,20 @@ class KeyListening {
   bool listening_ = false;
 };
 
-int MillisecondsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+int MillisecondsUntil(Clock::time_point deadline, PauseClock now) {
+  const auto left = std::chrono::ceil<milliseconds>(deadline - now());
   return static_cast<int>(std::max(left.count(), milliseconds::rep{0}));
 }
 
 }  // namespace
 
-void PauseForKey(milliseconds limit) {
-  const Clock::time_point deadline = Clock::now() + limit;
+void PauseForKey(milliseconds limit, PauseClock now) {
+  const Clock::time_point deadline = now() + limit;
   const KeyListening keyboard;
   // The bytes of keys typed before the pause; -1 once there is no keyboard to listen to.
   int waiting = keyboard.listening() ? BytesWaiting() : -1;
-  for (int left = MillisecondsUntil(deadline); left > 0; left = MillisecondsUntil(deadline)) {
+  for (int left = MillisecondsUntil(deadline, now); left > 0;
+       left = MillisecondsUntil(deadline, now)) {
     if (waiting < 0) {
       ::poll(nullptr, 0, left);
       continue;

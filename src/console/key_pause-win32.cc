@@ -16,8 +16,8 @@ using Clock = std::chrono::steady_clock;
 // are not a new key (keys typed before it, a key's release), which keep the input signalled.
 constexpr milliseconds kLookInterval{25};
 
-DWORD MillisecondsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+DWORD MillisecondsUntil(Clock::time_point deadline, PauseClock now) {
+  const auto left = std::chrono::ceil<milliseconds>(deadline - now());
   return static_cast<DWORD>(std::max(left.count(), milliseconds::rep{0}));
 }
 
@@ -37,16 +37,17 @@ bool KeyPressedSince(HANDLE input, DWORD from) {
 
 }  // namespace
 
-void PauseForKey(milliseconds limit) {
-  const Clock::time_point deadline = Clock::now() + limit;
+void PauseForKey(milliseconds limit, PauseClock now) {
+  const Clock::time_point deadline = now() + limit;
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   // The events of keys typed before the pause, which do not end it.
   DWORD before = 0;
   if (!::GetNumberOfConsoleInputEvents(input, &before)) {
-    ::Sleep(MillisecondsUntil(deadline));  // no console to listen to: input redirected
+    ::Sleep(MillisecondsUntil(deadline, now));  // no console to listen to: input redirected
     return;
   }
-  for (DWORD left = MillisecondsUntil(deadline); left > 0; left = MillisecondsUntil(deadline)) {
+  for (DWORD left = MillisecondsUntil(deadline, now); left > 0;
+       left = MillisecondsUntil(deadline, now)) {
     if (KeyPressedSince(input, before)) return;
     DWORD waiting = 0;
     ::GetNumberOfConsoleInputEvents(input, &waiting);
