@@ -199,15 +199,16 @@ def measure(programs, board, arguments, keep):
 
         for name, argv in programs:
             calls, instructions = [], []
+            stem = f"{name.replace(' ', '_')}-{mode}"
             for _ in range(arguments.tool_runs):
                 directory = board.scratch()
-                summary = keep / f"{name.replace(' ', '_')}-{mode}.strace"
+                summary = keep / f"{stem}.strace"
                 run(["strace", "-c", "-f", "-o", str(summary)] + argv, directory, mode)
                 calls.append(strace_calls(summary.read_text()))
                 shutil.rmtree(directory)
 
                 directory = board.scratch()
-                profile = keep / f"{name.replace(' ', '_')}-{mode}.callgrind"
+                profile = keep / f"{stem}.callgrind"
                 run(["valgrind", "--tool=callgrind", "-q", f"--log-file={profile}.log",
                      f"--callgrind-out-file={profile}"] + argv, directory, mode)
                 instructions.append(callgrind_instructions(profile.read_text()))
@@ -299,8 +300,9 @@ def print_growth(results):
         previous = (users, extra)
 
 
-# The targets for the largest board, on a pipe: the name, the limit, and how the figure is made from
-# the results by board size and program (None where a board it needs was not measured).
+# The targets for the largest board, on a pipe: the name, the limit, its format, and how the figure
+# is made from the results by board size and program (a KeyError where a board it needs was not
+# measured).
 PER_USER_FROM = 1000
 TARGETS = [
     ("instructions, pipe", 5_000_000, "{:,.0f}",
@@ -372,6 +374,9 @@ def main():
     for tool in ("strace", "valgrind"):
         if not shutil.which(tool):
             sys.exit(f"benchmark: {tool} is missing (bench/run.sh installs it)")
+    variants = [name for name, _ in arguments.variant]
+    if len(set(variants)) != len(variants):
+        sys.exit("benchmark: two variants of the same name")
     build = arguments.build_dir.resolve()
     kesdol = build / "kesdol"
     floor = build / "bench" / "kesdol_floor"
@@ -406,7 +411,6 @@ def main():
     for name, binary in arguments.variant:
         print(f"{name}: {binary}")
     print()
-    variants = [name for name, _ in arguments.variant]
     print_table(results, variants)
     print_growth(results)
     print_targets(results, variants)

@@ -7,7 +7,8 @@ their own and the same environment. The boards are kesdol_bench_board's; the fai
 board without its user file, one with a user file of no record, and one whose folder the run may
 not write (run as nobody when the harness is root, whom no mode stops). For each case it compares
 the exit status, standard output, standard error, and every file left in the folder (its name,
-type and mode, and its bytes or a link's target), prints every difference, and exits 1 when there is any.
+type and mode, and its bytes or a link's target), prints every difference, and exits 1 when
+there is any.
 
   bench/compare_runs.py OLD_KESDOL NEW_KESDOL [--generator build/bench/bench/kesdol_bench_board]
 """

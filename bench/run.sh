@@ -8,5 +8,6 @@ cd "$(dirname "$0")/.."
 bash .ci/install-packages build viewer tests bench
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --preset bench >&2
-cmake --build --preset bench --target kesdol kesdol_floor kesdol_durable_floor kesdol_bench_board >&2
+cmake --build --preset bench \
+  --target kesdol kesdol_floor kesdol_durable_floor kesdol_bench_board >&2
 exec python3 bench/benchmark.py --build-dir build/bench "$@"
