@@ -57,7 +57,7 @@ def parse_arguments():
                         help="runs under strace and under callgrind per figure")
     parser.add_argument("--variant", metavar="NAME=KESDOL", action="append", default=[],
                         type=variant, help="another kesdol binary measured in the same batch, "
-                                           "beside the build's (bench/static_link.sh gives one)")
+                                           "beside the build's (bench/static_link.sh gives three)")
     parser.add_argument("--results", type=Path,
                         help="where boards, strace summaries, callgrind profiles and results.json "
                              "are kept (default: BUILD_DIR/bench-results)")
