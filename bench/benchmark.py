@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Measures kesdol against its floor on boards of several sizes and prints the medians.
+"""Measures kesdol against its floors on boards of several sizes and prints the medians.
 
-For every board it runs kesdol and kesdol_floor in fresh scratch directories: with standard output
-a pipe and with it a pseudo-terminal of 80 x 25 (wall time, bytes that reach the terminal), under
-strace -c -f (system calls) and under callgrind (instructions executed). bench/run.sh builds the
-programs and calls this; see --help for the knobs.
+For every board it runs kesdol, kesdol_floor and kesdol_durable_floor (and any other kesdol given
+with --variant) in fresh scratch directories, the timed runs of each program taking turns: with
+standard output a pipe and with it a pseudo-terminal of 80 x 25 (wall time, bytes that reach the
+terminal), under strace -c -f (system calls) and under callgrind (instructions executed). After
+the tables it prints the targets for the largest board, each met or missed. bench/run.sh builds
+the programs and calls this; see --help for the knobs.
 """
 
 import argparse
@@ -31,17 +33,31 @@ TERMINAL_ROWS, TERMINAL_COLUMNS = 25, 80
 # user file of 598,911 bytes, one byte short of the length whose record count rounds to 2340.
 LARGEST_USERS, LARGEST_PARTIAL = 2339, 127
 MODES = ("pipe", "pty")
+FLOOR, DURABLE_FLOOR = "floor", "durable floor"
+
+
+def variant(text):
+    name, separator, binary = text.partition("=")
+    if not separator or not name or not binary:
+        raise argparse.ArgumentTypeError(f"{text!r} is no NAME=KESDOL")
+    if name in ("kesdol", FLOOR, DURABLE_FLOOR):
+        raise argparse.ArgumentTypeError(f"{name!r} names a program the benchmark measures anyway")
+    return name, Path(binary).resolve()
 
 
 def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", type=Path, required=True,
-                        help="the release build with kesdol, kesdol_floor and kesdol_bench_board")
+                        help="the release build with kesdol, kesdol_floor, kesdol_durable_floor "
+                             "and kesdol_bench_board")
     parser.add_argument("--sizes", type=int, nargs="+", default=[100, 500, 1000, LARGEST_USERS],
                         help="users per board; the largest gets its partial record")
     parser.add_argument("--runs", type=int, default=11, help="timed runs per figure")
     parser.add_argument("--tool-runs", type=int, default=3,
                         help="runs under strace and under callgrind per figure")
+    parser.add_argument("--variant", metavar="NAME=KESDOL", action="append", default=[],
+                        type=variant, help="another kesdol binary measured in the same batch, "
+                                           "beside the build's (bench/static_link.sh gives three)")
     parser.add_argument("--results", type=Path,
                         help="where boards, strace summaries, callgrind profiles and results.json "
                              "are kept (default: BUILD_DIR/bench-results)")
@@ -157,41 +173,48 @@ def callgrind_instructions(profile):
     return int(match.group(1))
 
 
-def measure(name, argv, board, arguments, keep):
-    """The medians of every figure of one program on one board, both modes; the last strace
-    summary and callgrind profile of each mode are kept as NAME-MODE.strace and .callgrind."""
-    figures = {"completed": True}
+def measure(programs, board, arguments, keep):
+    """The medians of every figure of each program (a name and its argv) on one board, both
+    modes. The timed runs of the programs take turns, so that a change in the machine's load
+    weighs on each of them alike; the last strace summary and callgrind profile of each program
+    and mode are kept as NAME-MODE.strace and .callgrind (blanks in the name made "_")."""
+    figures = {name: {"completed": True} for name, _ in programs}
     for mode in MODES:
-        times, cpu_times, sizes = [], [], []
+        samples = {name: ([], [], []) for name, _ in programs}
         for _ in range(arguments.runs):
-            directory = board.scratch()
-            cpu_before = children_cpu_seconds()  # every earlier child has been waited for
-            elapsed, output = run(argv, directory, mode)
-            cpu_times.append(children_cpu_seconds() - cpu_before)
-            figures["completed"] &= board.run_completed(directory)
-            times.append(elapsed)
-            sizes.append(len(output))
-            shutil.rmtree(directory)
-        figures[f"wall_{mode}_ms"] = statistics.median(times) * 1000
-        figures[f"cpu_{mode}_ms"] = statistics.median(cpu_times) * 1000
-        figures[f"output_{mode}_bytes"] = statistics.median(sizes)
+            for name, argv in programs:
+                directory = board.scratch()
+                cpu_before = children_cpu_seconds()  # every earlier child has been waited for
+                elapsed, output = run(argv, directory, mode)
+                times, cpu_times, sizes = samples[name]
+                cpu_times.append(children_cpu_seconds() - cpu_before)
+                figures[name]["completed"] &= board.run_completed(directory)
+                times.append(elapsed)
+                sizes.append(len(output))
+                shutil.rmtree(directory)
+        for name, (times, cpu_times, sizes) in samples.items():
+            figures[name][f"wall_{mode}_ms"] = statistics.median(times) * 1000
+            figures[name][f"cpu_{mode}_ms"] = statistics.median(cpu_times) * 1000
+            figures[name][f"output_{mode}_bytes"] = statistics.median(sizes)
 
-        calls, instructions = [], []
-        for _ in range(arguments.tool_runs):
-            directory = board.scratch()
-            summary = keep / f"{name}-{mode}.strace"
-            run(["strace", "-c", "-f", "-o", str(summary)] + argv, directory, mode)
-            calls.append(strace_calls(summary.read_text()))
-            shutil.rmtree(directory)
+        for name, argv in programs:
+            calls, instructions = [], []
+            stem = f"{name.replace(' ', '_')}-{mode}"
+            for _ in range(arguments.tool_runs):
+                directory = board.scratch()
+                summary = keep / f"{stem}.strace"
+                run(["strace", "-c", "-f", "-o", str(summary)] + argv, directory, mode)
+                calls.append(strace_calls(summary.read_text()))
+                shutil.rmtree(directory)
 
-            directory = board.scratch()
-            profile = keep / f"{name}-{mode}.callgrind"
-            run(["valgrind", "--tool=callgrind", "-q", f"--log-file={profile}.log",
-                 f"--callgrind-out-file={profile}"] + argv, directory, mode)
-            instructions.append(callgrind_instructions(profile.read_text()))
-            shutil.rmtree(directory)
-        figures[f"syscalls_{mode}"] = statistics.median(calls)
-        figures[f"instructions_{mode}"] = statistics.median(instructions)
+                directory = board.scratch()
+                profile = keep / f"{stem}.callgrind"
+                run(["valgrind", "--tool=callgrind", "-q", f"--log-file={profile}.log",
+                     f"--callgrind-out-file={profile}"] + argv, directory, mode)
+                instructions.append(callgrind_instructions(profile.read_text()))
+                shutil.rmtree(directory)
+            figures[name][f"syscalls_{mode}"] = statistics.median(calls)
+            figures[name][f"instructions_{mode}"] = statistics.median(instructions)
     return figures
 
 
@@ -228,18 +251,29 @@ COLUMNS = [
 ]
 
 
-def print_table(results):
+def print_table(results, variants):
     print("| users | program | complete run | " + " | ".join(c[0] for c in COLUMNS) + " |")
     print("|---|---|---|" + "---:|" * len(COLUMNS))
-    for result in results:
-        kesdol, floor = result["kesdol"], result["floor"]
-        for name, figures in (("kesdol", kesdol), ("floor", floor)):
-            cells = [fmt.format(figures[key]) for _, key, fmt in COLUMNS]
-            completed = "yes" if figures["completed"] else "no"
-            print(f"| {result['users']} | {name} | {completed} | " + " | ".join(cells) + " |")
-        ratios = [f"{kesdol[key] / floor[key]:.2f}x" if floor[key] else "-"
+
+    def row(users, name, figures):
+        cells = [fmt.format(figures[key]) for _, key, fmt in COLUMNS]
+        completed = "yes" if figures["completed"] else "no"
+        print(f"| {users} | {name} | {completed} | " + " | ".join(cells) + " |")
+
+    def ratio_row(users, name, figures, base):
+        ratios = [f"{figures[key] / base[key]:.2f}x" if base[key] else "-"
                   for _, key, _ in COLUMNS]
-        print(f"| {result['users']} | kesdol / floor | | " + " | ".join(ratios) + " |")
+        print(f"| {users} | {name} | | " + " | ".join(ratios) + " |")
+
+    for result in results:
+        users, programs = result["users"], result["programs"]
+        for name in ("kesdol", FLOOR, DURABLE_FLOOR):
+            row(users, name, programs[name])
+        ratio_row(users, f"kesdol / {FLOOR}", programs["kesdol"], programs[FLOOR])
+        ratio_row(users, f"kesdol / {DURABLE_FLOOR}", programs["kesdol"], programs[DURABLE_FLOOR])
+        for name in variants:
+            row(users, name, programs[name])
+            ratio_row(users, f"{name} / kesdol", programs[name], programs["kesdol"])
 
 
 def print_growth(results):
@@ -252,8 +286,9 @@ def print_growth(results):
     previous = None
     for result in results:
         users = result["users"]
-        extra = (result["kesdol"]["instructions_pipe"] - result["floor"]["instructions_pipe"],
-                 result["kesdol"]["cpu_pipe_ms"] - result["floor"]["cpu_pipe_ms"])
+        kesdol, floor = result["programs"]["kesdol"], result["programs"][FLOOR]
+        extra = (kesdol["instructions_pipe"] - floor["instructions_pipe"],
+                 kesdol["cpu_pipe_ms"] - floor["cpu_pipe_ms"])
         exponents = ["", ""]
         if previous:
             for k in range(2):
@@ -263,6 +298,48 @@ def print_growth(results):
         print(f"| {users} | {extra[0]:,.0f} | {extra[0] / users:,.0f} | {extra[1]:.1f} | "
               f"{exponents[0]} | {exponents[1]} |")
         previous = (users, extra)
+
+
+# The targets for the largest board, on a pipe: the name, the limit, its format, and how the figure
+# is made from the results by board size and program (a KeyError where a board it needs was not
+# measured).
+PER_USER_FROM = 1000
+TARGETS = [
+    ("instructions, pipe", 5_000_000, "{:,.0f}",
+     lambda boards, name: boards[LARGEST_USERS][name]["instructions_pipe"]),
+    ("system calls, pipe", 170, "{:,.0f}",
+     lambda boards, name: boards[LARGEST_USERS][name]["syscalls_pipe"]),
+    (f"instructions a user from {PER_USER_FROM} users on, pipe", 1_500, "{:,.0f}",
+     lambda boards, name: (boards[LARGEST_USERS][name]["instructions_pipe"] -
+                           boards[PER_USER_FROM][name]["instructions_pipe"]) /
+     (LARGEST_USERS - PER_USER_FROM)),
+    (f"wall, pipe, against {FLOOR}", 1.5, "{:.2f}x",
+     lambda boards, name: boards[LARGEST_USERS][name]["wall_pipe_ms"] /
+     boards[LARGEST_USERS][FLOOR]["wall_pipe_ms"]),
+    (f"wall, pipe, against {DURABLE_FLOOR}", 1.15, "{:.2f}x",
+     lambda boards, name: boards[LARGEST_USERS][name]["wall_pipe_ms"] /
+     boards[LARGEST_USERS][DURABLE_FLOOR]["wall_pipe_ms"]),
+]
+
+
+def print_targets(results, variants):
+    """Each target, met or missed, for kesdol and every variant; the wall times' ratios are
+    those of one batch, where the programs took turns."""
+    boards = {result["users"]: result["programs"] for result in results}
+    names = ["kesdol"] + list(variants)
+    print()
+    print(f"| target, {LARGEST_USERS} users | at most | " + " | ".join(names) + " |")
+    print("|---|---:|" + "---:|" * len(names))
+    for what, limit, fmt, figure in TARGETS:
+        cells = []
+        for name in names:
+            try:
+                value = figure(boards, name)
+            except KeyError:
+                cells.append("not measured")
+                continue
+            cells.append(fmt.format(value) + (" met" if value <= limit else " missed"))
+        print(f"| {what} | {fmt.format(limit)} | " + " | ".join(cells) + " |")
 
 
 def source_revision():
@@ -297,9 +374,13 @@ def main():
     for tool in ("strace", "valgrind"):
         if not shutil.which(tool):
             sys.exit(f"benchmark: {tool} is missing (bench/run.sh installs it)")
+    variants = [name for name, _ in arguments.variant]
+    if len(set(variants)) != len(variants):
+        sys.exit("benchmark: two variants of the same name")
     build = arguments.build_dir.resolve()
     kesdol = build / "kesdol"
     floor = build / "bench" / "kesdol_floor"
+    durable_floor = build / "bench" / "kesdol_durable_floor"
     generator = build / "bench" / "kesdol_bench_board"
     results_directory = (arguments.results or build / "bench-results").resolve()
     revision = source_revision()  # before the runs, which take a while: what was just built
@@ -311,21 +392,28 @@ def main():
         keep = results_directory / "profiles" / str(users)
         keep.mkdir(parents=True, exist_ok=True)
         console_bytes, bulletin_sizes = reference_run(kesdol, board)
-        floor_command = floor_argv(floor, board, console_bytes, bulletin_sizes)
+        programs = [("kesdol", [str(kesdol)]),
+                    (FLOOR, floor_argv(floor, board, console_bytes, bulletin_sizes)),
+                    (DURABLE_FLOOR, floor_argv(durable_floor, board, console_bytes,
+                                               bulletin_sizes))]
+        programs += [(name, [str(binary)]) for name, binary in arguments.variant]
         print(f"measuring {users} users ...", file=sys.stderr, flush=True)
         results.append({
             "users": users,
             "user_file_bytes": (board.directory / "users.dat").stat().st_size,
-            "kesdol": measure("kesdol", [str(kesdol)], board, arguments, keep),
-            "floor": measure("floor", floor_command, board, arguments, keep),
+            "programs": measure(programs, board, arguments, keep),
         })
 
     (results_directory / "results.json").write_text(json.dumps(results, indent=2) + "\n")
     print(f"kesdol from {revision}; medians of {arguments.runs} timed runs and "
           f"{arguments.tool_runs} runs under each tool")
-    print(f"machine: {machine}\n")
-    print_table(results)
+    print(f"machine: {machine}")
+    for name, binary in arguments.variant:
+        print(f"{name}: {binary}")
+    print()
+    print_table(results, variants)
     print_growth(results)
+    print_targets(results, variants)
     print(f"\nprofiles and strace summaries: {results_directory / 'profiles'}", file=sys.stderr)
 
 

@@ -4,6 +4,10 @@
 // standard output with one write. The files hold blanks: only their sizes, taken from a real run
 // or computed from the board, matter to the figures.
 //
+// Built with KESDOL_DURABLE_FLOOR=1 it is kesdol_durable_floor, the least a run costs that leaves
+// its bulletins on the disk: each kept file is written to a temporary file beside it, synced,
+// renamed over it, and the folder that holds it synced, four fsync calls for the two bulletins.
+//
 //   kesdol_floor USER_FILE CONSOLE_BYTES {keep|work} PATH SIZE ...
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+constexpr bool kDurable = KESDOL_DURABLE_FLOOR;
 
 struct OutputFile {
   std::string path;
@@ -46,11 +52,25 @@ bool WriteAll(int fd, const std::string& blanks, std::size_t size) {
   return ::write(fd, blanks.data(), size) == static_cast<ssize_t>(size);
 }
 
-bool WriteFile(const OutputFile& file, const std::string& blanks) {
-  const int fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return Fail("cannot create", file.path);
-  const bool written = WriteAll(fd, blanks, file.size);
-  return (::close(fd) == 0 && written) || Fail("cannot write", file.path);
+bool WriteFile(const std::string& path, std::size_t size, bool sync, const std::string& blanks) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return Fail("cannot create", path);
+  const bool written = WriteAll(fd, blanks, size) && (!sync || ::fsync(fd) == 0);
+  return (::close(fd) == 0 && written) || Fail("cannot write", path);
+}
+
+// The durable replacement of a kept file: the new bytes synced under a name beside it, renamed
+// over it, and the rename synced with the folder that holds it.
+bool ReplaceFile(const OutputFile& file, const std::string& blanks) {
+  const std::string temporary = file.path + ".new";
+  if (!WriteFile(temporary, file.size, true, blanks)) return false;
+  if (::rename(temporary.c_str(), file.path.c_str()) != 0) return Fail("cannot rename", temporary);
+  const std::size_t slash = file.path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : file.path.substr(0, slash + 1);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return Fail("cannot open", folder);
+  const bool synced = ::fsync(fd) == 0;
+  return (::close(fd) == 0 && synced) || Fail("cannot sync", folder);
 }
 
 }  // namespace
@@ -71,7 +91,9 @@ int main(int argc, char** argv) {
 
   if (!ReadUserFile(argv[1])) return 1;
   for (const OutputFile& file : files) {
-    if (!WriteFile(file, blanks)) return 1;
+    const bool written = kDurable && file.kept ? ReplaceFile(file, blanks)
+                                               : WriteFile(file.path, file.size, false, blanks);
+    if (!written) return 1;
   }
   for (const OutputFile& file : files) {
     if (!file.kept && ::unlink(file.path.c_str()) != 0) {

@@ -1,5 +1,6 @@
 // The presets that build the tests hand them the kesdol.exe that the windows preset builds, so that
-// the comparisons of its runs with kesdol's find it where that preset puts it.
+// the comparisons of its runs with kesdol's find it where that preset puts it; the benchmark
+// measures kesdol as the packages ship it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +34,22 @@ TEST(PresetsTest, EveryBuildOfTheTestsComparesTheWindowsPresetsKesdolExe) {
     EXPECT_EQ(PresetValue(preset, "KESDOL_WINDOWS_BINARY"), windows_build + "/kesdol.exe")
         << preset;
   }
+}
+
+// The packages are made from the release preset's build, and the benchmark's figures must be those
+// of the program they ship: the bench preset is the release preset with the benchmark's programs
+// added, which leaves kesdol's compiling and linking as they are.
+TEST(PresetsTest, TheBenchPresetBuildsKesdolAsTheReleasePresetDoes) {
+  const ProcessResult bench = RunBinary(KESDOL_CMAKE, {"--preset", "bench", "-N"}, kSourceDir);
+  const ProcessResult release = RunBinary(KESDOL_CMAKE, {"--preset", "release", "-N"}, kSourceDir);
+  ASSERT_EQ(bench.exit_status, 0) << bench.errors;
+  ASSERT_EQ(release.exit_status, 0) << release.errors;
+  std::string without_benchmark = bench.output;
+  const std::string benchmark = "  KESDOL_BENCHMARK=\"ON\"\n";
+  const std::size_t at = without_benchmark.find(benchmark);
+  ASSERT_NE(at, std::string::npos) << bench.output;
+  without_benchmark.erase(at, benchmark.size());
+  EXPECT_EQ(without_benchmark, release.output);
 }
 
 }  // namespace
