@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +15,8 @@ namespace kesdol {
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
+
+bool IsBelowBlank(char byte) { return static_cast<unsigned char>(byte) < 0x20; }
 // What a FIFO or a device is read into, part by part.
 constexpr std::size_t kStreamBufferSize = 1024 * 1024;
 // What a file written is first gathered in, enough for the longest work file of the largest board
@@ -36,13 +39,20 @@ std::string_view UnquotedValue(std::string_view field) {
 }
 
 // Whether no byte of [begin, end) is a control byte below 0x20 (CR, LF, TAB, NUL and 0x1A among
-// them). Every byte is looked at, so that the loop is done 16 bytes at a time.
+// them), looked at eight bytes at a time: in a word that holds such a byte, taking 0x20 from
+// every byte borrows into the high bit of a byte whose own high bit is clear.
 bool AllPlain(const char* begin, const char* end) {
-  unsigned char least = 0xFF;
-  for (const char* byte = begin; byte != end; ++byte) {
-    least = std::min(least, static_cast<unsigned char>(*byte));
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  const auto holds_control = [](const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - 0x20 * kOnes) & ~word & (0x80 * kOnes)) != 0;
+  };
+  if (end - begin < 8) return std::none_of(begin, end, IsBelowBlank);
+  for (const char* bytes = begin; end - bytes > 8; bytes += 8) {
+    if (holds_control(bytes)) return false;
   }
-  return least >= 0x20;
+  return !holds_control(end - 8);  // the last eight, some of them looked at already
 }
 
 // Whether a byte may stand in an unquoted field that is taken as it lies: no control byte, and no
