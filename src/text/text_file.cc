@@ -293,7 +293,14 @@ void OutputFile::CloseFile() {
 
 InputFile OutputFile::ReadBack() && {
   Flush();
-  return InputFile(std::move(descriptor_), std::move(path_), written_, InputFile::From::kFirstByte);
+  InputFile file(std::move(descriptor_), std::move(path_), written_, InputFile::From::kFirstByte);
+  // The bytes are read back into the buffer they were gathered in, when it holds them and the
+  // NUL after them, rather than into one allocated anew.
+  if (capacity_ >= written_ + 2) {
+    file.buffer_ = std::move(buffer_);
+    file.capacity_ = capacity_ - 1;
+  }
+  return file;
 }
 
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
