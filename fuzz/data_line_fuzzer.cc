@@ -61,7 +61,7 @@ void ReadBack(const std::vector<Item>& items, Read read, Survives survives, bool
       const Text got(read(file));
       Require(got == (quoted_lines ? "\"" + *text + "\"" : *text), "a text comes back unchanged");
     } else {
-      CheckNumber(read(file), std::get<std::int32_t>(item));
+      CheckNumber(Text(read(file)), std::get<std::int32_t>(item));
     }
   }
   Require(file.AtEnd(), "the file ends after its last data line");
