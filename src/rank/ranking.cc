@@ -19,36 +19,66 @@ namespace kesdol {
 
 namespace {
 
-// The ranking value of a line as read: the number in its last five bytes, the value slot of a
-// list line. A slot as the run writes it, a count with blanks after it, is read as it stands;
-// anything else, such as what a damaged column file leaves in it, as ParseNumber reads it.
-std::int32_t LineValue(std::string_view line) {
+// A line to rank: the line as read without its trailing blanks, and its value.
+struct RankLine {
+  std::string_view text;
+  std::int32_t value;
+};
+
+// The line to rank of a line as read, its value the number in its last five bytes, the value
+// slot of a list line. A slot as the run writes it, a count with blanks after it, is read as it
+// stands, and the line ends with the count; anything else, such as what a damaged column file
+// leaves in it, is read as ParseNumber reads it.
+RankLine ToRank(std::string_view line) {
   const std::string_view slot = line.substr(line.size() - std::min(line.size(), kListValueWidth));
   const char* const slot_end = slot.data() + slot.size();
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(slot.data(), slot_end, value);
   if (error == std::errc() && std::all_of(end, slot_end, [](char byte) { return byte == ' '; })) {
-    return value;
+    return {line.substr(0, end - line.data()), value};
   }
-  return RoundToInteger(ParseNumber(slot), IntegerWidth::k32);
+  return {TrimRightView(line), RoundToInteger(ParseNumber(slot), IntegerWidth::k32)};
+}
+
+// Whether the content is whole list lines as the run writes them, each of kListLineWidth bytes
+// below none of which is a control byte, then CR LF: lines that ReadLine would give as they lie.
+bool IsWholeListLines(std::string_view content) {
+  constexpr std::size_t kLineBytes = kListLineWidth + 2;
+  if (content.size() % kLineBytes != 0) return false;
+  for (std::size_t at = 0; at < content.size(); at += kLineBytes) {
+    if (content.substr(at + kListLineWidth, 2) != "\r\n" ||
+        !HasNoByteBelowBlank(content.substr(at, kListLineWidth))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Loads the list file's lines, without their trailing blanks, into the rank tables from their
-// first entry on, each with its value, and gives how many there are.
+// first entry on, each with its value, and gives how many there are. A file the run wrote is
+// checked whole and cut into its lines; anything else is read line by line.
 std::size_t LoadLines(Category category, InputFile& file, RankTables& tables) {
   std::size_t line_count = 0;
-  while (!file.AtEnd()) {
-    // A CR byte inside a count, which a damaged column file can carry into a list line, splits
-    // that line in two; enough of them make more lines than the board has users.
+  // A CR byte inside a count, which a damaged column file can carry into a list line, splits
+  // that line in two; enough of them make more lines than the board has users.
+  const auto load = [&](std::string_view line) {
     if (line_count == tables.lines.size()) {
       throw RunError(std::string(ListFile(category)) + " holds more than the " +
                      std::to_string(tables.lines.size()) +
                      " lines there is room for (a CR byte in a column file's count splits a line)");
     }
-    const std::string_view line = file.ReadLine();
-    tables.values[line_count] = LineValue(line);
-    tables.lines[line_count] = TrimRightView(line);
+    const RankLine rank_line = ToRank(line);
+    tables.lines[line_count] = rank_line.text;
+    tables.values[line_count] = rank_line.value;
     ++line_count;
+  };
+  const std::string_view content = file.Content();
+  if (IsWholeListLines(content)) {
+    for (std::size_t at = 0; at < content.size(); at += kListLineWidth + 2) {
+      load(content.substr(at, kListLineWidth));
+    }
+  } else {
+    while (!file.AtEnd()) load(file.ReadLine());
   }
   file.CloseFile();
   return line_count;

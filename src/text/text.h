@@ -4,8 +4,11 @@
 // The text conventions: texts are code-page-437 bytes, never translated, of any byte value (NUL
 // included), compared as unsigned bytes, and a blank is the byte 0x20 alone.
 
+#include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,6 +39,27 @@ inline std::string_view TrimRightView(std::string_view text) {
 constexpr bool IsControlByte(char byte) {
   const auto code = static_cast<unsigned char>(byte);
   return code < 0x20 || code == 0x7F;
+}
+
+// Whether no byte of the text is below 0x20 (CR, LF, TAB, NUL and 0x1A among them), looked at
+// eight bytes at a time: in a word that holds such a byte, taking 0x20 from every byte borrows
+// into the high bit of a byte whose own high bit is clear.
+inline bool HasNoByteBelowBlank(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  const auto holds_one = [](const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - 0x20 * kOnes) & ~word & (0x80 * kOnes)) != 0;
+  };
+  if (text.size() < 8) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char byte) { return static_cast<unsigned char>(byte) < 0x20; });
+  }
+  const char* const end = text.data() + text.size();
+  for (const char* bytes = text.data(); end - bytes > 8; bytes += 8) {
+    if (holds_one(bytes)) return false;
+  }
+  return !holds_one(end - 8);  // the last eight, some of them looked at already
 }
 
 // The text with each control byte shown as "?".

@@ -16,7 +16,6 @@ namespace {
 
 constexpr char kEndOfFileMark = 0x1A;
 
-bool IsBelowBlank(char byte) { return static_cast<unsigned char>(byte) < 0x20; }
 // What a FIFO or a device is read into, part by part.
 constexpr std::size_t kStreamBufferSize = 1024 * 1024;
 // What a file written is first gathered in, enough for the longest work file of the largest board
@@ -36,23 +35,6 @@ std::string_view UnquotedValue(std::string_view field) {
     return field.substr(0, field.find('"'));
   }
   return TrimRightView(field);
-}
-
-// Whether no byte of [begin, end) is a control byte below 0x20 (CR, LF, TAB, NUL and 0x1A among
-// them), looked at eight bytes at a time: in a word that holds such a byte, taking 0x20 from
-// every byte borrows into the high bit of a byte whose own high bit is clear.
-bool AllPlain(const char* begin, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  const auto holds_control = [](const char* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return ((word - 0x20 * kOnes) & ~word & (0x80 * kOnes)) != 0;
-  };
-  if (end - begin < 8) return std::none_of(begin, end, IsBelowBlank);
-  for (const char* bytes = begin; end - bytes > 8; bytes += 8) {
-    if (holds_control(bytes)) return false;
-  }
-  return !holds_control(end - 8);  // the last eight, some of them looked at already
 }
 
 // Whether a byte may stand in an unquoted field that is taken as it lies: no control byte, and no
@@ -77,6 +59,11 @@ InputFile::InputFile(Descriptor descriptor, std::string path,
       from_(from) {}
 
 void InputFile::CloseFile() { descriptor_.Close(); }
+
+std::string_view InputFile::Content() {
+  while (!ended_) ReadMore();
+  return std::string_view(buffer_.get(), content_end_);
+}
 
 void InputFile::ReadMore() {
   if (!buffer_) {
@@ -211,7 +198,8 @@ std::string_view InputFile::ReadLine() {
   const auto* const line_end =
       static_cast<const char*>(std::memchr(start, '\r', content_end_ - position_));
   const std::size_t length = line_end ? static_cast<std::size_t>(line_end - start) : 0;
-  if (line_end && line_end[1] == '\n' && length <= kMaxTextLength && AllPlain(start, line_end)) {
+  if (line_end && line_end[1] == '\n' && length <= kMaxTextLength &&
+      HasNoByteBelowBlank(std::string_view(start, length))) {
     position_ += length + 2;
     return std::string_view(start, length);
   }

@@ -41,6 +41,9 @@ class InputFile {
   std::string_view ReadField();
   // The next line up to its CR (an LF alone does not end it); a RunError at the end of the content.
   std::string_view ReadLine();
+  // The whole content, from the first byte to the first 0x1A, read as the lines and fields are
+  // read from it; only before anything is read.
+  std::string_view Content();
   // Closes the file, whose content stays; a file already closed is left alone.
   void CloseFile();
   // Whether a line or unquoted field read so far met an LF that no CR before it made part of a
