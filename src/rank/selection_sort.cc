@@ -6,84 +6,85 @@
 #include <limits>
 #include <memory>
 #include <numeric>
-#include <utility>
 
 namespace kesdol {
 
 namespace {
 
-// An entry of the sort: a place, and in the high half its key, how far its value lies below the
-// highest value.
-std::uint32_t PlaceOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry); }
-std::uint32_t KeyOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry >> 32); }
-
-// The entries of the places by value, highest first, and by place among equal values: a radix
-// sort by key, lowest digit first, each pass stable. A digit has at most 11 bits, 2048 counters,
-// and the key's bits are shared evenly among the fewest passes that cover them.
-std::unique_ptr<std::uint64_t[]> EntriesByValue(std::span<const std::int32_t> values) {
+// The places by value, highest first, and by place among equal values: a radix sort, lowest
+// digit first, each pass stable, of the keys highest - value. A digit has at most 11 bits (2048
+// counters), and a key's bits are shared evenly among the fewest passes that cover them.
+std::unique_ptr<std::uint32_t[]> PlacesByValue(std::span<const std::int32_t> values) {
   const std::size_t size = values.size();
-  const std::int32_t lowest = *std::min_element(values.begin(), values.end());
   const std::int32_t highest = *std::max_element(values.begin(), values.end());
   // A difference of two values can pass INT32_MAX but not UINT32_MAX, so unsigned arithmetic
   // gives it.
-  const auto key = [highest](std::int32_t value) {
+  const auto keys = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+  std::transform(values.begin(), values.end(), &keys[0], [highest](std::int32_t value) {
     return static_cast<std::uint32_t>(highest) - static_cast<std::uint32_t>(value);
-  };
-  auto entries = std::make_unique_for_overwrite<std::uint64_t[]>(size);
-  for (std::uint32_t place = 0; place < size; ++place) {
-    entries[place] = std::uint64_t{key(values[place])} << 32 | place;
-  }
-  const int key_bits = std::bit_width(key(lowest));
+  });
+  const int key_bits = std::bit_width(*std::max_element(&keys[0], &keys[size]));
   const int passes = (key_bits + 10) / 11;
   const int digit_bits = passes == 0 ? 0 : (key_bits + passes - 1) / passes;
-  auto sorted = std::make_unique_for_overwrite<std::uint64_t[]>(size);
-  std::vector<std::uint32_t> starts(std::size_t{1} << digit_bits);
+  const std::uint32_t digit_mask = (1U << digit_bits) - 1;
+
+  auto places = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+  auto sorted = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+  std::iota(&places[0], &places[size], 0);
+  std::vector<std::uint32_t> starts(digit_mask + 1);
   for (int shift = 0; shift < key_bits; shift += digit_bits) {
-    const auto digit = [shift, mask = starts.size() - 1](std::uint64_t entry) {
-      return KeyOf(entry) >> shift & mask;
-    };
     std::fill(starts.begin(), starts.end(), 0);
-    for (std::size_t i = 0; i < size; ++i) ++starts[digit(entries[i])];
+    for (std::size_t i = 0; i < size; ++i) ++starts[keys[i] >> shift & digit_mask];
     std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), 0U);
-    for (std::size_t i = 0; i < size; ++i) sorted[starts[digit(entries[i])]++] = entries[i];
-    entries.swap(sorted);
+    for (std::size_t i = 0; i < size; ++i) {
+      sorted[starts[keys[places[i]] >> shift & digit_mask]++] = places[i];
+    }
+    places.swap(sorted);
   }
-  return entries;
+  return places;
 }
 
 }  // namespace
 
-// The sort takes the values from the highest down, and fills as many places with each as hold it.
-// While value v is the highest left, the first maximum is the smallest place holding v, and a
-// value v never moves but into the place being filled; so the places holding v when its turn
-// begins, in ascending order, are the first maxima of its places one by one. A value v is at its
-// first place unless that place was filled before v's turn, and then an exchange has moved it to
-// the place kept for it in now_at.
+// The sort takes the values from the highest down, a turn for each, and fills as many places in a
+// turn as hold its value v. While v is the highest left, the first maximum is the smallest place
+// holding v, and a v never moves but into the place being filled; so the places holding v when
+// the turn begins, ascending, are the first maxima of its places one by one. A v is at its first
+// place unless that place was filled before v's turn; then an exchange has moved it, and now_at
+// keeps where to.
 std::vector<std::uint32_t> SelectionOrder(std::span<const std::int32_t> values) {
-  constexpr std::uint32_t kAfterEveryPlace = std::numeric_limits<std::uint32_t>::max();
+  constexpr std::uint32_t kNoPlace = std::numeric_limits<std::uint32_t>::max();
   const auto size = static_cast<std::uint32_t>(values.size());
   if (size == 0) return {};
-  const std::unique_ptr<const std::uint64_t[]> by_value = EntriesByValue(values);
+  const std::unique_ptr<const std::uint32_t[]> by_value = PlacesByValue(values);
   std::vector<std::uint32_t> order(size);
   std::iota(order.begin(), order.end(), 0);
   // Indexed by the first place of a value, written when the value moves, read only after that.
   const auto now_at = std::make_unique_for_overwrite<std::uint32_t[]>(size);
-  // The places the moved values of one turn are at, ascending, and after them kAfterEveryPlace.
+  // For one turn: the places its moved values are at, ascending, and after them kNoPlace.
   const auto moved = std::make_unique_for_overwrite<std::uint32_t[]>(size + 1);
-  for (std::uint32_t begin = 0, end = 0; begin < size; begin = end) {
-    // by_value[begin, end) are the entries of one value, by first place; those before `begin`
-    // have been filled, so their values have moved.
-    std::uint32_t moved_count = 0;
-    for (; end < size && KeyOf(by_value[end]) == KeyOf(by_value[begin]); ++end) {
-      if (PlaceOf(by_value[end]) < begin) moved[moved_count++] = now_at[PlaceOf(by_value[end])];
-    }
-    std::sort(&moved[0], &moved[moved_count]);
-    moved[moved_count] = kAfterEveryPlace;
 
-    const std::uint32_t* next_moved = &moved[0];
-    for (std::uint32_t place = begin, unmoved = begin + moved_count; place < end; ++place) {
-      const bool take_moved = unmoved == end || *next_moved < PlaceOf(by_value[unmoved]);
-      const std::uint32_t first_maximum = take_moved ? *next_moved++ : PlaceOf(by_value[unmoved++]);
+  // The entries of by_value not taken by a turn yet; a turn takes those of its value.
+  const std::uint32_t* next_entry = &by_value[0];
+  const std::uint32_t* const last_entry = &by_value[size];
+  for (std::uint32_t place = 0; place < size;) {
+    const std::int32_t value = values[*next_entry];
+    const auto of_turn = [&](const std::uint32_t* entry) {
+      return entry != last_entry && values[*entry] == value;
+    };
+    // The turn's entries, ascending, begin with the places filled already: their values moved.
+    std::uint32_t* moved_end = &moved[0];
+    for (; of_turn(next_entry) && *next_entry < place; ++next_entry) {
+      *moved_end++ = now_at[*next_entry];
+    }
+    std::sort(&moved[0], moved_end);
+    *moved_end = kNoPlace;
+
+    for (const std::uint32_t* next_moved = &moved[0];; ++place) {
+      const bool unmoved_left = of_turn(next_entry);
+      if (!unmoved_left && *next_moved == kNoPlace) break;
+      const std::uint32_t first_maximum =
+          !unmoved_left || *next_moved < *next_entry ? *next_moved++ : *next_entry++;
       if (first_maximum == place) continue;
       now_at[order[place]] = first_maximum;
       std::swap(order[place], order[first_maximum]);
