@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <utility>
 
 namespace kesdol {
 
@@ -46,12 +47,13 @@ std::unique_ptr<std::uint32_t[]> PlacesByValue(std::span<const std::int32_t> val
 
 }  // namespace
 
-// The sort takes the values from the highest down, a turn for each, and fills as many places in a
-// turn as hold its value v. While v is the highest left, the first maximum is the smallest place
-// holding v, and a v never moves but into the place being filled; so the places holding v when
-// the turn begins, ascending, are the first maxima of its places one by one. A v is at its first
-// place unless that place was filled before v's turn; then an exchange has moved it, and now_at
-// keeps where to.
+// The sort takes the values from the highest down, a turn for each, and a turn fills as many
+// places as hold its value v. While v is the highest left, the first maximum is the smallest place
+// holding v, and an exchange moves a v only into the place being filled (it moves the value it
+// finds there, lower than v, into the first maximum's place); so the places holding v when its
+// turn begins, ascending, are the first maxima of the turn's places one by one. A v is at its
+// first place unless that place was filled before v's turn; then exchanges have moved it on, and
+// now_at keeps where to.
 std::vector<std::uint32_t> SelectionOrder(std::span<const std::int32_t> values) {
   constexpr std::uint32_t kNoPlace = std::numeric_limits<std::uint32_t>::max();
   const auto size = static_cast<std::uint32_t>(values.size());
@@ -72,7 +74,8 @@ std::vector<std::uint32_t> SelectionOrder(std::span<const std::int32_t> values) 
     const auto of_turn = [&](const std::uint32_t* entry) {
       return entry != last_entry && values[*entry] == value;
     };
-    // The turn's entries, ascending, begin with the places filled already: their values moved.
+    // The turn's entries are ascending, so those of places filled already, whose values have
+    // moved, come first.
     std::uint32_t* moved_end = &moved[0];
     for (; of_turn(next_entry) && *next_entry < place; ++next_entry) {
       *moved_end++ = now_at[*next_entry];
