@@ -21,17 +21,17 @@ std::unique_ptr<std::uint32_t[]> PlacesByValue(std::span<const std::int32_t> val
   // A difference of two values can pass INT32_MAX but not UINT32_MAX, so unsigned arithmetic
   // gives it.
   const auto keys = std::make_unique_for_overwrite<std::uint32_t[]>(size);
-  std::transform(values.begin(), values.end(), &keys[0], [highest](std::int32_t value) {
+  std::transform(values.begin(), values.end(), keys.get(), [highest](std::int32_t value) {
     return static_cast<std::uint32_t>(highest) - static_cast<std::uint32_t>(value);
   });
-  const int key_bits = std::bit_width(*std::max_element(&keys[0], &keys[size]));
+  const int key_bits = std::bit_width(*std::max_element(keys.get(), keys.get() + size));
   const int passes = (key_bits + 10) / 11;
   const int digit_bits = passes == 0 ? 0 : (key_bits + passes - 1) / passes;
   const std::uint32_t digit_mask = (1U << digit_bits) - 1;
 
   auto places = std::make_unique_for_overwrite<std::uint32_t[]>(size);
   auto sorted = std::make_unique_for_overwrite<std::uint32_t[]>(size);
-  std::iota(&places[0], &places[size], 0);
+  std::iota(places.get(), places.get() + size, 0);
   std::vector<std::uint32_t> starts(digit_mask + 1);
   for (int shift = 0; shift < key_bits; shift += digit_bits) {
     std::fill(starts.begin(), starts.end(), 0);
@@ -67,8 +67,8 @@ std::vector<std::uint32_t> SelectionOrder(std::span<const std::int32_t> values) 
   const auto moved = std::make_unique_for_overwrite<std::uint32_t[]>(size + 1);
 
   // The entries of by_value not taken by a turn yet; a turn takes those of its value.
-  const std::uint32_t* next_entry = &by_value[0];
-  const std::uint32_t* const last_entry = &by_value[size];
+  const std::uint32_t* next_entry = by_value.get();
+  const std::uint32_t* const last_entry = by_value.get() + size;
   for (std::uint32_t place = 0; place < size;) {
     const std::int32_t value = values[*next_entry];
     const auto of_turn = [&](const std::uint32_t* entry) {
