@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -66,8 +68,9 @@ TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnRandomBoards) {
 std::vector<std::int32_t> Board(std::size_t size,
                                 const std::function<std::int32_t(int)>& value_of) {
   std::vector<std::int32_t> values(size);
-  for (std::size_t place = 0; place < size; ++place)
+  for (std::size_t place = 0; place < size; ++place) {
     values[place] = value_of(static_cast<int>(place));
+  }
   return values;
 }
 
@@ -120,7 +123,8 @@ TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnRandomBoardsOfEveryWidth)
     const std::uint32_t mask = width == 32 ? ~0U : (1U << width) - 1;
     const std::uint32_t base = random();
     std::vector<std::int32_t> values(size);
-    // Drawn from fewer numbers than places, so that most values have equals.
+    // Drawn from at most as many numbers as there are places, often far fewer, so that many
+    // values have equals.
     const std::uint32_t draws = 1 + random() % size;
     std::vector<std::uint32_t> drawn(draws);
     for (std::uint32_t& number : drawn) number = random() & mask;
