@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,6 +61,76 @@ TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnRandomBoards) {
     std::vector<std::int32_t> values(size);
     for (std::int32_t& v : values) v = value(random);
     ASSERT_EQ(SelectionOrder(values), PlainSelectionOrder(values)) << "board " << board;
+  }
+}
+
+// A board of `size` places, each holding value_of(place).
+std::vector<std::int32_t> Board(std::size_t size,
+                                const std::function<std::int32_t(int)>& value_of) {
+  std::vector<std::int32_t> values(size);
+  for (std::size_t place = 0; place < size; ++place) {
+    values[place] = value_of(static_cast<int>(place));
+  }
+  return values;
+}
+
+// Shapes a random board seldom has: runs up and down, all equal, a few values among many equal
+// ones, the extremes of an int32_t, on boards of a few thousand places and of one and two.
+TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnShapedBoards) {
+  constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+  struct Shape {
+    std::string name;
+    std::vector<std::int32_t> values;
+  };
+  const Shape shapes[] = {
+      {"one", {kLowest}},
+      {"two equal", {3, 3}},
+      {"two ascending", {-3, 3}},
+      {"two descending", {kHighest, kLowest}},
+      {"all equal", Board(3000, [](int) { return 7; })},
+      {"all the lowest", Board(2000, [](int) { return kLowest; })},
+      {"ascending", Board(3000, [](int place) { return place; })},
+      {"descending", Board(3000, [](int place) { return -place; })},
+      {"ascending in tens", Board(3000, [](int place) { return place / 10; })},
+      {"descending in tens", Board(3000, [](int place) { return 1000 - place / 10; })},
+      {"saw teeth", Board(3000, [](int place) { return place % 17; })},
+      {"up then down", Board(3001, [](int place) { return std::min(place, 3000 - place); })},
+      {"down then up", Board(3001, [](int place) { return -std::min(place, 3000 - place); })},
+      {"a few among zeros", Board(3000, [](int place) { return place % 7 == 0 ? place : 0; })},
+      {"negatives", Board(3000, [](int place) { return -1 - place % 50; })},
+      {"the extremes by turns",
+       Board(2000, [](int place) { return place % 2 ? kHighest : kLowest; })},
+      {"the extremes and the middle",
+       Board(2000,
+             [](int place) {
+               const std::int32_t choices[] = {kLowest, -1, 0, 1, kHighest};
+               return choices[(place * 7 + place / 3) % 5];
+             })},
+  };
+  for (const Shape& shape : shapes) {
+    EXPECT_EQ(SelectionOrder(shape.values), PlainSelectionOrder(shape.values)) << shape.name;
+  }
+}
+
+// Random boards whose values span from 1 bit to all 32, from anywhere in the int32_t range, so
+// that ordering them takes every number of digits and digit widths.
+TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnRandomBoardsOfEveryWidth) {
+  std::mt19937 random(2027);
+  for (int board = 0; board < 660; ++board) {
+    const int width = 1 + board % 32;
+    const std::size_t size = board < 640 ? 1 + random() % 300 : 2000 + random() % 1000;
+    const std::uint32_t mask = width == 32 ? ~0U : (1U << width) - 1;
+    const std::uint32_t base = random();
+    std::vector<std::int32_t> values(size);
+    // Drawn from at most as many numbers as there are places, often far fewer, so that many
+    // values have equals.
+    const std::uint32_t draws = 1 + random() % size;
+    std::vector<std::uint32_t> drawn(draws);
+    for (std::uint32_t& number : drawn) number = random() & mask;
+    for (std::int32_t& v : values) v = static_cast<std::int32_t>(base + drawn[random() % draws]);
+    ASSERT_EQ(SelectionOrder(values), PlainSelectionOrder(values))
+        << "board " << board << ", width " << width;
   }
 }
 
