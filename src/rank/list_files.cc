@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -45,10 +46,10 @@ std::vector<int> Participants(const SlotTable& slots, int users,
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) {
   char* const line = file.Extend(kListLineWidth + 2);
   line[0] = ' ';
-  std::copy_n(entry.name_slot.View().data(), kListNameWidth, line + 1);
+  std::memcpy(line + 1, entry.name_slot.View().data(), kListNameWidth);
   line[1 + kListNameWidth] = ' ';
-  std::copy_n(entry.value_slot(category).View().data(), kListValueWidth, line + 2 + kListNameWidth);
-  std::copy_n("\r\n", 2, line + kListLineWidth);
+  std::memcpy(line + 2 + kListNameWidth, entry.value_slot(category).View().data(), kListValueWidth);
+  std::memcpy(line + kListLineWidth, "\r\n", 2);
 }
 
 ListFiles WriteListFiles(const SlotTable& slots, int users, const Configuration& configuration) {

@@ -239,8 +239,8 @@ OutputFile::~OutputFile() {
 void OutputFile::WriteDataLine(std::string_view text) {
   char* const line = Extend(text.size() + 4);
   line[0] = '"';
-  std::copy_n(text.data(), text.size(), line + 1);
-  std::copy_n("\"\r\n", 3, line + 1 + text.size());
+  std::memcpy(line + 1, text.data(), text.size());
+  std::memcpy(line + 1 + text.size(), "\"\r\n", 3);
 }
 
 void OutputFile::WriteDataLine(std::int32_t number) {
@@ -249,7 +249,7 @@ void OutputFile::WriteDataLine(std::int32_t number) {
   constexpr std::size_t kLongest = sizeof("-2147483648\r\n") - 1;
   char* const line = Extend(kLongest);
   char* const end = std::to_chars(line, line + kLongest, number).ptr;
-  std::copy_n("\r\n", 2, end);
+  std::memcpy(end, "\r\n", 2);
   buffered_ -= kLongest - (end + 2 - line);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,7 +107,7 @@ class OutputFile {
 
   // Writes the bytes exactly as they are, nothing before or after them.
   void WriteText(std::string_view text) {
-    std::copy_n(text.data(), text.size(), Extend(text.size()));
+    std::memcpy(Extend(text.size()), text.data(), text.size());
   }
   // Writes `size` bytes that the caller puts at the place given, before anything else is written.
   char* Extend(std::size_t size) {
@@ -116,8 +117,8 @@ class OutputFile {
   // Writes the text and then CR LF.
   void WriteLine(std::string_view text) {
     char* const line = Extend(text.size() + 2);
-    std::copy_n(text.data(), text.size(), line);
-    std::copy_n("\r\n", 2, line + text.size());
+    std::memcpy(line, text.data(), text.size());
+    std::memcpy(line + text.size(), "\r\n", 2);
   }
   // Writes the text between double quotes, nothing escaped, then CR LF.
   void WriteDataLine(std::string_view text);
