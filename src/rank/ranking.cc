@@ -54,31 +54,38 @@ bool IsWholeListLines(std::string_view content) {
   return true;
 }
 
+// A CR byte inside a count, which a damaged column file can carry into a list line, splits that
+// line in two; enough of them make more lines than the board has users.
+void CheckRoom(Category category, std::size_t lines, const RankTables& tables) {
+  if (lines > tables.lines.size()) {
+    throw RunError(std::string(ListFile(category)) + " holds more than the " +
+                   std::to_string(tables.lines.size()) +
+                   " lines there is room for (a CR byte in a column file's count splits a line)");
+  }
+}
+
 // Loads the list file's lines, without their trailing blanks, into the rank tables from their
 // first entry on, each with its value, and gives how many there are. A file the run wrote is
 // checked whole and cut into its lines; anything else is read line by line.
 std::size_t LoadLines(Category category, InputFile& file, RankTables& tables) {
-  std::size_t line_count = 0;
-  // A CR byte inside a count, which a damaged column file can carry into a list line, splits
-  // that line in two; enough of them make more lines than the board has users.
-  const auto load = [&](std::string_view line) {
-    if (line_count == tables.lines.size()) {
-      throw RunError(std::string(ListFile(category)) + " holds more than the " +
-                     std::to_string(tables.lines.size()) +
-                     " lines there is room for (a CR byte in a column file's count splits a line)");
-    }
+  const auto load = [&tables](std::size_t entry, std::string_view line) {
     const RankLine rank_line = ToRank(line);
-    tables.lines[line_count] = rank_line.text;
-    tables.values[line_count] = rank_line.value;
-    ++line_count;
+    tables.lines[entry] = rank_line.text;
+    tables.values[entry] = rank_line.value;
   };
+  std::size_t line_count = 0;
   const std::string_view content = file.Content();
   if (IsWholeListLines(content)) {
-    for (std::size_t at = 0; at < content.size(); at += kListLineWidth + 2) {
-      load(content.substr(at, kListLineWidth));
+    line_count = content.size() / (kListLineWidth + 2);
+    CheckRoom(category, line_count, tables);
+    for (std::size_t entry = 0; entry < line_count; ++entry) {
+      load(entry, content.substr(entry * (kListLineWidth + 2), kListLineWidth));
     }
   } else {
-    while (!file.AtEnd()) load(file.ReadLine());
+    for (; !file.AtEnd(); ++line_count) {
+      CheckRoom(category, line_count + 1, tables);
+      load(line_count, file.ReadLine());
+    }
   }
   file.CloseFile();
   return line_count;
