@@ -71,7 +71,7 @@ struct Target {
 // directory, anything else that is neither a regular file nor a character device nor a FIFO, and
 // a regular file that the run may not write.
 Target FindTarget(std::string_view path, const std::string& name) {
-  Target target{Target::kNew, ResolvePath(path, "cannot create", name), {}};
+  Target target{Target::kNew, OrThrow(ResolvePath(path, O_PATH), "cannot create", name), {}};
   if (target.end.stream) {
     target.kind = Target::kStream;
     return target;
@@ -90,7 +90,7 @@ Target FindTarget(std::string_view path, const std::string& name) {
     ThrowSystemError("cannot create", name, S_ISDIR(status.st_mode) ? EISDIR : errno);
   }
   // Renaming would get past a target the sysop made read-only; refuse it as writing it would be.
-  if (::faccessat(target.end.directory.get(), target.end.name.c_str(), W_OK, 0) != 0) {
+  if (::faccessat(target.end.directory(), target.end.name.c_str(), W_OK, 0) != 0) {
     ThrowSystemError("cannot create", name);
   }
   target.kind = Target::kFile;
@@ -114,7 +114,7 @@ ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
     case Target::kStream:
       return {std::string(path), "written after what the program's own output holds"};
     case Target::kDevice:
-      if (::faccessat(target.end.directory.get(), target.end.name.c_str(), W_OK, 0) != 0) {
+      if (::faccessat(target.end.directory(), target.end.name.c_str(), W_OK, 0) != 0) {
         ThrowSystemError("cannot create", named);
       }
       return {found, "written directly, a device or a FIFO"};
@@ -122,7 +122,7 @@ ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
     case Target::kFile:
       break;
   }
-  if (::faccessat(target.end.directory.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+  if (::faccessat(target.end.directory(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
     if (target.kind == Target::kFile && (errno == EACCES || errno == EPERM)) {
       RefuseFolder(named, target.end.folder);
     }
@@ -145,7 +145,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
   if (found.kind == Target::kDevice) {
     // Opened without waiting for a FIFO's reader and left so: a device that takes nothing makes
     // the writes fail in time (WriteSome) instead of holding the run.
-    file_ = Descriptor(::openat(end.directory.get(), end.name.c_str(),
+    file_ = Descriptor(::openat(end.directory(), end.name.c_str(),
                                 O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file_) ThrowSystemError("cannot create", name_);
     direct_ = true;
@@ -154,8 +154,11 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
   const Descriptor old = std::move(end.found);
 
   target_ = std::move(end.name);
-  // Opened for reading, as listing and syncing its entries need.
-  directory_ = Descriptor(::openat(end.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // Open for reading, as listing and syncing its entries need: as the path's folder was opened,
+  // unless that is the current directory or could only be opened for finding names.
+  directory_ = end.held && end.readable
+                   ? std::move(end.held)
+                   : Descriptor(::openat(end.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory_) {
     throw RunError("cannot replace " + name_ + ": " + FolderName(end.folder) +
                    ", which holds it, cannot be read (" + std::strerror(errno) +
@@ -166,8 +169,11 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     {
       const EndingSignalsHeld held;
       temporary_ = TemporaryFileName();
+      // A new target's mode is what the process's mask leaves of 0666, as the system gives it;
+      // an old one's is given below, and nobody else may read the file before.
       file_ = Descriptor(::openat(directory_.get(), temporary_.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  old ? 0600 : 0666));
       if (file_) List();
     }
     if (!file_) {
@@ -192,22 +198,15 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     }
   }
 
-  mode_t mode;
-  if (old) {
-    // The board's account must still own the bulletin that a run as root replaces. A process that
-    // may not give the file away keeps at least the group where it belongs to it, and the mode.
-    if (::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
-      [[maybe_unused]] const int ignored =
-          ::fchown(file_.get(), static_cast<uid_t>(-1), status.st_gid);
-    }
-    mode = status.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  if (!old) return;
+  // The board's account must still own the bulletin that a run as root replaces. A process that
+  // may not give the file away keeps at least the group where it belongs to it, and the mode.
+  if (::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
+    [[maybe_unused]] const int ignored =
+        ::fchown(file_.get(), static_cast<uid_t>(-1), status.st_gid);
   }
   // The attributes after the mode, since the access ACL sets the group's mode bits from its mask.
-  if (::fchmod(file_.get(), mode) != 0 || (old && !CopyExtendedAttributes(old, file_))) {
+  if (::fchmod(file_.get(), status.st_mode & 07777) != 0 || !CopyExtendedAttributes(old, file_)) {
     // No destructor runs for a constructor that throws: the temporary file goes here, and the
     // member closes it.
     const int error = errno;

@@ -36,9 +36,7 @@ void KeepUnquotedValue(Text& field) {
 
 // Reads the next part of the file into `buffer` and gives how many bytes it got, 0 at its end.
 std::size_t ReadPart(const Descriptor& descriptor, char* buffer, const std::string& path) {
-  const std::ptrdiff_t got = ReadSome(descriptor.get(), buffer, kReadSize);
-  if (got < 0) ThrowSystemError("cannot read", path);
-  return static_cast<std::size_t>(got);
+  return OrThrow(ReadSome(descriptor.get(), buffer, kReadSize), "cannot read", path);
 }
 
 }  // namespace
@@ -151,8 +149,8 @@ void InputFile::ReadLine(Text& line) {
 }
 
 InputFile OpenRead(std::string_view path, std::string_view name) {
-  Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", name);
-  if (StatusOf(descriptor).kind == FileKind::kDirectory) {
+  Descriptor descriptor = OrThrow(OpenFile(path, Opening::kRead), "cannot open", name);
+  if (StatusOf(descriptor)->kind == FileKind::kDirectory) {
     ThrowSystemError("cannot read", name, EISDIR);
   }
   return InputFile(std::move(descriptor), std::string(name));
@@ -207,15 +205,15 @@ void OutputFile::Flush() {
   // Emptied first: a failed write is not retried by the destructor.
   const std::string_view pending(buffer_.get(), std::exchange(buffered_, 0));
   // A replacement's reason names the file replaced: the temporary file means nothing to the sysop.
-  if (!WriteAll(descriptor_.get(), pending)) ThrowSystemError("cannot write", path_);
+  OrThrow(WriteAll(descriptor_.get(), pending), "cannot write", path_);
 }
 
 void OutputFile::CloseFile() {
   if (!descriptor_) return;
   Flush();
   // A replacement must be on the disk before it takes the old file's place.
-  if (replacement_ && !SyncFile(descriptor_)) ThrowSystemError("cannot write", path_);
-  if (!descriptor_.Close()) ThrowSystemError("cannot write", path_);
+  if (replacement_) OrThrow(SyncFile(descriptor_), "cannot write", path_);
+  OrThrow(descriptor_.Close(), "cannot write", path_);
   // Should the commit fail, the replacement goes with the exception and takes its temporary file.
   if (replacement_) std::exchange(replacement_, nullptr)->Commit();
 }
@@ -223,28 +221,39 @@ void OutputFile::CloseFile() {
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
 
 OutputFile OpenWrite(std::string_view path, std::string_view name) {
-  return OutputFile(OpenFile(path, Opening::kWrite, "cannot create", name), std::string(name));
+  return OutputFile(OrThrow(OpenFile(path, Opening::kWrite), "cannot create", name),
+                    std::string(name));
 }
 
 void RemoveWorkFile(std::string_view path) {
   const std::string name(path);
-  if (!RemoveFile(name) && errno != ENOENT) ThrowSystemError("cannot remove", name);
+  if (const SystemResult<> removed = RemoveFile(name); !removed && removed.error != ENOENT) {
+    ThrowSystemError("cannot remove", name, removed);
+  }
 }
 
 void DeleteFile(std::string_view path) {
   const std::string name(path);
-  if (!RemoveFile(name)) ThrowSystemError("cannot delete", name);
+  OrThrow(RemoveFile(name), "cannot delete", name);
 }
 
 OutputFile CreateWorkFile(std::string_view path) {
-  RemoveWorkFile(path);
-  // A new file only: whatever was put there since, a link included, fails it rather than being
+  // A new file only, made without following a link. Where that fails, mostly for what a run
+  // before left at the name, what stands there is removed and the file made again: the failures
+  // are those of removing first, their reasons too (a directory in the way cannot be removed), and
+  // whatever was put there since, a link included, fails the second making rather than being
   // written through.
-  return OutputFile(OpenFile(path, Opening::kCreateNew, "cannot create", path), std::string(path));
+  SystemResult<Descriptor> made = OpenFile(path, Opening::kCreateNew);
+  if (!made) {
+    RemoveWorkFile(path);
+    made = OpenFile(path, Opening::kCreateNew);
+  }
+  return OutputFile(OrThrow(std::move(made), "cannot create", path), std::string(path));
 }
 
 InputFile OpenWorkFile(std::string_view path) {
-  return InputFile(OpenFile(path, Opening::kReadNoLink, "cannot open", path), std::string(path));
+  return InputFile(OrThrow(OpenFile(path, Opening::kReadNoLink), "cannot open", path),
+                   std::string(path));
 }
 
 OutputFile OpenReplace(std::string_view path) { return OpenReplace(path, path); }

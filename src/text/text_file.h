@@ -26,7 +26,7 @@ class InputFile {
   InputFile& operator=(InputFile&&) = delete;
 
   // What the open file is (StatusOf), so that what is checked is what is read.
-  FileStatus Status() const { return StatusOf(descriptor_); }
+  FileStatus Status() const { return StatusOf(descriptor_).value; }
   // Whether the file's first bytes, as its first read gives them, are `bytes`, a 0x1A among them
   // or not; consumes nothing. Only before anything else is read.
   bool BeginsWith(std::string_view bytes);
