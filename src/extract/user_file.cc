@@ -102,8 +102,9 @@ UserFile OpenUserFile(const Text& path, UserTables& tables) {
   // read. One opening serves for the length and the records. A FIFO at the path, opened without
   // waiting for its other end, is refused below.
   const std::string label = UserFileLabel(path);
-  UserFile file(OrThrow(OpenFile(path, Opening::kRead), "cannot open", label), label);
-  const FileStatus status = OrThrow(StatusOf(file.file_), "cannot read", label);
+  OpenedFile opened = OrThrow(OpenFile(path, Opening::kRead), "cannot open", label);
+  UserFile file(std::move(opened.file), label);
+  const FileStatus& status = opened.status;
   if (status.kind == FileKind::kDirectory) {
     ThrowSystemError("cannot read", label, EISDIR);
   }

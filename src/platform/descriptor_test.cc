@@ -26,7 +26,8 @@ TEST(WriteLinesTest, EachLineEndsAsTheSystemsTextLinesDo) {
 #endif
   ScratchDir scratch;
   {
-    Descriptor file = OrThrow(OpenFile("lines", Opening::kWrite), "cannot create", "lines");
+    const Descriptor file =
+        OrThrow(OpenFile("lines", Opening::kWrite), "cannot create", "lines").file;
     ASSERT_TRUE(WriteLines(file.get(), "one\n\n two\t\r!\nend"));
   }
   EXPECT_EQ(ReadBytes("lines"), std::string("one") + kEnd + kEnd + " two\t\r!" + kEnd + "end");

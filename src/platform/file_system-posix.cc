@@ -38,29 +38,37 @@ FileStatus StatusFrom(const struct stat& status) {
 
 }  // namespace
 
-SystemResult<Descriptor> OpenFile(std::string_view path, Opening opening) {
+SystemResult<OpenedFile> OpenFile(std::string_view path, Opening opening) {
   // Opened without waiting, so that a FIFO in a file's place with nobody at its other end cannot
   // hold the run forever (writing it fails, reading it finds the end); reads and writes of what
   // is opened then wait as usual. A file made new is a regular file, which never waits.
   const bool may_wait = opening != Opening::kCreateNew;
   const int flags = OpenFlags(opening) | O_CLOEXEC | (may_wait ? O_NONBLOCK : 0);
-  Descriptor descriptor;
+  OpenedFile opened;
+  bool shared = false;
   if (opening == Opening::kReadNoLink || opening == Opening::kCreateNew) {
     // A work file's name in the current directory, where no link is ever followed.
-    descriptor = Descriptor(::open(std::string(path).c_str(), flags, 0666));
-    if (!descriptor) return SystemFailure{errno};
+    opened.file = Descriptor(::open(std::string(path).c_str(), flags, 0666));
+    if (!opened.file) return SystemFailure(errno);
+    if (!may_wait) return {std::move(opened)};
   } else {
     SystemResult<PathEnd> end = ResolvePath(path, flags);
     if (!end) return FailureOf(std::move(end));
-    // Shared with the program's own use of it: its flags are left alone.
-    if (end->stream) return {std::move(end.value.stream)};
     // Only an opening to read finds nothing there.
-    if (!end->found) return SystemFailure{ENOENT};
-    descriptor = std::move(end.value.found);
+    if (!end->found && !end->stream) return SystemFailure(ENOENT);
+    shared = static_cast<bool>(end->stream);
+    opened.file = std::move(shared ? end.value.stream : end.value.found);
   }
-  // The file's status flags are O_NONBLOCK alone, which this clears: no F_GETFL is needed.
-  if (may_wait && ::fcntl(descriptor.get(), F_SETFL, 0) != 0) return SystemFailure{errno};
-  return {std::move(descriptor)};
+  SystemResult<FileStatus> status = StatusOf(opened.file);
+  if (!status) return FailureOf(std::move(status));
+  opened.status = *status;
+  // O_NONBLOCK, the one status flag set, changes nothing for a regular file; a file shared with
+  // the program's own use of it keeps its flags.
+  if (!shared && opened.status.kind != FileKind::kRegular &&
+      ::fcntl(opened.file.get(), F_SETFL, 0) != 0) {
+    return SystemFailure(errno);
+  }
+  return {std::move(opened)};
 }
 
 bool RunsAsRoot() { return ::geteuid() == 0; }
@@ -103,9 +111,9 @@ SystemResult<FoundFile> FindFile(std::string_view path) {
 }
 
 SystemResult<> ChangeDirectory(std::string_view path) {
-  SystemResult<Descriptor> directory = OpenFile(path, Opening::kRead);
+  SystemResult<OpenedFile> directory = OpenFile(path, Opening::kRead);
   if (!directory) return FailureOf(std::move(directory));
-  if (::fchdir(directory->get()) != 0) return SystemFailure{errno};
+  if (::fchdir(directory->file.get()) != 0) return SystemFailure(errno);
   return {};
 }
 

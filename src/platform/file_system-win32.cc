@@ -125,7 +125,7 @@ bool DeleteReadOnly(const std::wstring& path) {
 
 }  // namespace
 
-SystemResult<Descriptor> OpenFile(std::string_view path, Opening opening) {
+SystemResult<OpenedFile> OpenFile(std::string_view path, Opening opening) {
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
   // Backup semantics let a directory open for reading, so that the reading tells it is one.
@@ -169,7 +169,12 @@ SystemResult<Descriptor> OpenFile(std::string_view path, Opening opening) {
       return SystemFailure(ELOOP);
     }
   }
-  return {std::move(file)};
+  OpenedFile opened{std::move(file), {}};
+  if (opening == Opening::kCreateNew) return {std::move(opened)};
+  SystemResult<FileStatus> status = StatusOf(opened.file);
+  if (!status) return FailureOf(std::move(status));
+  opened.status = *status;
+  return {std::move(opened)};
 }
 
 bool RunsAsRoot() { return false; }

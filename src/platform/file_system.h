@@ -25,12 +25,6 @@ enum class Opening {
                 // path, a link too, fails with EEXIST
 };
 
-// Opens `path` as `opening` says, without waiting for a FIFO's other end. On POSIX, kRead and
-// kWrite find the path part by part and follow only the links that root or the run's own account
-// owns (path_resolution.h), a link of another account failing by that rule; a path naming one of
-// the program's own open files (/dev/stdin) opens that.
-SystemResult<Descriptor> OpenFile(std::string_view path, Opening opening);
-
 // kDevice is a character device of POSIX (/dev/zero, a terminal); Windows counts its devices
 // as kOther.
 enum class FileKind { kNone, kRegular, kDirectory, kDevice, kOther };
@@ -43,6 +37,18 @@ struct FileStatus {
   std::uint32_t owner = 0;
   std::uint32_t permissions = 0;
 };
+
+// Opens `path` as `opening` says, without waiting for a FIFO's other end. On POSIX, kRead and
+// kWrite find the path part by part and follow only the links that root or the run's own account
+// owns (path_resolution.h), a link of another account failing by that rule; a path naming one of
+// the program's own open files (/dev/stdin) opens that.
+struct OpenedFile {
+  Descriptor file;
+  // What was opened, as StatusOf tells it, for every opening but kCreateNew, which leaves it
+  // kNone: its file is a new regular file of no bytes.
+  FileStatus status;
+};
+SystemResult<OpenedFile> OpenFile(std::string_view path, Opening opening);
 
 // Whether the process runs as root, who must take nothing another account could have written;
 // never on Windows.

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <random>
 #include <utility>
 
@@ -32,30 +31,27 @@ std::string RunAccount() {
   return AccountName(::geteuid()).value_or("uid " + std::to_string(::geteuid()));
 }
 
-// One owner for an open listing of a directory: it closes the listing when it goes.
-struct CloseListing {
-  void operator()(DIR* entries) const { ::closedir(entries); }
-};
-using DirectoryListing = std::unique_ptr<DIR, CloseListing>;
-
 // Removes what replacements killed before their end (SIGKILL, a power loss) left in `directory`:
 // regular files of the run's own account with a temporary file's name that no live replacement
-// holds locked. Nothing else is ever removed; what cannot be looked at is left.
+// holds locked. Nothing else is ever removed; what cannot be looked at is left. The directory,
+// open for reading and read from its start, is listed through its own descriptor (getdents64),
+// which needs no copy of it and no look at it, as a DIR stream would.
 void RemoveLeftovers(const Descriptor& directory) {
-  // The listing gets a descriptor of its own, which it closes with itself.
-  Descriptor copy(::fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
-  if (!copy) return;
-  const DirectoryListing entries(::fdopendir(copy.get()));
-  if (entries == nullptr) return;
-  copy.release();
-  while (const dirent* entry = ::readdir(entries.get())) {
-    if (!IsTemporaryFileName(entry->d_name)) continue;
-    const Descriptor file(
-        ::openat(directory.get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat status;
-    if (file && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
-      ::unlinkat(directory.get(), entry->d_name, 0);
+  alignas(dirent64) char entries[32 * 1024];
+  for (;;) {
+    const ssize_t listed = ::getdents64(directory.get(), entries, sizeof entries);
+    if (listed <= 0) return;
+    for (ssize_t at = 0; at < listed;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      at += entry->d_reclen;
+      if (!IsTemporaryFileName(entry->d_name)) continue;
+      const Descriptor file(
+          ::openat(directory.get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      struct stat status;
+      if (file && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+          status.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+        ::unlinkat(directory.get(), entry->d_name, 0);
+      }
     }
   }
 }

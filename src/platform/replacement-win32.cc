@@ -167,7 +167,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
   target_ = std::move(target.path);
   if (target.kind != FileKind::kNone && target.kind != FileKind::kRegular) {
     // A device such as NUL is written directly.
-    file_ = OrThrow(OpenFile(target_, Opening::kWrite), "cannot create", name_);
+    file_ = OrThrow(OpenFile(target_, Opening::kWrite), "cannot create", name_).file;
     direct_ = true;
     return;
   }

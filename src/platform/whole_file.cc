@@ -17,12 +17,12 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path, std::size_t limit) {
-  const Descriptor file = OrThrow(OpenFile(path, Opening::kRead), "cannot open", path);
+  const OpenedFile opened = OrThrow(OpenFile(path, Opening::kRead), "cannot open", path);
   // Told before reading, as Windows tells nothing useful of reading a directory.
-  if (StatusOf(file)->kind == FileKind::kDirectory) {
+  if (opened.status.kind == FileKind::kDirectory) {
     ThrowSystemError("cannot read", path, EISDIR);
   }
-  return ReadToEnd(file.get(), limit, path);
+  return ReadToEnd(opened.file.get(), limit, path);
 }
 
 std::string ReadToEnd(NativeFile file, std::size_t limit, std::string_view name) {

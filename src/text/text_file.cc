@@ -149,11 +149,11 @@ void InputFile::ReadLine(Text& line) {
 }
 
 InputFile OpenRead(std::string_view path, std::string_view name) {
-  Descriptor descriptor = OrThrow(OpenFile(path, Opening::kRead), "cannot open", name);
-  if (StatusOf(descriptor)->kind == FileKind::kDirectory) {
+  OpenedFile opened = OrThrow(OpenFile(path, Opening::kRead), "cannot open", name);
+  if (opened.status.kind == FileKind::kDirectory) {
     ThrowSystemError("cannot read", name, EISDIR);
   }
-  return InputFile(std::move(descriptor), std::string(name));
+  return InputFile(std::move(opened.file), std::string(name));
 }
 
 OutputFile::OutputFile(Descriptor descriptor, std::string path)
@@ -221,7 +221,7 @@ void OutputFile::CloseFile() {
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
 
 OutputFile OpenWrite(std::string_view path, std::string_view name) {
-  return OutputFile(OrThrow(OpenFile(path, Opening::kWrite), "cannot create", name),
+  return OutputFile(OrThrow(OpenFile(path, Opening::kWrite), "cannot create", name).file,
                     std::string(name));
 }
 
@@ -243,16 +243,16 @@ OutputFile CreateWorkFile(std::string_view path) {
   // are those of removing first, their reasons too (a directory in the way cannot be removed), and
   // whatever was put there since, a link included, fails the second making rather than being
   // written through.
-  SystemResult<Descriptor> made = OpenFile(path, Opening::kCreateNew);
+  SystemResult<OpenedFile> made = OpenFile(path, Opening::kCreateNew);
   if (!made) {
     RemoveWorkFile(path);
     made = OpenFile(path, Opening::kCreateNew);
   }
-  return OutputFile(OrThrow(std::move(made), "cannot create", path), std::string(path));
+  return OutputFile(OrThrow(std::move(made), "cannot create", path).file, std::string(path));
 }
 
 InputFile OpenWorkFile(std::string_view path) {
-  return InputFile(OrThrow(OpenFile(path, Opening::kReadNoLink), "cannot open", path),
+  return InputFile(OrThrow(OpenFile(path, Opening::kReadNoLink), "cannot open", path).file,
                    std::string(path));
 }
 
