@@ -157,6 +157,9 @@ TEST(CheckUserFilePathTest, FindsAWorkFileByTheNameItsLinksLeadToOrByItsOtherNam
                              {"folder/../ksdmsor.dat", true},
                              {"folder/ksdmsor.dat", false},
                              {"KSDMSOR.DAT", false}});
+#else
+  // The file system ignores case.
+  cases.insert(cases.end(), {{"KSDMSOR.DAT", true}, {"Data\\..\\KsdMsor.Dat", true}});
 #endif
   for (const Case& c : cases) {
     Configuration configuration;
