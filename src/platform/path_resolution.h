@@ -23,7 +23,7 @@ struct PathEnd {
   // The directory, opened for reading where it may be read and else for finding names only
   // (O_PATH); none while it is the current directory, which needs no opening.
   Descriptor held;
-  bool readable = true;  // whether `held`, or the current directory, was opened for reading
+  bool readable = true;  // whether `held` is open for reading
   // The directory's path as a prefix of its names, for reasons: empty for the current directory,
   // else ending in a slash.
   std::string folder;
