@@ -48,9 +48,11 @@ struct Count {
 TEST(SystemCallsTest, ARunMakesNoCallWithoutAnEffectOnItsFiles) {
   if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
   const Count counts[] = {
-      // A new bulletin gets its mode from the process's mask as it is made; an old one's is given.
+      // A new bulletin gets its mode from the process's mask as it is made, and an old one's
+      // comes through the mask whole here: neither needs giving, nor does the run's own owner.
       {"the mask asked", {" umask("}, 0, 0},
-      {"a mode given", {" fchmod("}, 0, 2},
+      {"a mode given", {" fchmod("}, 0, 0},
+      {"an owner given", {" fchown("}, 0, 0},
       // A work file is made where nothing stands; the thirteen removals are the run's last.
       {"a removal", {" unlink("}, 13, 13},
       // The user file may be a work file only by a work file's name or as a file of other names.

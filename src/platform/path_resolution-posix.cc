@@ -104,6 +104,7 @@ SystemResult<PathEnd> ResolvePath(std::string_view path, int flags) {
       if (!S_ISLNK(status.st_mode)) {
         end.name = std::move(part);
         end.found = std::move(opened);
+        end.status = status;
         break;
       }
     } else if (opened) {

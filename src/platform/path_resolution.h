@@ -7,6 +7,7 @@
 // of its own, what a run as root reads or writes. The system's own protection of links does not
 // apply here, since the program follows them itself.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -29,6 +30,9 @@ struct PathEnd {
   std::string folder;
   std::string name;  // the last name, which may name nothing yet
   Descriptor found;  // what stands at `name`, opened as the caller asked, or none
+  // What `found` is, when it was opened for finding it only (O_PATH), which is looked at for a
+  // link.
+  struct stat status {};
   // Set instead when the path names one of the program's own open files, as /dev/stdout and
   // /proc/self/fd/N do: a copy of that descriptor, sharing its offset.
   Descriptor stream;

@@ -59,22 +59,20 @@ void RemoveLeftovers(const Descriptor& directory) {
 // What stands at a replacement's target, found as a replacement finds it.
 struct Target {
   enum Kind { kStream, kDevice, kNew, kFile } kind;
-  PathEnd end;
-  struct stat status;  // what stands there, for kFile and kDevice
+  PathEnd end;  // whose status is what stands there, for kFile and kDevice
 };
 
 // Finds what `path` leads to and refuses what a replacement never writes: a block device, a
 // directory, anything else that is neither a regular file nor a character device nor a FIFO, and
 // a regular file that the run may not write.
 Target FindTarget(std::string_view path, const std::string& name) {
-  Target target{Target::kNew, OrThrow(ResolvePath(path, O_PATH), "cannot create", name), {}};
+  Target target{Target::kNew, OrThrow(ResolvePath(path, O_PATH), "cannot create", name)};
   if (target.end.stream) {
     target.kind = Target::kStream;
     return target;
   }
   if (!target.end.found) return target;
-  const struct stat& status = target.status;
-  if (::fstat(target.end.found.get(), &target.status) != 0) ThrowSystemError("cannot create", name);
+  const struct stat& status = target.end.status;
   if (S_ISBLK(status.st_mode)) {
     throw RunError("cannot write " + name + ": it is a block device, which is never written");
   }
@@ -131,7 +129,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     : name_(name) {
   Target found = FindTarget(path, name_);
   PathEnd& end = found.end;
-  const struct stat& status = found.status;
+  const struct stat& status = end.status;
   if (found.kind == Target::kStream) {
     // A log that standard output appends to, or a pipe: the bulletin follows what it holds.
     file_ = std::move(end.stream);
@@ -161,15 +159,17 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
                    "); a new file there is synced and what killed runs left is cleared");
   }
   if (leftovers == Leftovers::kRemove) RemoveLeftovers(directory_);
+  struct stat made;  // the temporary file, as it was made
   for (int tries = 1;; ++tries) {
     {
       const EndingSignalsHeld held;
       temporary_ = TemporaryFileName();
-      // A new target's mode is what the process's mask leaves of 0666, as the system gives it;
-      // an old one's is given below, and nobody else may read the file before.
+      // Made with the old file's mode, or 0666 for a new target, less the process's mask, as the
+      // system makes any new file; an old file's owner and mode are given below where they
+      // differ, while the file is still empty.
       file_ = Descriptor(::openat(directory_.get(), temporary_.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                  old ? 0600 : 0666));
+                                  old ? status.st_mode & 07777 : 0666));
       if (file_) List();
     }
     if (!file_) {
@@ -180,7 +180,6 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     // Locked while it exists, so that another run's clearing of leftovers passes over it. A
     // clearing that took it between its making and the lock has left it without a name: another
     // is made.
-    struct stat made;
     if (::flock(file_.get(), LOCK_EX) != 0 || ::fstat(file_.get(), &made) != 0) {
       const int error = errno;
       Abandon();
@@ -197,12 +196,17 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
   if (!old) return;
   // The board's account must still own the bulletin that a run as root replaces. A process that
   // may not give the file away keeps at least the group where it belongs to it, and the mode.
-  if (::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
+  const bool owner_given = made.st_uid != status.st_uid || made.st_gid != status.st_gid;
+  if (owner_given && ::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
     [[maybe_unused]] const int ignored =
         ::fchown(file_.get(), static_cast<uid_t>(-1), status.st_gid);
   }
-  // The attributes after the mode, since the access ACL sets the group's mode bits from its mask.
-  if (::fchmod(file_.get(), status.st_mode & 07777) != 0 || !CopyExtendedAttributes(old, file_)) {
+  // The mode after the owner, whose change may clear its set-ID bits, and the attributes after
+  // the mode, since the access ACL sets the group's mode bits from its mask. A mode that the
+  // process's mask left whole needs no giving.
+  const bool mode_given = owner_given || (made.st_mode & 07777) != (status.st_mode & 07777);
+  if ((mode_given && ::fchmod(file_.get(), status.st_mode & 07777) != 0) ||
+      !CopyExtendedAttributes(old, file_)) {
     // No destructor runs for a constructor that throws: the temporary file goes here, and the
     // member closes it.
     const int error = errno;
