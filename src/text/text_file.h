@@ -138,10 +138,11 @@ inline InputFile OpenRead(std::string_view path) { return OpenRead(path, path); 
 OutputFile OpenWrite(std::string_view path);
 // The same, its reasons naming the file `name` ("\"topusers.bbs\", the MONO bulletin ...").
 OutputFile OpenWrite(std::string_view path, std::string_view name);
-// Creates a work file of this run in the current directory, written from its first byte: whatever
-// stands at `path` (a file, a link of either kind, a FIFO) is removed first and a new regular file
-// is made there without following any link, so that nothing outside the run is ever written
-// through a work file's name. What cannot be removed (a directory) is a RunError.
+// Creates a work file of this run in the current directory, written from its first byte and open
+// for reading it back: a new regular file is made at `path` without following any link and, where
+// something stands there (a file, a link of either kind, a FIFO), that is removed and the file
+// made again, so that nothing outside the run is ever written through a work file's name. What
+// cannot be removed (a directory) is a RunError.
 OutputFile CreateWorkFile(std::string_view path);
 // Opens a work file of this run for reading from its first byte; a symbolic link in its place is
 // a RunError, so that no other file's lines can be fed into the run under a work file's name.
