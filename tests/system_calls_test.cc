@@ -2,6 +2,7 @@
 // has looked at, or sets what is set already. Each run is traced whole and the calls that would
 // have no effect on any file are counted.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <string_view>
@@ -77,6 +78,16 @@ TEST(SystemCallsTest, ARunMakesNoCallWithoutAnEffectOnItsFiles) {
           << count.what;
     }
   }
+  // What a run before left at two work files' names, a file and a link, is removed, and only
+  // there: the two work files made again, as the others are made at the first try.
+  testing::WriteBytes(scratch / "ksdname.dat", "\"left by a run before\"\r\n");
+  ASSERT_EQ(::symlink("kesdol.cfg", (scratch / "ksdmsor.dat").c_str()), 0);
+  ASSERT_EQ(RunKesdolTraced(scratch.path(), {"-o", trace_file}).exit_status, 0);
+  const std::string trace = ReadBytes(trace_file);
+  EXPECT_EQ(LinesWith(trace, {" unlink(\"ksdname.dat\")"}), 2);
+  EXPECT_EQ(LinesWith(trace, {" unlink(\"ksdmsor.dat\")"}), 2);
+  EXPECT_EQ(LinesWith(trace, {" unlink("}), 15);
+  EXPECT_EQ(ReadBytes(scratch / "kesdol.cfg"), ConfigurationFile{}.Bytes());
 }
 
 }  // namespace
