@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
   }
   for (const std::string_view directory : directories) {
     try {
-      kesdol::ChangeDirectory(directory, Quoted(directory) + ", the board's folder (-C)");
+      kesdol::OrThrow(kesdol::ChangeDirectory(directory), "cannot enter",
+                      Quoted(directory) + ", the board's folder (-C)");
     } catch (const kesdol::RunError& error) {
       return UsageError(error.what());
     }

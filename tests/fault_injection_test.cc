@@ -198,6 +198,22 @@ TEST(FaultInjectionTest, EachFaultEndsThroughTheErrorExitWithNothingLost) {
        .arrange = [] { std::filesystem::remove("users.dat"); },
        .reason = "cannot open \"users.dat\", the user file (line 6 of kesdol.cfg): No such file or "
                  "directory"},
+      {.title = "the user file is a FIFO that nobody writes",
+       .arrange =
+           [] {
+             std::filesystem::remove("users.dat");
+             ::mkfifo("users.dat", 0644);
+           },
+       .reason = "cannot read \"users.dat\", the user file (line 6 of kesdol.cfg): not a regular "
+                 "file"},
+      {.title = "the user file is a link to a device, /dev/zero",
+       .arrange =
+           [] {
+             std::filesystem::remove("users.dat");
+             std::filesystem::create_symlink("/dev/zero", "users.dat");
+           },
+       .reason = "cannot read \"users.dat\", the user file (line 6 of kesdol.cfg): not a regular "
+                 "file"},
       {.title = "an unquoted comma in the board's name, an empty line 5 shifted into line 6",
        .configure =
            [](ConfigurationFile& c) {

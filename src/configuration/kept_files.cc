@@ -1,7 +1,8 @@
 #include "configuration/kept_files.h"
 
-#include <optional>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/work_file_names.h"
@@ -14,9 +15,32 @@ namespace {
 
 // A file that a path must not lead to, and what it is.
 struct KeptFile {
-  std::optional<FileIdentity> identity;
+  SystemResult<FileIdentity> identity;
   std::string what;
 };
+
+// Whether `name` is `work_file`'s name in any case, as a file system that ignores case takes it.
+bool NamesWorkFile(std::string_view name, std::string_view work_file) {
+  return std::equal(name.begin(), name.end(), work_file.begin(), work_file.end(),
+                    [](char byte, char work) {
+                      return (byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte) == work;
+                    });
+}
+
+// Whether the file found may be one of the work files, which are then looked up. A work file is
+// only ever removed by its name and made new (CreateWorkFile), never written through a name: what
+// the run can harm is the file that a work file's name in the current directory stands for. So
+// a file can be one only when the name its path's links lead to is a work file's, in any case,
+// or when it has other names, one of which may be a work file's: on POSIX removing that one
+// would leave the file whole, but on Windows the file could not be removed while the run reads
+// it, and the run would fail on the way.
+bool MayBeWorkFile(const FoundFile& file) {
+  if (file.names > 1) return true;
+  for (const char* work_file : WorkFiles()) {
+    if (NamesWorkFile(file.last_name, work_file)) return true;
+  }
+  return false;
+}
 
 // The work files, each as a path that leads to it is told: "it is the work file NAME, " + `fate`.
 void AddWorkFiles(std::vector<KeptFile>& kept_files, const char* fate) {
@@ -31,7 +55,7 @@ void AddWorkFiles(std::vector<KeptFile>& kept_files, const char* fate) {
 void RefuseKeptFile(const char* what, const std::string& label, const FileIdentity& identity,
                     const std::vector<KeptFile>& kept_files) {
   for (const KeptFile& kept : kept_files) {
-    if (kept.identity == identity)
+    if (kept.identity && *kept.identity == identity)
       throw RunError(std::string(what) + " " + label + ": " + kept.what);
   }
 }
@@ -40,33 +64,35 @@ void RefuseKeptFile(const char* what, const std::string& label, const FileIdenti
 
 void CheckUserFilePath(const Configuration& configuration) {
   // A user file that is not there is none of them; its opening says so.
-  const std::optional<FileIdentity> user_file = IdentifyFile(configuration.user_file_path);
-  if (!user_file) return;
+  const SystemResult<FoundFile> user_file = FindFile(configuration.user_file_path);
+  if (!user_file || !MayBeWorkFile(*user_file)) return;
   std::vector<KeptFile> kept_files;
   AddWorkFiles(kept_files, "which the run rewrites and deletes");
-  RefuseKeptFile("cannot read", UserFileLabel(configuration.user_file_path), *user_file,
+  RefuseKeptFile("cannot read", UserFileLabel(configuration.user_file_path), user_file->identity,
                  kept_files);
 }
 
 void CheckBulletinPaths(const Configuration& configuration) {
   // Every path is looked up once, however many others it is compared with; a bulletin not yet
   // written is none of the kept files, and the kept files need no look-up when both are new.
-  const std::optional<FileIdentity> mono = IdentifyFile(configuration.mono_bulletin_path);
-  const std::optional<FileIdentity> ansi = IdentifyFile(configuration.ansi_bulletin_path);
+  const SystemResult<FoundFile> mono = FindFile(configuration.mono_bulletin_path);
+  const SystemResult<FoundFile> ansi = FindFile(configuration.ansi_bulletin_path);
   if (!mono && !ansi) return;
   std::vector<KeptFile> kept_files = {
       {IdentifyFile(configuration.user_file_path),
        "it is " + UserFileLabel(configuration.user_file_path)},
       {IdentifyFile(kConfigurationFile), std::string("it is ") + kConfigurationFile},
   };
-  AddWorkFiles(kept_files, "which the run deletes at its end");
+  if ((mono && MayBeWorkFile(*mono)) || (ansi && MayBeWorkFile(*ansi))) {
+    AddWorkFiles(kept_files, "which the run deletes at its end");
+  }
   if (mono) {
-    RefuseKeptFile("cannot write", MonoBulletinLabel(configuration.mono_bulletin_path), *mono,
-                   kept_files);
+    RefuseKeptFile("cannot write", MonoBulletinLabel(configuration.mono_bulletin_path),
+                   mono->identity, kept_files);
   }
   if (ansi) {
-    RefuseKeptFile("cannot write", AnsiBulletinLabel(configuration.ansi_bulletin_path), *ansi,
-                   kept_files);
+    RefuseKeptFile("cannot write", AnsiBulletinLabel(configuration.ansi_bulletin_path),
+                   ansi->identity, kept_files);
   }
 }
 

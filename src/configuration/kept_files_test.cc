@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/run_error.h"
 #include "testing/scratch_dir.h"
@@ -32,6 +33,10 @@ TEST(CheckBulletinPathsTest, RefusesFilesTheBoardOrTheRunKeeps) {
       {"users.dat", "topusers.ans", true},
       {"topusers.bbs", "./data/../users.dat", true},  // the user file under another name
       {"linked.bbs", "topusers.ans", true},           // a link to the user file
+      {"topusers.bbs", "hard.ans", true},             // a hard link to a work file
+#ifndef _WIN32
+      {"worklink.bbs", "topusers.ans", true},  // a link to a work file, spelt another way
+#endif
 #ifdef _WIN32
       // The file system compares names without their case, and either slash separates.
       {"KSDNAME.DAT", "topusers.ans", true},
@@ -53,6 +58,10 @@ TEST(CheckBulletinPathsTest, RefusesFilesTheBoardOrTheRunKeeps) {
     std::filesystem::create_hard_link("users.dat", "linked.bbs");
 #else
     std::filesystem::create_symlink("users.dat", "linked.bbs");
+#endif
+    std::filesystem::create_hard_link("ksdname.dat", "hard.ans");
+#ifndef _WIN32
+    std::filesystem::create_symlink("data/../ksdmsor.dat", "worklink.bbs");
 #endif
     Configuration configuration;
     configuration.user_file_path = "users.dat";
@@ -113,6 +122,56 @@ TEST(CheckUserFilePathTest, RefusesAWorkFileUnderAnyName) {
     Configuration configuration;
     configuration.user_file_path = path;
     EXPECT_NO_THROW(CheckUserFilePath(configuration)) << path;
+  }
+}
+
+// The work files are looked up only for a user file that may be one: by the name its links lead
+// to, in any case, or as a file of more names than one. Every way to one is still refused, and a
+// file that only shares a work file's name elsewhere, or its letters in other capitals on a file
+// system that tells them apart, is not.
+TEST(CheckUserFilePathTest, FindsAWorkFileByTheNameItsLinksLeadToOrByItsOtherNames) {
+  ScratchDir scratch;
+  WriteBytes("ksdmsor.dat", "a leftover ranked file");
+  std::filesystem::create_directory("data");
+  WriteBytes("data/ksdmsor.dat", "a file of the same name elsewhere");
+  // Another work file, so that ksdmsor.dat keeps its one name.
+  WriteBytes("ksdcall.dat", "a leftover column file");
+  std::filesystem::create_hard_link("ksdcall.dat", "data/users.dat");
+  struct Case {
+    const char* path;
+    bool refused;
+  };
+  std::vector<Case> cases = {
+      {"data/users.dat", true},     // a hard link under a name of its own
+      {"data/ksdmsor.dat", false},  // a work file's name in another folder
+      {"data/../ksdmsor.dat", true},
+  };
+#ifndef _WIN32
+  // A link's text is found from the folder of the link, through a chain of links.
+  std::filesystem::create_symlink("../ksdmsor.dat", "data/up.dat");
+  std::filesystem::create_symlink("data/up.dat", "chain.dat");
+  std::filesystem::create_symlink("data", "folder");
+  WriteBytes("KSDMSOR.DAT", "another file, in capitals");
+  cases.insert(cases.end(), {{"data/up.dat", true},
+                             {"chain.dat", true},
+                             {"folder/../ksdmsor.dat", true},
+                             {"folder/ksdmsor.dat", false},
+                             {"KSDMSOR.DAT", false}});
+#else
+  // The file system ignores case.
+  cases.insert(cases.end(), {{"KSDMSOR.DAT", true}, {"Data\\..\\KsdMsor.Dat", true}});
+#endif
+  for (const Case& c : cases) {
+    Configuration configuration;
+    configuration.user_file_path = c.path;
+    if (c.refused) {
+      EXPECT_THAT(
+          [&] { CheckUserFilePath(configuration); },
+          ThrowsMessage<RunError>(::testing::EndsWith(", which the run rewrites and deletes")))
+          << c.path;
+    } else {
+      EXPECT_NO_THROW(CheckUserFilePath(configuration)) << c.path;
+    }
   }
 }
 

@@ -70,9 +70,8 @@ void UserFile::CloseUserFile() { file_.Close(); }
 void UserFile::FillWindow() {
   const std::size_t size = static_cast<std::size_t>(record_limit_) * kUserRecordSize;
   window_ = std::make_unique_for_overwrite<char[]>(size);
-  const std::ptrdiff_t got = ReadAll(file_.get(), window_.get(), size);
-  if (got < 0) ThrowSystemError("cannot read", label_);
-  window_records_ = static_cast<int>(static_cast<std::size_t>(got) / kUserRecordSize);
+  const std::size_t got = OrThrow(ReadAll(file_.get(), window_.get(), size), "cannot read", label_);
+  window_records_ = static_cast<int>(got / kUserRecordSize);
 }
 
 UserRecord UserFile::ReadUserRecord(int number) {
@@ -92,10 +91,9 @@ UserFile OpenUserFile(const Text& path) {
   // read. One opening serves for the length and the records. A FIFO at the path, opened without
   // waiting for its other end, is refused below.
   const std::string label = UserFileLabel(path);
-  Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", label);
-  UserFile file(std::move(descriptor), label);
-  const FileStatus status = StatusOf(file.file_);
-  if (status.kind == FileKind::kNone) ThrowSystemError("cannot read", label);
+  OpenedFile opened = OrThrow(OpenFile(path, Opening::kRead), "cannot open", label);
+  UserFile file(std::move(opened.file), label);
+  const FileStatus& status = opened.status;
   if (status.kind == FileKind::kDirectory) {
     ThrowSystemError("cannot read", label, EISDIR);
   }

@@ -8,39 +8,51 @@
 
 namespace kesdol {
 
+namespace {
+
+// The result of a read or write that gave `done`, -1 for a failure that errno tells.
+SystemResult<std::size_t> Transferred(ssize_t done) {
+  if (done < 0) return SystemFailure{errno};
+  return {static_cast<std::size_t>(done)};
+}
+
+}  // namespace
+
 NativeFile StandardOutput() { return STDOUT_FILENO; }
 NativeFile StandardError() { return STDERR_FILENO; }
 
-bool Descriptor::Close() {
-  if (descriptor_ < 0) return true;
-  return ::close(release()) == 0;
+SystemResult<> Descriptor::Close() {
+  if (descriptor_ < 0) return {};
+  if (::close(release()) != 0) return SystemFailure{errno};
+  return {};
 }
 
-std::ptrdiff_t ReadSome(NativeFile descriptor, char* buffer, std::size_t size) {
+SystemResult<std::size_t> ReadSome(NativeFile descriptor, char* buffer, std::size_t size) {
   ssize_t got;
   do {
     got = ::read(descriptor, buffer, size);
   } while (got < 0 && errno == EINTR);
-  return got;
+  return Transferred(got);
 }
 
-std::ptrdiff_t ReadAt(NativeFile descriptor, char* buffer, std::size_t size, std::size_t offset) {
+SystemResult<std::size_t> ReadSomeAt(NativeFile descriptor, char* buffer, std::size_t size,
+                                     std::uint64_t offset) {
   ssize_t got;
   do {
     got = ::pread(descriptor, buffer, size, static_cast<off_t>(offset));
   } while (got < 0 && errno == EINTR);
-  return got;
+  return Transferred(got);
 }
 
-std::ptrdiff_t WriteSome(NativeFile descriptor, const char* bytes, std::size_t size) {
+SystemResult<std::size_t> WriteSome(NativeFile descriptor, const char* bytes, std::size_t size) {
   for (;;) {
     const ssize_t written = ::write(descriptor, bytes, size);
-    if (written >= 0 || (errno != EINTR && errno != EAGAIN)) return written;
+    if (written >= 0 || (errno != EINTR && errno != EAGAIN)) return Transferred(written);
     if (errno == EAGAIN) {
       pollfd room{descriptor, POLLOUT, 0};
       const int ready = ::poll(&room, 1, kDeviceStallSeconds * 1000);
-      if (ready == 0) errno = kDeviceStalled;
-      if (ready == 0 || (ready < 0 && errno != EINTR)) return -1;
+      if (ready == 0) return SystemFailure{kDeviceStalled};
+      if (ready < 0 && errno != EINTR) return SystemFailure{errno};
     }
   }
 }

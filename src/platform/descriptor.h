@@ -6,8 +6,11 @@
 // system's own handle: a descriptor on POSIX, a HANDLE on Windows.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
+
+#include "platform/system_result.h"
 
 namespace kesdol {
 
@@ -42,28 +45,28 @@ class Descriptor {
   explicit operator bool() const { return descriptor_ != kNoFile; }
   // Gives the descriptor up without closing it.
   NativeFile release() { return std::exchange(descriptor_, kNoFile); }
-  // Closes it now; false, with errno telling why, when the system reports a failure, which for a
-  // file written may be the first news of a full disk. Closing what is closed does nothing.
-  bool Close();
+  // Closes it now; a failure that the system reports may be, for a file written, the first news
+  // of a full disk. Closing what is closed does nothing.
+  SystemResult<> Close();
 
  private:
   NativeFile descriptor_ = kNoFile;
 };
 
 // One read of up to `size` bytes into `buffer`, going on after an interruption: the number of
-// bytes read, 0 at the end of the file, or -1 with errno telling why.
-std::ptrdiff_t ReadSome(NativeFile descriptor, char* buffer, std::size_t size);
-// The same at `offset` from the file's first byte, leaving the file's position alone: a file
-// written through a descriptor is read back through it.
-std::ptrdiff_t ReadAt(NativeFile descriptor, char* buffer, std::size_t size, std::size_t offset);
+// bytes read, 0 at the end of the file.
+SystemResult<std::size_t> ReadSome(NativeFile descriptor, char* buffer, std::size_t size);
+// The same from the file's byte `offset` on, leaving the file's own position where it is on
+// POSIX (pread; on Windows a read at an offset moves it).
+SystemResult<std::size_t> ReadSomeAt(NativeFile descriptor, char* buffer, std::size_t size,
+                                     std::uint64_t offset);
 // One write of up to `size` bytes, going on after an interruption and waiting for a file opened
-// without blocking to take some: the number of bytes written, or -1 with errno telling why, which
-// is kDeviceStalled (run_error.h) for a device or FIFO that took no byte for kDeviceStallSeconds.
-std::ptrdiff_t WriteSome(NativeFile descriptor, const char* bytes, std::size_t size);
+// without blocking to take some: the number of bytes written. A device or FIFO that took no byte
+// for kDeviceStallSeconds fails with kDeviceStalled (run_error.h).
+SystemResult<std::size_t> WriteSome(NativeFile descriptor, const char* bytes, std::size_t size);
 
-// Writes every byte, going on after an interruption or a partial write; false, with errno telling
-// why, when the rest cannot be written.
-bool WriteAll(NativeFile descriptor, std::string_view bytes);
+// Writes every byte, going on after an interruption or a partial write.
+SystemResult<> WriteAll(NativeFile descriptor, std::string_view bytes);
 
 // How a line of the program's own text ends on its standard output and standard error (the final
 // screen, a reason, the usage): CR LF on Windows, where a batch file's ECHO lines join them in
@@ -75,11 +78,15 @@ inline constexpr std::string_view kLineEnd = "\n";
 #endif
 
 // Writes `text`, whose lines end with "\n", as WriteAll does, each line ending with kLineEnd.
-bool WriteLines(NativeFile descriptor, std::string_view text);
+SystemResult<> WriteLines(NativeFile descriptor, std::string_view text);
 
 // Reads into the `size` bytes at `buffer` until they are full or the file ends, going on after an
-// interruption or a partial read; the number of bytes read, or -1 with errno telling why.
-std::ptrdiff_t ReadAll(NativeFile descriptor, char* buffer, std::size_t size);
+// interruption or a partial read: the number of bytes read.
+SystemResult<std::size_t> ReadAll(NativeFile descriptor, char* buffer, std::size_t size);
+// The same from the file's byte `offset` on, as ReadSomeAt reads: a file being written can be
+// read back through the descriptor that writes it.
+SystemResult<std::size_t> ReadAt(NativeFile descriptor, char* buffer, std::size_t size,
+                                 std::uint64_t offset);
 
 }  // namespace kesdol
 

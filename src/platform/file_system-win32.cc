@@ -17,12 +17,12 @@ bool IsDirectory(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Sets errno for a failure on `path`: EISDIR where Windows denies access to a directory, as POSIX
-// tells of one.
-void SetErrnoFor(const std::wstring& path) {
+// The error of the last failure on `path`: EISDIR where Windows denies access to a directory, as
+// POSIX tells of one.
+int ErrorFor(const std::wstring& path) {
   const bool denied = ::GetLastError() == ERROR_ACCESS_DENIED;
-  SetErrnoFromLastError();
-  if (denied && IsDirectory(path)) errno = EISDIR;
+  const int error = ErrorFromLastError();
+  return denied && IsDirectory(path) ? EISDIR : error;
 }
 
 // An open handle on what `path` leads to (or, with `flags` FILE_FLAG_OPEN_REPARSE_POINT, on a link
@@ -35,18 +35,33 @@ Descriptor OpenForQuery(const std::wstring& path, DWORD flags = 0) {
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
 }
 
-bool Information(const Descriptor& file, BY_HANDLE_FILE_INFORMATION& information) {
-  if (::GetFileInformationByHandle(file.get(), &information)) return true;
-  SetErrnoFromLastError();
-  return false;
+// What GetFileInformationByHandle tells of the open `file`.
+SystemResult<BY_HANDLE_FILE_INFORMATION> Information(const Descriptor& file) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!::GetFileInformationByHandle(file.get(), &information)) {
+    return SystemFailure(ErrorFromLastError());
+  }
+  return {information};
 }
 
-std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
-  const Descriptor file = OpenForQuery(path);
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!file || !Information(file, information)) return std::nullopt;
-  return FileIdentity{information.dwVolumeSerialNumber,
-                      std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {information.dwVolumeSerialNumber,
+          std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
+// The file at `path`, opened for asking about it, and what GetFileInformationByHandle tells.
+SystemResult<BY_HANDLE_FILE_INFORMATION> InformationAt(const std::wstring& path, Descriptor& file) {
+  if (const int error = WindowsNameError(path); error != 0) return SystemFailure(error);
+  file = OpenForQuery(path);
+  if (!file) return SystemFailure(ErrorFromLastError());
+  return Information(file);
+}
+
+SystemResult<FileIdentity> IdentityOf(const std::wstring& path) {
+  Descriptor file;
+  SystemResult<BY_HANDLE_FILE_INFORMATION> information = InformationAt(path, file);
+  if (!information) return FailureOf(std::move(information));
+  return {IdentityFrom(*information)};
 }
 
 // Whether `path` leads to a file of another name or in another directory without being a link of
@@ -71,8 +86,11 @@ bool LeadsElsewhere(std::string_view path) {
                              static_cast<int>(final.size() - final_name), TRUE) != CSTR_EQUAL) {
     return true;
   }
-  return IdentityOf(directory.empty() ? L"." : WidePath(directory)) !=
-         IdentityOf(final.substr(0, final_name));
+  const SystemResult<FileIdentity> given =
+      IdentityOf(directory.empty() ? L"." : WidePath(directory));
+  const SystemResult<FileIdentity> found = IdentityOf(final.substr(0, final_name));
+  if (!given || !found) return static_cast<bool>(given) != static_cast<bool>(found);
+  return *given != *found;
 }
 
 // Deletes the read-only file at `path`, as POSIX removes a file whatever its mode: the attribute is
@@ -107,17 +125,13 @@ bool DeleteReadOnly(const std::wstring& path) {
 
 }  // namespace
 
-Descriptor OpenFile(std::string_view path, Opening opening, std::string_view what,
-                    std::string_view name) {
+SystemResult<OpenedFile> OpenFile(std::string_view path, Opening opening) {
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
   // Backup semantics let a directory open for reading, so that the reading tells it is one.
   DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
   switch (opening) {
     case Opening::kRead:
-      break;
-    case Opening::kReadNoLink:
-      flags |= FILE_FLAG_OPEN_REPARSE_POINT;
       break;
     case Opening::kWrite:
       access = GENERIC_WRITE;
@@ -131,15 +145,10 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
       break;
   }
   const std::wstring wide = WidePath(path);
-  if (const int error = WindowsNameError(wide); error != 0) {
-    ThrowSystemError(what, name, error);
-  }
+  if (const int error = WindowsNameError(wide); error != 0) return SystemFailure(error);
   Descriptor file(
       ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr));
-  if (!file) {
-    SetErrnoFor(wide);
-    ThrowSystemError(what, name);
-  }
+  if (!file) return SystemFailure(ErrorFor(wide));
   // A serial or parallel port whose line is held (by XOFF, or a printer off line) would hold a
   // write, and the run, for good: each write there ends after kDeviceStallSeconds with what the
   // port took, and one that it took nothing of fails (WriteSome). Other devices have no such
@@ -151,33 +160,46 @@ Descriptor OpenFile(std::string_view path, Opening opening, std::string_view wha
     timeouts.WriteTotalTimeoutConstant = kDeviceStallSeconds * 1000;
     ::SetCommTimeouts(file.get(), &timeouts);
   }
-  BY_HANDLE_FILE_INFORMATION information;
-  if (opening == Opening::kReadNoLink && Information(file, information) &&
-      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    ThrowSystemError(what, name, ELOOP);
-  }
-  return file;
+  OpenedFile opened{std::move(file), {}};
+  if (opening == Opening::kCreateNew) return {std::move(opened)};
+  SystemResult<FileStatus> status = StatusOf(opened.file);
+  if (!status) return FailureOf(std::move(status));
+  opened.status = *status;
+  return {std::move(opened)};
 }
 
 bool RunsAsRoot() { return false; }
 
-FileStatus StatusOf(const Descriptor& file) {
-  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return {FileKind::kOther, 0, 0, 0};
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!Information(file, information)) return {};
-  const FileKind kind = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+SystemResult<FileStatus> StatusOf(const Descriptor& file) {
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return {FileStatus{FileKind::kOther, 0, 0, 0}};
+  SystemResult<BY_HANDLE_FILE_INFORMATION> information = Information(file);
+  if (!information) return FailureOf(std::move(information));
+  const FileKind kind = (information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
                             ? FileKind::kDirectory
                             : FileKind::kRegular;
-  return {kind, std::uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow, 0, 0};
+  return {FileStatus{
+      kind, std::uint64_t{information->nFileSizeHigh} << 32 | information->nFileSizeLow, 0, 0}};
 }
 
 FileStatus StatusAt(std::string_view path) {
   const Descriptor file = OpenForQuery(WidePath(path));
-  return file ? StatusOf(file) : FileStatus{};
+  return file ? StatusOf(file).value : FileStatus{};
 }
 
-std::optional<FileIdentity> IdentifyFile(std::string_view path) {
+SystemResult<FileIdentity> IdentifyFile(std::string_view path) {
   return IdentityOf(WidePath(path));
+}
+
+SystemResult<FoundFile> FindFile(std::string_view path) {
+  Descriptor file;
+  SystemResult<BY_HANDLE_FILE_INFORMATION> information = InformationAt(WidePath(path), file);
+  if (!information) return FailureOf(std::move(information));
+  // The final path is "\\?\" and backslashes, through every link; without it, the path's own.
+  const std::wstring final = FinalPath(file.get());
+  const std::string last = final.empty()
+                               ? std::string(path.substr(DirectoryPart(path).size()))
+                               : OemPath(std::wstring_view(final).substr(final.rfind(L'\\') + 1));
+  return {FoundFile{IdentityFrom(*information), information->nNumberOfLinks, last}};
 }
 
 std::string_view DirectoryPart(std::string_view path) {
@@ -187,43 +209,33 @@ std::string_view DirectoryPart(std::string_view path) {
   return end == std::string_view::npos ? std::string_view() : path.substr(0, end + 1);
 }
 
-void ChangeDirectory(std::string_view path, std::string_view name) {
+SystemResult<> ChangeDirectory(std::string_view path) {
   const std::wstring wide = WidePath(path);
-  if (const int error = WindowsNameError(wide); error != 0) {
-    ThrowSystemError("cannot enter", name, error);
-  }
-  if (!::SetCurrentDirectoryW(wide.c_str())) {
-    SetErrnoFromLastError();
-    ThrowSystemError("cannot enter", name);
-  }
+  if (const int error = WindowsNameError(wide); error != 0) return SystemFailure(error);
+  if (!::SetCurrentDirectoryW(wide.c_str())) return SystemFailure(ErrorFromLastError());
+  return {};
 }
 
-bool RemoveFile(const std::string& path) {
+SystemResult<> RemoveFile(const std::string& path) {
   // Such a name is left alone, as a link to follow would be.
-  if (LeadsElsewhere(path)) {
-    errno = ELOOP;
-    return false;
-  }
+  if (LeadsElsewhere(path)) return SystemFailure(ELOOP);
   const std::wstring wide = WidePath(path);
   if (!::DeleteFileW(wide.c_str()) &&
       !(::GetLastError() == ERROR_ACCESS_DENIED && DeleteReadOnly(wide))) {
-    SetErrnoFor(wide);
-    return false;
+    return SystemFailure(ErrorFor(wide));
   }
   // A file that another program has open goes when that program closes it; till then its name
   // stands (Windows denies access to it), and no file can be made there.
   if (::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES ||
       ::GetLastError() == ERROR_ACCESS_DENIED) {
-    errno = kInUseByAnotherProgram;
-    return false;
+    return SystemFailure(kInUseByAnotherProgram);
   }
-  return true;
+  return {};
 }
 
-bool SyncFile(const Descriptor& file) {
-  if (::FlushFileBuffers(file.get())) return true;
-  SetErrnoFromLastError();
-  return false;
+SystemResult<> SyncFile(const Descriptor& file) {
+  if (!::FlushFileBuffers(file.get())) return SystemFailure(ErrorFromLastError());
+  return {};
 }
 
 }  // namespace kesdol

@@ -39,13 +39,13 @@ TEST(FileSystemTest, OneFileUnderAnySpellingHasOneIdentity) {
   ScratchDir scratch;
   std::filesystem::create_directory("DATA");
   WriteBytes("DATA/KSDCOUT.DAT", "x");
-  const auto identity = IdentifyFile("DATA\\KSDCOUT.DAT");
-  ASSERT_TRUE(identity.has_value());
+  const SystemResult<FileIdentity> identity = IdentifyFile("DATA\\KSDCOUT.DAT");
+  ASSERT_TRUE(identity);
   for (const char* spelling :
        {"data/ksdcout.dat", ".\\DATA\\.\\ksdcout.DAT", "DATA\\..\\DATA\\KsdCout.dat"}) {
-    EXPECT_EQ(IdentifyFile(spelling), identity) << spelling;
+    EXPECT_EQ(IdentifyFile(spelling).value, *identity) << spelling;
   }
-  EXPECT_NE(IdentifyFile("DATA"), identity);
+  EXPECT_NE(IdentifyFile("DATA").value, *identity);
 }
 
 }  // namespace

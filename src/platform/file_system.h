@@ -4,33 +4,25 @@
 // The file system as both programs use it: files opened by path in a few fixed ways, what stands
 // at a path, a file's identity, removing and syncing. One implementation stands for POSIX
 // (file_system-posix.cc) and one for Windows (file_system-win32.cc), where a path is bytes in the
-// OEM code page, as DOS programs wrote them, and a slash or backslash separates its parts. A
-// failure leaves errno telling why, with the same values on both, so that ThrowSystemError gives
-// a sysop the same reason on either.
+// OEM code page, as DOS programs wrote them, and a slash or backslash separates its parts. Each
+// call gives its result as system_result.h says, a failure with the same error on both, so that
+// a sysop gets the same reason on either.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/descriptor.h"
+#include "platform/system_result.h"
 
 namespace kesdol {
 
 enum class Opening {
   kRead,        // an existing file, read and shared with whoever else has it open
-  kReadNoLink,  // the same, refusing a symbolic link (on Windows, a reparse point) at the path
   kWrite,       // created, or emptied, for writing from its first byte
-  kCreateNew,   // made for writing and reading back where nothing stands: anything at the path,
-                // a link too, fails
+  kCreateNew,   // made for writing, and reading back, where nothing stands: anything at the
+                // path, a link too, fails with EEXIST
 };
-
-// Opens `path` as `opening` says, without waiting for a FIFO's other end. On POSIX, kRead and
-// kWrite find the path part by part and follow only the links that root or the run's own account
-// owns (path_resolution.h); a path naming one of the program's own open files (/dev/stdin) opens
-// that. A failure is a RunError "WHAT NAME: ...", `name` being the file as reasons name it.
-Descriptor OpenFile(std::string_view path, Opening opening, std::string_view what,
-                    std::string_view name);
 
 // kDevice is a character device of POSIX (/dev/zero, a terminal); Windows counts its devices
 // as kOther.
@@ -45,12 +37,24 @@ struct FileStatus {
   std::uint32_t permissions = 0;
 };
 
+// Opens `path` as `opening` says, without waiting for a FIFO's other end. On POSIX, kRead and
+// kWrite find the path part by part and follow only the links that root or the run's own account
+// owns (path_resolution.h), a link of another account failing by that rule; a path naming one of
+// the program's own open files (/dev/stdin) opens that.
+struct OpenedFile {
+  Descriptor file;
+  // What was opened, as StatusOf tells it, for every opening but kCreateNew, which leaves it
+  // kNone: its file is a new regular file of no bytes.
+  FileStatus status;
+};
+SystemResult<OpenedFile> OpenFile(std::string_view path, Opening opening);
+
 // Whether the process runs as root, who must take nothing another account could have written;
 // never on Windows.
 bool RunsAsRoot();
 
-// What the open `file` is; kNone, with errno set, when the system cannot tell.
-FileStatus StatusOf(const Descriptor& file);
+// What the open `file` is.
+SystemResult<FileStatus> StatusOf(const Descriptor& file);
 
 // What makes a file the one it is, whatever its name: two paths name one file, under any name,
 // spelling or link, when they lead to the same identity (a device and inode on POSIX, a volume
@@ -61,24 +65,33 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// The identity of the file at `path`, or none when there is no file to be found there.
-std::optional<FileIdentity> IdentifyFile(std::string_view path);
+// The identity of the file at `path`, which fails when there is no file to be found there.
+SystemResult<FileIdentity> IdentifyFile(std::string_view path);
 
-// Makes the directory at `path` the current one, found as OpenFile finds a path to read. A
-// failure is a RunError "cannot enter NAME: ...".
-void ChangeDirectory(std::string_view path, std::string_view name);
+// The file at `path` as a check of its names needs it: its identity, how many names (hard links)
+// it has, and the name that the path's last part leads to through its symbolic links, as the
+// file system spells it on Windows ("ksdcall.dat" for "link.dat", a link to "./ksdcall.dat").
+struct FoundFile {
+  FileIdentity identity;
+  std::uint64_t names = 1;
+  std::string last_name;
+};
+SystemResult<FoundFile> FindFile(std::string_view path);
 
-// Removes what stands at `path`, a link itself rather than what it names; false, with errno set
-// (EISDIR for a directory), when it cannot. Safe in a signal handler on POSIX.
-bool RemoveFile(const std::string& path);
+// Makes the directory at `path` the current one, found as OpenFile finds a path to read.
+SystemResult<> ChangeDirectory(std::string_view path);
+
+// Removes what stands at `path`, a link itself rather than what it names; a directory fails with
+// EISDIR. Safe in a signal handler on POSIX.
+SystemResult<> RemoveFile(const std::string& path);
 
 #ifdef _WIN32
 // What `path` leads to through its links; kNone when nothing is there.
 FileStatus StatusAt(std::string_view path);
 #endif
 
-// Puts what was written to `file` on the disk; false, with errno set, when it cannot.
-bool SyncFile(const Descriptor& file);
+// Puts what was written to `file` on the disk.
+SystemResult<> SyncFile(const Descriptor& file);
 
 }  // namespace kesdol
 

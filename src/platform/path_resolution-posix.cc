@@ -15,9 +15,6 @@ namespace kesdol {
 
 namespace {
 
-// The links a path may pass through before it counts as a loop, as the system counts them.
-constexpr int kMostLinksFollowed = 40;
-
 // The parts of `path` between its slashes, empty ones left out; a path ending in a slash names a
 // directory, so "." stands for what follows that slash.
 std::deque<std::string> PartsOf(std::string_view path) {
@@ -32,8 +29,15 @@ std::deque<std::string> PartsOf(std::string_view path) {
   return parts;
 }
 
-Descriptor OpenDirectory(int at, const char* name) {
-  return Descriptor(::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+// The directory `name` in `at`, without following a link: opened for reading where it may be
+// read, else for finding names only; `readable` tells which.
+Descriptor OpenDirectory(int at, const char* name, bool& readable) {
+  constexpr int kDirectory = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  Descriptor directory(::openat(at, name, O_RDONLY | kDirectory));
+  readable = static_cast<bool>(directory);
+  if (!directory && errno == EACCES)
+    directory = Descriptor(::openat(at, name, O_PATH | kDirectory));
+  return directory;
 }
 
 // "bbs (uid 1001)", or "uid 1001" for an account without a name.
@@ -44,11 +48,12 @@ std::string AccountNamed(uid_t uid) {
 }
 
 // Whether `directory` is the program's own /proc/self/fd, whose links are its open files.
-bool IsOwnDescriptorFolder(const Descriptor& directory) {
+bool IsOwnDescriptorFolder(int directory) {
   struct stat own;
   struct stat status;
-  return ::stat("/proc/self/fd", &own) == 0 && ::fstat(directory.get(), &status) == 0 &&
-         own.st_dev == status.st_dev && own.st_ino == status.st_ino;
+  return ::stat("/proc/self/fd", &own) == 0 &&
+         ::fstatat(directory, "", &status, AT_EMPTY_PATH) == 0 && own.st_dev == status.st_dev &&
+         own.st_ino == status.st_ino;
 }
 
 // The descriptor that `name` (digits alone) stands for, or kNoFile.
@@ -67,17 +72,19 @@ std::optional<std::string> AccountName(uid_t uid) {
   return std::string(account->pw_name);
 }
 
-PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_view name) {
-  if (path.empty()) {
-    ThrowSystemError(what, name, ENOENT);
-  }
+int PathEnd::directory() const { return held ? held.get() : AT_FDCWD; }
+
+SystemResult<PathEnd> ResolvePath(std::string_view path, int flags) {
+  if (path.empty()) return SystemFailure{ENOENT};
   std::deque<std::string> parts = PartsOf(path);
   PathEnd end;
   // Built a byte at a time: g++ 12 at -O3 takes an assignment of "/" for an overlapping copy (a
   // false -Wrestrict).
-  if (path.starts_with('/')) end.folder.push_back('/');
-  end.directory = OpenDirectory(AT_FDCWD, path.starts_with('/') ? "/" : ".");
-  if (!end.directory) ThrowSystemError(what, name);
+  if (path.starts_with('/')) {
+    end.folder.push_back('/');
+    end.held = OpenDirectory(AT_FDCWD, "/", end.readable);
+    if (!end.held) return SystemFailure{errno};
+  }
   if (parts.empty()) parts.emplace_back(".");  // the path "/" itself
   int followed = 0;
   while (!parts.empty()) {
@@ -85,68 +92,75 @@ PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_vi
     parts.pop_front();
     const bool last = parts.empty();
     if (!last && part == ".") continue;
-    if (!last && part == "..") {
-      end.directory = OpenDirectory(end.directory.get(), "..");
-      if (!end.directory) ThrowSystemError(what, name);
+    bool readable = true;
+    Descriptor opened = last ? Descriptor(::openat(end.directory(), part.c_str(),
+                                                   flags | O_NOFOLLOW | O_CLOEXEC, 0666))
+                             : OpenDirectory(end.directory(), part.c_str(), readable);
+    const int error = opened ? 0 : errno;
+    // Only an opening for finding names takes a link itself; any other fails on one.
+    struct stat status;
+    if (opened && last && (flags & O_PATH) != 0) {
+      if (::fstat(opened.get(), &status) != 0) return SystemFailure{errno};
+      if (!S_ISLNK(status.st_mode)) {
+        end.name = std::move(part);
+        end.found = std::move(opened);
+        end.status = status;
+        break;
+      }
+    } else if (opened) {
+      if (last) {
+        end.name = std::move(part);
+        end.found = std::move(opened);
+        break;
+      }
+      end.held = std::move(opened);
+      end.readable = readable;
       end.folder.append(part).append("/");
       continue;
+    } else if (last && error == ENOENT) {
+      end.name = std::move(part);  // nothing there yet, to be made
+      break;
+    } else if (error != ELOOP && error != ENOTDIR) {
+      return SystemFailure{error};
     }
     // The link itself, held open while its owner is looked at and its text read, so that no
     // other link can be put in its place between the two.
-    Descriptor found(::openat(end.directory.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!found) {
-      if (!last || errno != ENOENT) ThrowSystemError(what, name);
-      end.name = std::move(part);  // nothing there yet, to be made
-      break;
+    const Descriptor found(opened ? std::move(opened)
+                                  : Descriptor(::openat(end.directory(), part.c_str(),
+                                                        O_PATH | O_NOFOLLOW | O_CLOEXEC)));
+    if (!found || ::fstat(found.get(), &status) != 0) return SystemFailure{errno};
+    if (!S_ISLNK(status.st_mode)) return SystemFailure{error};  // a file where a folder must be
+    if (status.st_uid != 0 && status.st_uid != ::geteuid()) {
+      return SystemFailure{EPERM, "the symbolic link \"" + end.folder + part + "\" is owned by " +
+                                      AccountNamed(status.st_uid) +
+                                      ", and a link is followed only when root or the account of "
+                                      "the run, " +
+                                      AccountNamed(::geteuid()) + ", owns it"};
     }
-    struct stat status;
-    if (::fstat(found.get(), &status) != 0) ThrowSystemError(what, name);
-    if (S_ISLNK(status.st_mode)) {
-      if (status.st_uid != 0 && status.st_uid != ::geteuid()) {
-        throw RunError(std::string(what) + " " + std::string(name) + ": the symbolic link \"" +
-                       end.folder + part + "\" is owned by " + AccountNamed(status.st_uid) +
-                       ", and a link is followed only when root or the account of the run, " +
-                       AccountNamed(::geteuid()) + ", owns it");
-      }
-      if (++followed > kMostLinksFollowed) {
-        ThrowSystemError(what, name, ELOOP);
-      }
-      if (const NativeFile own = DescriptorNamed(part);
-          last && own != kNoFile && IsOwnDescriptorFolder(end.directory)) {
-        end.stream = Descriptor(::fcntl(own, F_DUPFD_CLOEXEC, 0));
-        if (!end.stream) ThrowSystemError(what, name);
-        end.name = std::move(part);
-        return end;
-      }
-      char text[PATH_MAX];
-      const ssize_t length = ::readlinkat(found.get(), "", text, sizeof text);
-      if (length < 0) ThrowSystemError(what, name);
-      if (static_cast<std::size_t>(length) == sizeof text) {  // cut short: no path is that long
-        ThrowSystemError(what, name, ENAMETOOLONG);
-      }
-      const std::string_view target(text, static_cast<std::size_t>(length));
-      const std::deque<std::string> more = PartsOf(target);
-      parts.insert(parts.begin(), more.begin(), more.end());
-      if (target.starts_with('/')) {
-        end.directory = OpenDirectory(AT_FDCWD, "/");
-        if (!end.directory) ThrowSystemError(what, name);
-        end.folder.assign(1, '/');
-        if (parts.empty()) parts.emplace_back(".");
-      }
-      continue;
-    }
-    if (last) {
+    if (++followed > kMostLinksFollowed) return SystemFailure{ELOOP};
+    if (const NativeFile own = DescriptorNamed(part);
+        last && own != kNoFile && IsOwnDescriptorFolder(end.directory())) {
+      end.stream = Descriptor(::fcntl(own, F_DUPFD_CLOEXEC, 0));
+      if (!end.stream) return SystemFailure{errno};
       end.name = std::move(part);
-      end.found = std::move(found);
-      break;
+      return {std::move(end)};
     }
-    if (!S_ISDIR(status.st_mode)) {
-      ThrowSystemError(what, name, ENOTDIR);
+    char text[PATH_MAX];
+    const ssize_t length = ::readlinkat(found.get(), "", text, sizeof text);
+    if (length < 0) return SystemFailure{errno};
+    // Cut short: no path is that long.
+    if (static_cast<std::size_t>(length) == sizeof text) return SystemFailure{ENAMETOOLONG};
+    const std::string_view target(text, static_cast<std::size_t>(length));
+    const std::deque<std::string> more = PartsOf(target);
+    parts.insert(parts.begin(), more.begin(), more.end());
+    if (target.starts_with('/')) {
+      end.held = OpenDirectory(AT_FDCWD, "/", end.readable);
+      if (!end.held) return SystemFailure{errno};
+      end.folder.assign(1, '/');
+      if (parts.empty()) parts.emplace_back(".");
     }
-    end.directory = std::move(found);
-    end.folder.append(part).append("/");
   }
-  return end;
+  return {std::move(end)};
 }
 
 }  // namespace kesdol

@@ -7,6 +7,7 @@
 // of its own, what a run as root reads or writes. The system's own protection of links does not
 // apply here, since the program follows them itself.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -14,29 +15,45 @@
 #include <string_view>
 
 #include "platform/descriptor.h"
+#include "platform/system_result.h"
 
 namespace kesdol {
 
-// Where a path ends: the open directory that holds its last name, with no link at that name.
+// Where a path ends: the directory that holds its last name, with no link at that name.
 struct PathEnd {
-  Descriptor directory;  // opened for finding names only (O_PATH)
+  // The directory, opened for reading where it may be read and else for finding names only
+  // (O_PATH); none while it is the current directory, which needs no opening.
+  Descriptor held;
+  bool readable = true;  // whether `held` is open for reading
   // The directory's path as a prefix of its names, for reasons: empty for the current directory,
   // else ending in a slash.
   std::string folder;
   std::string name;  // the last name, which may name nothing yet
-  Descriptor found;  // what stands at `name`, opened for finding it only (O_PATH), or none
+  Descriptor found;  // what stands at `name`, opened as the caller asked, or none
+  // What `found` is, when it was opened for finding it only (O_PATH), which is looked at for a
+  // link.
+  struct stat status {};
   // Set instead when the path names one of the program's own open files, as /dev/stdout and
   // /proc/self/fd/N do: a copy of that descriptor, sharing its offset.
   Descriptor stream;
+
+  // The directory for the *at calls: `held`, or AT_FDCWD.
+  int directory() const;
 };
+
+// The links a path may pass through before it counts as a loop, as the system counts them.
+inline constexpr int kMostLinksFollowed = 40;
 
 // The name of the account `uid`, or none when the system knows none.
 std::optional<std::string> AccountName(uid_t uid);
 
-// Follows `path` as the system would, through at most 40 links. A part that cannot be found or is
-// not a directory, and a link owned by another account, are a RunError "WHAT NAME: ...", naming
-// the link, its owner and the rule.
-PathEnd ResolvePath(std::string_view path, std::string_view what, std::string_view name);
+// Follows `path` as the system would, through at most 40 links, and opens what stands at its last
+// name with the open(2) `flags` (O_NOFOLLOW and O_CLOEXEC added; with O_CREAT, a new file gets
+// 0666 less the umask). Each part is opened as what it must be, a directory or the end, without
+// following a link, and only a part that fails so (ELOOP, ENOTDIR) is looked at for a link. A part
+// that cannot be found or is not a directory fails; a link owned by another account fails with
+// EPERM and a rule naming the link, its owner and the rule.
+SystemResult<PathEnd> ResolvePath(std::string_view path, int flags);
 
 }  // namespace kesdol
 

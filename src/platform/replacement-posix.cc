@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <random>
 #include <utility>
 
@@ -32,30 +31,27 @@ std::string RunAccount() {
   return AccountName(::geteuid()).value_or("uid " + std::to_string(::geteuid()));
 }
 
-// One owner for an open listing of a directory: it closes the listing when it goes.
-struct CloseListing {
-  void operator()(DIR* entries) const { ::closedir(entries); }
-};
-using DirectoryListing = std::unique_ptr<DIR, CloseListing>;
-
 // Removes what replacements killed before their end (SIGKILL, a power loss) left in `directory`:
 // regular files of the run's own account with a temporary file's name that no live replacement
-// holds locked. Nothing else is ever removed; what cannot be looked at is left.
+// holds locked. Nothing else is ever removed; what cannot be looked at is left. The directory,
+// open for reading and read from its start, is listed through its own descriptor (getdents64),
+// which needs no copy of it and no look at it, as a DIR stream would.
 void RemoveLeftovers(const Descriptor& directory) {
-  // The listing gets a descriptor of its own, which it closes with itself.
-  Descriptor copy(::fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
-  if (!copy) return;
-  const DirectoryListing entries(::fdopendir(copy.get()));
-  if (entries == nullptr) return;
-  copy.release();
-  while (const dirent* entry = ::readdir(entries.get())) {
-    if (!IsTemporaryFileName(entry->d_name)) continue;
-    const Descriptor file(
-        ::openat(directory.get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat status;
-    if (file && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
-      ::unlinkat(directory.get(), entry->d_name, 0);
+  alignas(dirent64) char entries[32 * 1024];
+  for (;;) {
+    const ssize_t listed = ::getdents64(directory.get(), entries, sizeof entries);
+    if (listed <= 0) return;
+    for (ssize_t at = 0; at < listed;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      at += entry->d_reclen;
+      if (!IsTemporaryFileName(entry->d_name)) continue;
+      const Descriptor file(
+          ::openat(directory.get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      struct stat status;
+      if (file && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+          status.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+        ::unlinkat(directory.get(), entry->d_name, 0);
+      }
     }
   }
 }
@@ -63,22 +59,20 @@ void RemoveLeftovers(const Descriptor& directory) {
 // What stands at a replacement's target, found as a replacement finds it.
 struct Target {
   enum Kind { kStream, kDevice, kNew, kFile } kind;
-  PathEnd end;
-  struct stat status;  // what stands there, for kFile and kDevice
+  PathEnd end;  // whose status is what stands there, for kFile and kDevice
 };
 
 // Finds what `path` leads to and refuses what a replacement never writes: a block device, a
 // directory, anything else that is neither a regular file nor a character device nor a FIFO, and
 // a regular file that the run may not write.
 Target FindTarget(std::string_view path, const std::string& name) {
-  Target target{Target::kNew, ResolvePath(path, "cannot create", name), {}};
+  Target target{Target::kNew, OrThrow(ResolvePath(path, O_PATH), "cannot create", name)};
   if (target.end.stream) {
     target.kind = Target::kStream;
     return target;
   }
   if (!target.end.found) return target;
-  const struct stat& status = target.status;
-  if (::fstat(target.end.found.get(), &target.status) != 0) ThrowSystemError("cannot create", name);
+  const struct stat& status = target.end.status;
   if (S_ISBLK(status.st_mode)) {
     throw RunError("cannot write " + name + ": it is a block device, which is never written");
   }
@@ -90,7 +84,7 @@ Target FindTarget(std::string_view path, const std::string& name) {
     ThrowSystemError("cannot create", name, S_ISDIR(status.st_mode) ? EISDIR : errno);
   }
   // Renaming would get past a target the sysop made read-only; refuse it as writing it would be.
-  if (::faccessat(target.end.directory.get(), target.end.name.c_str(), W_OK, 0) != 0) {
+  if (::faccessat(target.end.directory(), target.end.name.c_str(), W_OK, 0) != 0) {
     ThrowSystemError("cannot create", name);
   }
   target.kind = Target::kFile;
@@ -114,7 +108,7 @@ ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
     case Target::kStream:
       return {std::string(path), "written after what the program's own output holds"};
     case Target::kDevice:
-      if (::faccessat(target.end.directory.get(), target.end.name.c_str(), W_OK, 0) != 0) {
+      if (::faccessat(target.end.directory(), target.end.name.c_str(), W_OK, 0) != 0) {
         ThrowSystemError("cannot create", named);
       }
       return {found, "written directly, a device or a FIFO"};
@@ -122,7 +116,7 @@ ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
     case Target::kFile:
       break;
   }
-  if (::faccessat(target.end.directory.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+  if (::faccessat(target.end.directory(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
     if (target.kind == Target::kFile && (errno == EACCES || errno == EPERM)) {
       RefuseFolder(named, target.end.folder);
     }
@@ -135,7 +129,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     : name_(name) {
   Target found = FindTarget(path, name_);
   PathEnd& end = found.end;
-  const struct stat& status = found.status;
+  const struct stat& status = end.status;
   if (found.kind == Target::kStream) {
     // A log that standard output appends to, or a pipe: the bulletin follows what it holds.
     file_ = std::move(end.stream);
@@ -145,7 +139,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
   if (found.kind == Target::kDevice) {
     // Opened without waiting for a FIFO's reader and left so: a device that takes nothing makes
     // the writes fail in time (WriteSome) instead of holding the run.
-    file_ = Descriptor(::openat(end.directory.get(), end.name.c_str(),
+    file_ = Descriptor(::openat(end.directory(), end.name.c_str(),
                                 O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file_) ThrowSystemError("cannot create", name_);
     direct_ = true;
@@ -154,20 +148,28 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
   const Descriptor old = std::move(end.found);
 
   target_ = std::move(end.name);
-  // Opened for reading, as listing and syncing its entries need.
-  directory_ = Descriptor(::openat(end.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // Open for reading, as listing and syncing its entries need: as the path's folder was opened,
+  // unless that is the current directory or could only be opened for finding names.
+  directory_ = end.held && end.readable
+                   ? std::move(end.held)
+                   : Descriptor(::openat(end.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory_) {
     throw RunError("cannot replace " + name_ + ": " + FolderName(end.folder) +
                    ", which holds it, cannot be read (" + std::strerror(errno) +
                    "); a new file there is synced and what killed runs left is cleared");
   }
   if (leftovers == Leftovers::kRemove) RemoveLeftovers(directory_);
+  struct stat made;  // the temporary file, as it was made
   for (int tries = 1;; ++tries) {
     {
       const EndingSignalsHeld held;
       temporary_ = TemporaryFileName();
+      // Made with the old file's mode, or 0666 for a new target, less the process's mask, as the
+      // system makes any new file; an old file's owner and mode are given below where they
+      // differ, while the file is still empty.
       file_ = Descriptor(::openat(directory_.get(), temporary_.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  old ? status.st_mode & 07777 : 0666));
       if (file_) List();
     }
     if (!file_) {
@@ -178,7 +180,6 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     // Locked while it exists, so that another run's clearing of leftovers passes over it. A
     // clearing that took it between its making and the lock has left it without a name: another
     // is made.
-    struct stat made;
     if (::flock(file_.get(), LOCK_EX) != 0 || ::fstat(file_.get(), &made) != 0) {
       const int error = errno;
       Abandon();
@@ -192,22 +193,20 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     }
   }
 
-  mode_t mode;
-  if (old) {
-    // The board's account must still own the bulletin that a run as root replaces. A process that
-    // may not give the file away keeps at least the group where it belongs to it, and the mode.
-    if (::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
-      [[maybe_unused]] const int ignored =
-          ::fchown(file_.get(), static_cast<uid_t>(-1), status.st_gid);
-    }
-    mode = status.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  if (!old) return;
+  // The board's account must still own the bulletin that a run as root replaces. A process that
+  // may not give the file away keeps at least the group where it belongs to it, and the mode.
+  const bool owner_given = made.st_uid != status.st_uid || made.st_gid != status.st_gid;
+  if (owner_given && ::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
+    [[maybe_unused]] const int ignored =
+        ::fchown(file_.get(), static_cast<uid_t>(-1), status.st_gid);
   }
-  // The attributes after the mode, since the access ACL sets the group's mode bits from its mask.
-  if (::fchmod(file_.get(), mode) != 0 || (old && !CopyExtendedAttributes(old, file_))) {
+  // The mode after the owner, whose change may clear its set-ID bits, and the attributes after
+  // the mode, since the access ACL sets the group's mode bits from its mask. A mode that the
+  // process's mask left whole needs no giving.
+  const bool mode_given = owner_given || (made.st_mode & 07777) != (status.st_mode & 07777);
+  if ((mode_given && ::fchmod(file_.get(), status.st_mode & 07777) != 0) ||
+      !CopyExtendedAttributes(old, file_)) {
     // No destructor runs for a constructor that throws: the temporary file goes here, and the
     // member closes it.
     const int error = errno;

@@ -167,7 +167,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
   target_ = std::move(target.path);
   if (target.kind != FileKind::kNone && target.kind != FileKind::kRegular) {
     // A device such as NUL is written directly.
-    file_ = OpenFile(target_, Opening::kWrite, "cannot create", name_);
+    file_ = OrThrow(OpenFile(target_, Opening::kWrite), "cannot create", name_).file;
     direct_ = true;
     return;
   }
@@ -184,8 +184,8 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
       List();
       return;
     }
-    SetErrnoFromLastError();
-    if (errno != EEXIST || tries == kMostTries) ThrowSystemError("cannot create", name_);
+    const int error = ErrorFromLastError();
+    if (error != EEXIST || tries == kMostTries) ThrowSystemError("cannot create", name_, error);
   }
 }
 
@@ -206,8 +206,7 @@ void Replacement::Commit() {
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if ((attributes & kKept) != 0 && !::SetFileAttributesW(temporary.c_str(), attributes & kKept)) {
-      SetErrnoFromLastError();
-      ThrowSystemError("cannot replace", name_);
+      ThrowSystemError("cannot replace", name_, ErrorFromLastError());
     }
   }
   // A target that another program has open is tried again until it is closed or the wait is up.
@@ -228,8 +227,7 @@ void Replacement::Commit() {
     }
     if (!InUse(target, error)) {
       ::SetLastError(error);
-      SetErrnoFromLastError();
-      ThrowSystemError("cannot replace", name_);
+      ThrowSystemError("cannot replace", name_, ErrorFromLastError());
     }
     if (std::chrono::steady_clock::now() >= give_up) {
       throw RunError("cannot replace " + name_ +

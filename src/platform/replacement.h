@@ -43,7 +43,8 @@ class Replacement {
   // reasons name it, never the temporary file or a link's target. A regular file, or nothing yet,
   // gets a temporary file in the directory that holds it. The temporary file gets the target's
   // owner, group, mode and extended attributes (its ACL among them), as far as the process may
-  // give them, or for a new target the mode the process's mask allows; a target that may not be
+  // give them, or for a new target the mode any new file gets there (0666 less the process's
+  // mask, or as the folder's default ACL says); a target that may not be
   // written is refused. What killed replacements left in that directory (temporary files of this
   // account that no live run holds) is removed first, unless `leftovers` says it was done. A
   // character device or a FIFO is written directly, and a path that names one of the program's own

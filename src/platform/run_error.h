@@ -11,9 +11,9 @@ namespace kesdol {
 // a sysop can act on ("cannot open kesdol.cfg: No such file or directory"). It is caught only
 // where a program ends: by kesdol's run driver, for its error exit, and by kesdol-view's driver,
 // which reports it; the fuzz targets catch it as the outcome of an input that is refused. It lives
-// here, in the platform's room beneath every other, because every room throws it, the platform
-// first: a failed system call becomes its reason where it fails, worded from errno, so that no
-// room below text/ has to reach up for the type of its failures.
+// here, in the platform's room beneath every other, because every room throws it: the platform's
+// calls give a failed system call's error as their result (system_result.h), which the caller
+// turns into its reason here, naming the file as the sysop knows it.
 class RunError : public std::runtime_error {
  public:
   explicit RunError(const std::string& reason) : std::runtime_error(reason) {}

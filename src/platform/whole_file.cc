@@ -17,12 +17,12 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path, std::size_t limit) {
-  const Descriptor file = OpenFile(path, Opening::kRead, "cannot open", path);
+  const OpenedFile opened = OrThrow(OpenFile(path, Opening::kRead), "cannot open", path);
   // Told before reading, as Windows tells nothing useful of reading a directory.
-  if (StatusOf(file).kind == FileKind::kDirectory) {
+  if (opened.status.kind == FileKind::kDirectory) {
     ThrowSystemError("cannot read", path, EISDIR);
   }
-  return ReadToEnd(file.get(), limit, path);
+  return ReadToEnd(opened.file.get(), limit, path);
 }
 
 std::string ReadToEnd(NativeFile file, std::size_t limit, std::string_view name) {
@@ -31,10 +31,10 @@ std::string ReadToEnd(NativeFile file, std::size_t limit, std::string_view name)
     const std::size_t start = bytes.size();
     const std::size_t wanted = std::min(kReadChunk, limit + 1 - start);
     bytes.resize(start + wanted);
-    const std::ptrdiff_t got = ReadAll(file, bytes.data() + start, wanted);
-    if (got < 0) ThrowSystemError("cannot read", name);
-    bytes.resize(start + static_cast<std::size_t>(got));
-    if (static_cast<std::size_t>(got) < wanted || bytes.size() > limit) return bytes;
+    const std::size_t got =
+        OrThrow(ReadAll(file, bytes.data() + start, wanted), "cannot read", name);
+    bytes.resize(start + got);
+    if (got < wanted || bytes.size() > limit) return bytes;
   }
 }
 

@@ -49,7 +49,7 @@ std::wstring FinalPath(HANDLE file) {
   return final;
 }
 
-void SetErrnoFromLastError() {
+int ErrorFromLastError() {
   switch (::GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -57,48 +57,36 @@ void SetErrnoFromLastError() {
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_BAD_PATHNAME:
-      errno = ENOENT;
-      break;
+      return ENOENT;
     case ERROR_INVALID_NAME:
-      errno = kNotAWindowsName;
-      break;
+      return kNotAWindowsName;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      errno = kInUseByAnotherProgram;
-      break;
+      return kInUseByAnotherProgram;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
     case ERROR_CANNOT_MAKE:
-      errno = EACCES;
-      break;
+      return EACCES;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-      errno = EEXIST;
-      break;
+      return EEXIST;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      errno = ENOSPC;
-      break;
+      return ENOSPC;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-      errno = ENOMEM;
-      break;
+      return ENOMEM;
     case ERROR_DIRECTORY:
-      errno = ENOTDIR;
-      break;
+      return ENOTDIR;
     case ERROR_FILENAME_EXCED_RANGE:
-      errno = ENAMETOOLONG;
-      break;
+      return ENAMETOOLONG;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
-      errno = EPIPE;
-      break;
+      return EPIPE;
     case ERROR_DIR_NOT_EMPTY:
-      errno = ENOTEMPTY;
-      break;
+      return ENOTEMPTY;
     default:
-      errno = EIO;
-      break;
+      return EIO;
   }
 }
 

@@ -26,10 +26,10 @@ std::wstring FullPath(std::string_view path);
 // link that led to it; empty when the system cannot tell.
 std::wstring FinalPath(HANDLE file);
 
-// Sets errno to the value nearest to GetLastError()'s error, EIO for one without a match; a name
-// Windows refuses and a file another program keeps others from get reasons of their own
+// The errno value nearest to GetLastError()'s error, EIO for one without a match; a name Windows
+// refuses and a file another program keeps others from get reasons of their own
 // (kNotAWindowsName, kInUseByAnotherProgram).
-void SetErrnoFromLastError();
+int ErrorFromLastError();
 
 // The directory part of `path` with the separator after it ("BULL\" of "BULL\TOP.BBS", "C:"
 // of "C:TOP.BBS"), or empty when it names a file of the current directory.

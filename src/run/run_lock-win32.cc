@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -18,8 +17,8 @@ void RunLock::GiveUp::operator()(void* mutex) const {
 }
 
 void RunLock::Take() {
-  const std::optional<FileIdentity> directory = IdentifyFile(".");
-  if (!directory) ThrowSystemError("cannot open", "the current directory");
+  const SystemResult<FileIdentity> directory = IdentifyFile(".");
+  if (!directory) ThrowSystemError("cannot open", "the current directory", directory);
   // In the global namespace, so that the board's event, run as a service, and a sysop at the
   // console meet on the same mutex.
   wchar_t name[64];
@@ -28,15 +27,13 @@ void RunLock::Take() {
                 static_cast<unsigned long long>(directory->index));
   hold_.reset(::CreateMutexW(nullptr, FALSE, name));
   if (hold_ == nullptr) {
-    SetErrnoFromLastError();
-    ThrowSystemError("cannot lock", "the current directory");
+    ThrowSystemError("cannot lock", "the current directory", ErrorFromLastError());
   }
   // An abandoned mutex was held by a run that ended without giving it up: it is ours now.
   const DWORD waited = ::WaitForSingleObject(hold_.get(), 0);
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return;
   if (waited == WAIT_TIMEOUT) throw RunError(kRunLockHeld);
-  SetErrnoFromLastError();
-  ThrowSystemError("cannot lock", "the current directory");
+  ThrowSystemError("cannot lock", "the current directory", ErrorFromLastError());
 }
 
 }  // namespace kesdol

@@ -89,12 +89,13 @@ void InputFile::ReadMore() {
       capacity_ *= 2;
     }
     const std::size_t asked = capacity_ - read_;
-    const std::ptrdiff_t got = from_ == From::kFirstByte
-                                   ? ReadAt(descriptor_.get(), buffer_.get() + read_, asked, read_)
-                                   : ReadSome(descriptor_.get(), buffer_.get() + read_, asked);
-    if (got < 0) ThrowSystemError("cannot read", path_);
-    read_ += static_cast<std::size_t>(got);
-    ended_ = got == 0 || (regular_size_ && static_cast<std::size_t>(got) < asked);
+    char* const into = buffer_.get() + read_;
+    const std::size_t got =
+        OrThrow(from_ == From::kFirstByte ? ReadSomeAt(descriptor_.get(), into, asked, read_)
+                                          : ReadSome(descriptor_.get(), into, asked),
+                "cannot read", path_);
+    read_ += got;
+    ended_ = got == 0 || (regular_size_ && got < asked);
   } while (regular_size_ && !ended_);
   buffer_[read_] = '\0';  // stops every scan at the end of the bytes read
   // No reading ever passes a 0x1A, so the content ends there for good.
@@ -209,10 +210,9 @@ std::string_view InputFile::ReadLine() {
 }
 
 InputFile OpenRead(std::string_view path, std::string_view name) {
-  Descriptor descriptor = OpenFile(path, Opening::kRead, "cannot open", name);
-  const FileStatus status = StatusOf(descriptor);
-  if (status.kind == FileKind::kDirectory) ThrowSystemError("cannot read", name, EISDIR);
-  return InputFile(std::move(descriptor), std::string(name), RegularSize(status),
+  OpenedFile opened = OrThrow(OpenFile(path, Opening::kRead), "cannot open", name);
+  if (opened.status.kind == FileKind::kDirectory) ThrowSystemError("cannot read", name, EISDIR);
+  return InputFile(std::move(opened.file), std::string(name), RegularSize(opened.status),
                    InputFile::From::kPosition);
 }
 
@@ -265,7 +265,7 @@ void OutputFile::Flush() {
   // Emptied first: a failed write is not retried by the destructor.
   const std::string_view pending(buffer_.get(), std::exchange(buffered_, 0));
   // A replacement's reason names the file replaced: the temporary file means nothing to the sysop.
-  if (!WriteAll(descriptor_.get(), pending)) ThrowSystemError("cannot write", path_);
+  OrThrow(WriteAll(descriptor_.get(), pending), "cannot write", path_);
   written_ += pending.size();
 }
 
@@ -273,8 +273,8 @@ void OutputFile::CloseFile() {
   if (!descriptor_) return;
   Flush();
   // A replacement must be on the disk before it takes the old file's place.
-  if (replacement_ && !SyncFile(descriptor_)) ThrowSystemError("cannot write", path_);
-  if (!descriptor_.Close()) ThrowSystemError("cannot write", path_);
+  if (replacement_) OrThrow(SyncFile(descriptor_), "cannot write", path_);
+  OrThrow(descriptor_.Close(), "cannot write", path_);
   // Should the commit fail, the replacement goes with the exception and takes its temporary file.
   if (replacement_) std::exchange(replacement_, nullptr)->Commit();
 }
@@ -294,24 +294,34 @@ InputFile OutputFile::ReadBack() && {
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
 
 OutputFile OpenWrite(std::string_view path, std::string_view name) {
-  return OutputFile(OpenFile(path, Opening::kWrite, "cannot create", name), std::string(name));
+  return OutputFile(OrThrow(OpenFile(path, Opening::kWrite), "cannot create", name).file,
+                    std::string(name));
 }
 
 void RemoveWorkFile(std::string_view path) {
   const std::string name(path);
-  if (!RemoveFile(name) && errno != ENOENT) ThrowSystemError("cannot remove", name);
+  if (const SystemResult<> removed = RemoveFile(name); !removed && removed.error != ENOENT) {
+    ThrowSystemError("cannot remove", name, removed);
+  }
 }
 
 void DeleteFile(std::string_view path) {
   const std::string name(path);
-  if (!RemoveFile(name)) ThrowSystemError("cannot delete", name);
+  OrThrow(RemoveFile(name), "cannot delete", name);
 }
 
 OutputFile CreateWorkFile(std::string_view path) {
-  RemoveWorkFile(path);
-  // A new file only: whatever was put there since, a link included, fails it rather than being
+  // A new file only, made without following a link. Where that fails, mostly for what a run
+  // before left at the name, what stands there is removed and the file made again: the failures
+  // are those of removing first, their reasons too (a directory in the way cannot be removed), and
+  // whatever was put there since, a link included, fails the second making rather than being
   // written through.
-  return OutputFile(OpenFile(path, Opening::kCreateNew, "cannot create", path), std::string(path));
+  SystemResult<OpenedFile> made = OpenFile(path, Opening::kCreateNew);
+  if (!made) {
+    RemoveWorkFile(path);
+    made = OpenFile(path, Opening::kCreateNew);
+  }
+  return OutputFile(OrThrow(std::move(made), "cannot create", path).file, std::string(path));
 }
 
 OutputFile OpenReplace(std::string_view path) { return OpenReplace(path, path); }

@@ -33,7 +33,7 @@ class InputFile {
   InputFile& operator=(InputFile&&) noexcept = default;
 
   // What the open file is (StatusOf), so that what is checked is what is read.
-  FileStatus Status() const { return StatusOf(descriptor_); }
+  FileStatus Status() const { return StatusOf(descriptor_).value; }
   // Whether the file's first bytes are `bytes`, a 0x1A among them or not; consumes nothing.
   bool BeginsWith(std::string_view bytes);
   // True when no byte is left or the next byte is 0x1A; consumes nothing.
@@ -162,10 +162,11 @@ inline InputFile OpenRead(std::string_view path) { return OpenRead(path, path); 
 OutputFile OpenWrite(std::string_view path);
 // The same, its reasons naming the file `name` ("\"topusers.bbs\", the MONO bulletin ...").
 OutputFile OpenWrite(std::string_view path, std::string_view name);
-// Creates a work file of this run in the current directory, written from its first byte: whatever
-// stands at `path` (a file, a link of either kind, a FIFO) is removed first and a new regular file
-// is made there without following any link, so that nothing outside the run is ever written
-// through a work file's name. What cannot be removed (a directory) is a RunError.
+// Creates a work file of this run in the current directory, written from its first byte and open
+// for reading it back: a new regular file is made at `path` without following any link and, where
+// something stands there (a file, a link of either kind, a FIFO), that is removed and the file
+// made again, so that nothing outside the run is ever written through a work file's name. What
+// cannot be removed (a directory) is a RunError.
 OutputFile CreateWorkFile(std::string_view path);
 // Removes whatever stands at a work file's `path`; nothing there is fine, and what cannot be
 // removed (a directory) is a RunError.

@@ -37,8 +37,7 @@ Descriptor OpenControllingTerminal() {
   return Descriptor(::open(kControllingTerminalPath, O_RDONLY | O_NOCTTY | O_CLOEXEC));
 }
 
-[[noreturn]] void FailSetUp() {
-  const int error = errno;
+[[noreturn]] void FailSetUp(int error) {
   RestoreTerminal();
   ThrowSystemError("cannot set up", "the terminal", error);
 }
@@ -84,15 +83,16 @@ TerminalSession::TerminalSession(KeyInput keys) {
   settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;
   session_active = 1;
-  if (::tcsetattr(key_input, TCSADRAIN, &settings) != 0 || !WriteAll(STDOUT_FILENO, kEnterScreen)) {
-    FailSetUp();
+  if (::tcsetattr(key_input, TCSADRAIN, &settings) != 0) FailSetUp(errno);
+  if (const SystemResult<> entered = WriteAll(STDOUT_FILENO, kEnterScreen); !entered) {
+    FailSetUp(entered.error);
   }
 }
 
 TerminalSession::~TerminalSession() { RestoreTerminal(); }
 
 void TerminalSession::Write(std::string_view bytes) {
-  if (!WriteAll(STDOUT_FILENO, bytes)) ThrowSystemError("cannot write to", "the terminal");
+  OrThrow(WriteAll(STDOUT_FILENO, bytes), "cannot write to", "the terminal");
 }
 
 void TerminalSession::DiscardTypedKeys() { ::tcflush(key_input, TCIFLUSH); }

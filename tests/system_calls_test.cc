@@ -1,0 +1,94 @@
+// What a run asks of the system beyond its files' work: nothing that only looks again at what it
+// has looked at, or sets what is set already. Each run is traced whole and the calls that would
+// have no effect on any file are counted.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/configuration_file.h"
+#include "testing/kesdol_process.h"
+#include "testing/scratch_dir.h"
+#include "testing/traced_run.h"
+#include "testing/user_file_builder.h"
+
+namespace kesdol {
+namespace {
+
+using testing::ConfigurationFile;
+using testing::ReadBytes;
+using testing::RunKesdolTraced;
+using testing::ScratchDir;
+using testing::UserFileBuilder;
+
+// How many lines of the trace hold every one of `parts`.
+int LinesWith(const std::string& trace, const std::vector<std::string>& parts) {
+  int lines = 0;
+  std::size_t start = 0;
+  while (start < trace.size()) {
+    std::size_t end = trace.find('\n', start);
+    if (end == std::string::npos) end = trace.size();
+    const std::string_view line(trace.data() + start, end - start);
+    bool all = true;
+    for (const std::string& part : parts) all = all && line.find(part) != std::string_view::npos;
+    if (all) ++lines;
+    start = end + 1;
+  }
+  return lines;
+}
+
+struct Count {
+  const char* what;
+  std::vector<std::string> parts;  // what a line of the trace holds
+  int first_run;                   // on a board without bulletins yet
+  int next_run;                    // on the same board again, its bulletins there
+};
+
+TEST(SystemCallsTest, ARunMakesNoCallWithoutAnEffectOnItsFiles) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  const Count counts[] = {
+      // A new bulletin gets its mode from the process's mask as it is made, and an old one's
+      // comes through the mask whole here: neither needs giving, nor does the run's own owner.
+      {"the mask asked", {" umask("}, 0, 0},
+      {"a mode given", {" fchmod("}, 0, 0},
+      {"an owner given", {" fchown("}, 0, 0},
+      // A work file is made where nothing stands; the thirteen removals are the run's last.
+      {"a removal", {" unlink("}, 13, 13},
+      // The user file may be a work file only by a work file's name or as a file of other names.
+      {"a work file looked up", {"stat", "\"ksd"}, 0, 0},
+      // A file read is opened as it is read; only a link in its place is looked at for itself.
+      {"kesdol.cfg opened only for finding it", {"O_PATH", "\"kesdol.cfg\""}, 0, 0},
+      {"the user file opened only for finding it", {"O_PATH", "\"users.dat\""}, 0, 0},
+  };
+  ScratchDir scratch;
+  ConfigurationFile{}.WriteTo(scratch.path());
+  UserFileBuilder users;
+  for (int i = 1; i <= 12; ++i) users.Add({.name = "Caller " + std::to_string(i), .calls = i});
+  users.WriteTo(scratch / "users.dat");
+  // Kept in the run's own directory, where no other test writes.
+  const std::string trace_file = scratch / "calls.trace";
+  for (const bool next : {false, true}) {
+    SCOPED_TRACE(next ? "the next run" : "the first run");
+    ASSERT_EQ(RunKesdolTraced(scratch.path(), {"-o", trace_file}).exit_status, 0);
+    const std::string trace = ReadBytes(trace_file);
+    for (const Count& count : counts) {
+      EXPECT_EQ(LinesWith(trace, count.parts), next ? count.next_run : count.first_run)
+          << count.what;
+    }
+  }
+  // What a run before left at two work files' names, a file and a link, is removed, and only
+  // there: the two work files made again, as the others are made at the first try.
+  testing::WriteBytes(scratch / "ksdname.dat", "\"left by a run before\"\r\n");
+  ASSERT_EQ(::symlink("kesdol.cfg", (scratch / "ksdmsor.dat").c_str()), 0);
+  ASSERT_EQ(RunKesdolTraced(scratch.path(), {"-o", trace_file}).exit_status, 0);
+  const std::string trace = ReadBytes(trace_file);
+  EXPECT_EQ(LinesWith(trace, {" unlink(\"ksdname.dat\")"}), 2);
+  EXPECT_EQ(LinesWith(trace, {" unlink(\"ksdmsor.dat\")"}), 2);
+  EXPECT_EQ(LinesWith(trace, {" unlink("}), 15);
+  EXPECT_EQ(ReadBytes(scratch / "kesdol.cfg"), ConfigurationFile{}.Bytes());
+}
+
+}  // namespace
+}  // namespace kesdol
