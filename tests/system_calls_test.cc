@@ -61,6 +61,11 @@ TEST(SystemCallsTest, ARunMakesNoCallWithoutAnEffectOnItsFiles) {
       // A file read is opened as it is read; only a link in its place is looked at for itself.
       {"kesdol.cfg opened only for finding it", {"O_PATH", "\"kesdol.cfg\""}, 0, 0},
       {"the user file opened only for finding it", {"O_PATH", "\"users.dat\""}, 0, 0},
+      // A work file is read back through the descriptor it was written with.
+      {"a work file opened again", {"open", "\"ksd", "O_RDONLY"}, 0, 0},
+      // kesdol.cfg is opened at once; only a failed opening looks for it (the next run's
+      // check of the bulletins' paths compares them with it).
+      {"kesdol.cfg looked up", {"stat", "\"kesdol.cfg\""}, 0, 1},
   };
   ScratchDir scratch;
   ConfigurationFile{}.WriteTo(scratch.path());
@@ -77,6 +82,9 @@ TEST(SystemCallsTest, ARunMakesNoCallWithoutAnEffectOnItsFiles) {
       EXPECT_EQ(LinesWith(trace, count.parts), next ? count.next_run : count.first_run)
           << count.what;
     }
+    // The heap the run's phases free is kept for the next: it grows a few times at most, rather
+    // than growing and shrinking again around each work file's buffers.
+    EXPECT_LE(LinesWith(trace, {" brk("}), 4);
   }
   // What a run before left at two work files' names, a file and a link, is removed, and only
   // there: the two work files made again, as the others are made at the first try.

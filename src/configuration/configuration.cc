@@ -90,10 +90,19 @@ std::string Quoted(const Text& value) {
   return quoted.append(value).append("\"");
 }
 
+// kesdol.cfg opened; only a failure needs ConfigurationName, and a second try gives its reason.
+InputFile OpenConfiguration() {
+  try {
+    return OpenRead(kConfigurationFile);
+  } catch (const RunError&) {
+    return OpenRead(kConfigurationFile, ConfigurationName());
+  }
+}
+
 }  // namespace
 
 Configuration ReadConfiguration() {
-  InputFile file = OpenRead(kConfigurationFile, ConfigurationName());
+  InputFile file = OpenConfiguration();
   if (RunsAsRoot()) RefuseWhatOthersMayWrite(file.Status());
   RefuseByteOrderMark(file);
   Configuration configuration;

@@ -18,10 +18,10 @@
 namespace kesdol {
 
 enum class Opening {
-  kRead,        // an existing file, read and shared with whoever else has it open
-  kWrite,       // created, or emptied, for writing from its first byte
-  kCreateNew,   // made for writing, and reading back, where nothing stands: anything at the
-                // path, a link too, fails with EEXIST
+  kRead,       // an existing file, read and shared with whoever else has it open
+  kWrite,      // created, or emptied, for writing from its first byte
+  kCreateNew,  // made for writing, and reading back, where nothing stands: anything at the
+               // path, a link too, fails with EEXIST
 };
 
 // kDevice is a character device of POSIX (/dev/zero, a terminal); Windows counts its devices

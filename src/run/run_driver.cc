@@ -20,6 +20,7 @@
 #include "extract/extraction_pass.h"
 #include "extract/user_file.h"
 #include "platform/descriptor.h"
+#include "platform/heap.h"
 #include "platform/replacement.h"
 #include "platform/run_error.h"
 #include "rank/list_files.h"
@@ -219,6 +220,7 @@ std::string CheckReport(const Configuration& configuration, int records) {
 }  // namespace
 
 int RunProgram() {
+  KeepHeapThroughTheRun();
   Console console(StandardOutput(), ChoosePresentation(StandardOutput()));
   HandleSignals(console.DrawsLive());
   // Held to the very end, through the error exit too.

@@ -43,20 +43,10 @@ bool IsPlainFieldByte(char byte) {
   return static_cast<unsigned char>(byte) > 0x20 && byte != '"' && byte != ',';
 }
 
-// The size of a regular file, which tells where its content ends; nothing for anything else.
-std::optional<std::size_t> RegularSize(const FileStatus& status) {
-  if (status.kind != FileKind::kRegular) return std::nullopt;
-  return static_cast<std::size_t>(status.size);
-}
-
 }  // namespace
 
-InputFile::InputFile(Descriptor descriptor, std::string path,
-                     std::optional<std::size_t> regular_size, From from)
-    : descriptor_(std::move(descriptor)),
-      path_(std::move(path)),
-      regular_size_(regular_size),
-      from_(from) {}
+InputFile::InputFile(Descriptor descriptor, std::string path, const FileStatus& status, From from)
+    : descriptor_(std::move(descriptor)), path_(std::move(path)), status_(status), from_(from) {}
 
 void InputFile::CloseFile() { descriptor_.Close(); }
 
@@ -66,8 +56,9 @@ std::string_view InputFile::Content() {
 }
 
 void InputFile::ReadMore() {
+  const bool regular = status_.kind == FileKind::kRegular;
   if (!buffer_) {
-    capacity_ = regular_size_ ? *regular_size_ + 1 : kStreamBufferSize;
+    capacity_ = regular ? static_cast<std::size_t>(status_.size) + 1 : kStreamBufferSize;
     // Only the bytes read are ever looked at, so the buffer is not cleared first.
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + 1);
   }
@@ -77,7 +68,7 @@ void InputFile::ReadMore() {
     if (read_ == capacity_) {
       // Nothing the run reads from a FIFO or a device (kesdol.cfg's ten settings, each at most
       // 32767 bytes) needs more than the buffer holds, and what was read must stay in place.
-      if (!regular_size_) {
+      if (!regular) {
         throw RunError("cannot read " + path_ + ": more than " +
                        std::to_string(kStreamBufferSize / 1024) +
                        " KiB from a device or FIFO, more than a text file of the run holds");
@@ -95,8 +86,8 @@ void InputFile::ReadMore() {
                                           : ReadSome(descriptor_.get(), into, asked),
                 "cannot read", path_);
     read_ += got;
-    ended_ = got == 0 || (regular_size_ && got < asked);
-  } while (regular_size_ && !ended_);
+    ended_ = got == 0 || (regular && got < asked);
+  } while (regular && !ended_);
   buffer_[read_] = '\0';  // stops every scan at the end of the bytes read
   // No reading ever passes a 0x1A, so the content ends there for good.
   const void* const mark =
@@ -212,7 +203,7 @@ std::string_view InputFile::ReadLine() {
 InputFile OpenRead(std::string_view path, std::string_view name) {
   OpenedFile opened = OrThrow(OpenFile(path, Opening::kRead), "cannot open", name);
   if (opened.status.kind == FileKind::kDirectory) ThrowSystemError("cannot read", name, EISDIR);
-  return InputFile(std::move(opened.file), std::string(name), RegularSize(opened.status),
+  return InputFile(std::move(opened.file), std::string(name), opened.status,
                    InputFile::From::kPosition);
 }
 
@@ -281,7 +272,8 @@ void OutputFile::CloseFile() {
 
 InputFile OutputFile::ReadBack() && {
   Flush();
-  InputFile file(std::move(descriptor_), std::move(path_), written_, InputFile::From::kFirstByte);
+  const FileStatus status{.kind = FileKind::kRegular, .size = written_};
+  InputFile file(std::move(descriptor_), std::move(path_), status, InputFile::From::kFirstByte);
   // The bytes are read back into the buffer they were gathered in, when it holds them and the
   // NUL after them, rather than into one allocated anew.
   if (capacity_ >= written_ + 2) {

@@ -32,8 +32,8 @@ class InputFile {
   InputFile(InputFile&&) noexcept = default;
   InputFile& operator=(InputFile&&) noexcept = default;
 
-  // What the open file is (StatusOf), so that what is checked is what is read.
-  FileStatus Status() const { return StatusOf(descriptor_).value; }
+  // What the file was when it was opened, so that what is checked is what is read.
+  const FileStatus& Status() const { return status_; }
   // Whether the file's first bytes are `bytes`, a 0x1A among them or not; consumes nothing.
   bool BeginsWith(std::string_view bytes);
   // True when no byte is left or the next byte is 0x1A; consumes nothing.
@@ -57,10 +57,9 @@ class InputFile {
   // How the content is read: from the descriptor's position on, or from the first byte of a file
   // that was written through the descriptor, whose position is at its end.
   enum class From { kPosition, kFirstByte };
-  // `regular_size` is the size a regular file is known to have, so that one read of a byte more
-  // finds its end; nothing for a FIFO or a device, read until it gives no more.
-  InputFile(Descriptor descriptor, std::string path, std::optional<std::size_t> regular_size,
-            From from);
+  // A regular file is read whole, one byte more asked for than `status` gives it, so that the read
+  // finds its end; a FIFO or a device until it gives no more.
+  InputFile(Descriptor descriptor, std::string path, const FileStatus& status, From from);
 
   enum class Reading { kLine, kUnquotedField, kQuotedField };
 
@@ -84,7 +83,7 @@ class InputFile {
 
   Descriptor descriptor_;
   std::string path_;
-  std::optional<std::size_t> regular_size_;
+  FileStatus status_;
   From from_;
   std::unique_ptr<char[]> buffer_;  // capacity_ bytes for the bytes read, and a NUL after them
   std::size_t capacity_ = 0;
