@@ -5,7 +5,7 @@
 
 #include "platform/descriptor.h"
 #include "platform/run_error.h"
-#include "run/run_lock.h"
+#include "platform/run_lock.h"
 
 int main() {
   kesdol::RunLock lock;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_lock.h"
+#include "platform/run_lock.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"

@@ -1,11 +1,20 @@
 #include "console/console.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/descriptor.h"
+#include "platform/terminal.h"
 #include "text/number_text.h"
 
 namespace kesdol {
+
+Presentation ChoosePresentation(NativeFile output) {
+  if (!ShowsEscapes(output, kLiveRows, kLiveColumns)) return Presentation::kFinalText;
+  const char* const no_colour = std::getenv("NO_COLOR");
+  return no_colour != nullptr && *no_colour != '\0' ? Presentation::kLiveNoColour
+                                                    : Presentation::kLiveColour;
+}
 
 Console::Console(NativeFile output, Presentation presentation, Clock now)
     : output_(output), now_(now) {
@@ -37,7 +46,7 @@ void Console::Finish() {
   if (presenter_) {
     presenter_->Finish(screen_);
     WriteAll(output_, presenter_->TakeOutput());
-    RestoreConsoleMode();
+    RestoreTerminalMode();
   } else {
     WriteLines(output_, screen_.PlainText());
   }

@@ -26,23 +26,9 @@ inline constexpr int kLiveColumns = ScreenModel::kColumns;
 inline constexpr int kLiveRows = kLastMessageRow + 1;
 
 // The presentation for `output`: the final text off a terminal (a board's nightly event, a log,
-// a pipe), and on a terminal that cannot show the screen (TERM unset, empty or "dumb", or smaller
-// than 80 x 23 by TIOCGWINSZ; a size of 0, which a serial line may report, counts as unknown and
-// is drawn on); live otherwise, without colour when NO_COLOR is set and not empty. On Windows a
-// console is live when it takes escape sequences (virtual terminal processing, Windows 10 and
-// later), which it is switched to until RestoreConsoleMode, and its window is at least 80 x 23.
+// a pipe) and on a terminal that cannot show the screen (ShowsEscapes, at least 80 x 23); live
+// otherwise, without colour when NO_COLOR is set and not empty.
 Presentation ChoosePresentation(NativeFile output);
-
-// Whether `output` is a terminal (on Windows, a console), however the screen is presented on it.
-bool IsTerminal(NativeFile output);
-
-// Whether `a` and `b` are both the very same terminal: the same device, however each was opened
-// (on Windows, both the process's console).
-bool IsSameTerminal(NativeFile a, NativeFile b);
-
-// Puts back the console's mode that ChoosePresentation changed, if it changed one (only on
-// Windows: a POSIX terminal takes escapes as it is). Safe in a signal handler.
-void RestoreConsoleMode();
 
 // The program's console: the screen model that every message is drawn on, presented on an
 // output as `presentation` says.

@@ -64,25 +64,6 @@ class Channel {
   int write_end_;
 };
 
-// The same terminal is the same device, however it was opened; another terminal, or a pipe, is
-// not.
-TEST(ConsoleTest, IsSameTerminalTellsTheDeviceApart) {
-  Channel terminal = Channel::Terminal();
-  Channel other = Channel::Terminal();
-  Channel pipe = Channel::Pipe();
-  const int duplicate = ::dup(terminal.write_end());
-  const int reopened = ::open(::ttyname(terminal.write_end()), O_WRONLY | O_NOCTTY);
-  ASSERT_GE(reopened, 0);
-  EXPECT_TRUE(IsSameTerminal(terminal.write_end(), terminal.write_end()));
-  EXPECT_TRUE(IsSameTerminal(terminal.write_end(), duplicate));
-  EXPECT_TRUE(IsSameTerminal(reopened, terminal.write_end()));
-  EXPECT_FALSE(IsSameTerminal(terminal.write_end(), other.write_end()));
-  EXPECT_FALSE(IsSameTerminal(terminal.write_end(), pipe.write_end()));
-  EXPECT_FALSE(IsSameTerminal(pipe.write_end(), pipe.write_end()));
-  ::close(duplicate);
-  ::close(reopened);
-}
-
 TEST(ConsoleTest, OffATerminalOnlyTheFinalScreenIsWrittenAsPlainText) {
   Channel pipe = Channel::Pipe();
   Console console(pipe.write_end(), Presentation::kFinalText);

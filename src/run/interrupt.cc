@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_pause.h"
 #include "platform/descriptor.h"
 #include "platform/ending_signals.h"
+#include "platform/key_pause.h"
+#include "platform/terminal.h"
 
 namespace kesdol {
 
@@ -25,7 +26,7 @@ void RestoreConsole() {
     // Nothing can be done about a failed write here; the program ends either way.
     WriteAll(StandardOutput(), kAttributesReset);
   }
-  RestoreConsoleMode();
+  RestoreTerminalMode();
 }
 
 }  // namespace

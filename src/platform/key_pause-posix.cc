@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "console/key_pause.h"
+#include "platform/key_pause.h"
 
 namespace kesdol {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/run_error.h"
-#include "run/run_lock.h"
+#include "platform/run_lock.h"
 
 namespace kesdol {
 

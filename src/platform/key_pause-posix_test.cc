@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_pause.h"
+#include "platform/key_pause.h"
 #include "platform/ending_signals.h"
 
 namespace kesdol {

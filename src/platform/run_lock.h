@@ -1,5 +1,5 @@
-#ifndef KESDOL_RUN_RUN_LOCK_H_
-#define KESDOL_RUN_RUN_LOCK_H_
+#ifndef KESDOL_PLATFORM_RUN_LOCK_H_
+#define KESDOL_PLATFORM_RUN_LOCK_H_
 
 #ifdef _WIN32
 #include <memory>
@@ -41,4 +41,4 @@ class RunLock {
 
 }  // namespace kesdol
 
-#endif  // KESDOL_RUN_RUN_LOCK_H_
+#endif  // KESDOL_PLATFORM_RUN_LOCK_H_

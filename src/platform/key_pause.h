@@ -1,5 +1,5 @@
-#ifndef KESDOL_CONSOLE_KEY_PAUSE_H_
-#define KESDOL_CONSOLE_KEY_PAUSE_H_
+#ifndef KESDOL_PLATFORM_KEY_PAUSE_H_
+#define KESDOL_PLATFORM_KEY_PAUSE_H_
 
 #include <chrono>
 
@@ -25,4 +25,4 @@ void RestoreKeyboardMode();
 
 }  // namespace kesdol
 
-#endif  // KESDOL_CONSOLE_KEY_PAUSE_H_
+#endif  // KESDOL_PLATFORM_KEY_PAUSE_H_

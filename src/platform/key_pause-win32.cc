@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/key_pause.h"
+#include "platform/key_pause.h"
 
 namespace kesdol {
 

@@ -6,7 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/run_error.h"
 #include "platform/windows_api.h"
-#include "run/run_lock.h"
+#include "platform/run_lock.h"
 
 namespace kesdol {
 

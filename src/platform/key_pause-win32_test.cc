@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_pause.h"
+#include "platform/key_pause.h"
 
 namespace kesdol {
 namespace {
