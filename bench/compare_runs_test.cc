@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,13 +79,16 @@ TEST(CompareRunsTest, EachDifferenceIsFoundInTheCasesWhereItIs) {
       {"standard output", "echo more", {"  standard output: ", "5 of 5 cases different\n"}},
   };
   ScratchDir scratch;
-  // The folder and the script must be open to nobody, whom the read-only folder's case runs as.
+  // The folder, the script and the kesdol it runs must be open to nobody, whom the read-only
+  // folder's case runs as: a copy, for the build may lie in a folder of root's alone.
   ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+  const std::string copy = scratch / "kesdol-copy";
+  std::filesystem::copy_file(KesdolBinary(), copy);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string script = scratch / "kesdol";
-    WriteBytes(script, "#!/bin/sh\n'" + KesdolBinary() + "'\nstatus=$?\n" + c.after_kesdol +
-                           "\nexit $status\n");
+    WriteBytes(script,
+               "#!/bin/sh\n'" + copy + "'\nstatus=$?\n" + c.after_kesdol + "\nexit $status\n");
     ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
     const ProcessResult compared = CompareRuns(KesdolBinary(), script, scratch.path());
     EXPECT_EQ(compared.exit_status, 1) << compared.errors;
