@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_pause.h"
 #include "platform/ending_signals.h"
+#include "platform/key_pause.h"
 
 namespace kesdol {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/file_system.h"
 #include "platform/run_error.h"
-#include "platform/windows_api.h"
 #include "platform/run_lock.h"
+#include "platform/windows_api.h"
 
 namespace kesdol {
 
