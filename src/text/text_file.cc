@@ -230,7 +230,7 @@ OutputFile::~OutputFile() {
 void OutputFile::WriteDataLine(std::string_view text) {
   char* const line = Extend(text.size() + 4);
   line[0] = '"';
-  std::memcpy(line + 1, text.data(), text.size());
+  std::copy_n(text.data(), text.size(), line + 1);
   std::memcpy(line + 1 + text.size(), "\"\r\n", 3);
 }
 

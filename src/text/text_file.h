@@ -106,7 +106,7 @@ class OutputFile {
 
   // Writes the bytes exactly as they are, nothing before or after them.
   void WriteText(std::string_view text) {
-    std::memcpy(Extend(text.size()), text.data(), text.size());
+    std::copy_n(text.data(), text.size(), Extend(text.size()));
   }
   // Writes `size` bytes that the caller puts at the place given, before anything else is written.
   char* Extend(std::size_t size) {
@@ -116,7 +116,7 @@ class OutputFile {
   // Writes the text and then CR LF.
   void WriteLine(std::string_view text) {
     char* const line = Extend(text.size() + 2);
-    std::memcpy(line, text.data(), text.size());
+    std::copy_n(text.data(), text.size(), line);
     std::memcpy(line + text.size(), "\r\n", 2);
   }
   // Writes the text between double quotes, nothing escaped, then CR LF.
