@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,9 +23,9 @@ namespace kesdol {
 // A text file opened with OpenRead, or handed on by OutputFile::ReadBack, read sequentially from
 // its first byte. A regular file's content is read whole, at the first look, into one buffer; a
 // FIFO's or a device's as the reading needs it, into a buffer of fixed size. Every line and field
-// is given as a view into that buffer, valid as long as the InputFile:
-// what a reading keeps of the bytes it takes (NUL bytes dropped, a field's quotes and blanks left
-// out) is never longer than they are, so where it differs it is written over them.
+// is given as a view into that buffer, valid as long as the InputFile: what a reading keeps of
+// the bytes it takes (NUL bytes dropped, a field's quotes and blanks left out) is never longer
+// than they are, so where it differs it is written over them.
 class InputFile {
  public:
   InputFile(InputFile&&) noexcept = default;
