@@ -1,6 +1,7 @@
 #include "extract/extraction_pass.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,8 @@ using NameBytes = std::array<char, kUserTextFieldSize - 1>;
 // `name`, of which it gives the part used.
 std::string_view DisplayName(const UserTextField& field, const char* kind, int number,
                              const std::string& file_label, NameBytes& name) {
-  const auto end = std::find(field.begin(), field.end(), '\0');
-  if (end == field.end()) {
+  const auto* const end = static_cast<const char*>(std::memchr(field.data(), '\0', field.size()));
+  if (end == nullptr) {
     throw RunError(file_label + " is damaged: the " + kind + " of record " +
                    std::to_string(number) + " does not end within its " +
                    std::to_string(field.size()) + " bytes");
@@ -31,7 +32,7 @@ std::string_view DisplayName(const UserTextField& field, const char* kind, int n
   // Control bytes come only from a damaged or hostile record. Passed on, a CR or LF would break
   // the work files' lines, a 0x1A end them early and an ESC reach every caller's terminal through
   // the ANSI bulletin.
-  const auto name_end = std::replace_copy_if(field.begin(), end, name.begin(), IsControlByte, '?');
+  const auto name_end = std::replace_copy_if(field.data(), end, name.begin(), IsControlByte, '?');
   return std::string_view(name.data(), name_end - name.begin());
 }
 

@@ -30,6 +30,8 @@ Text TrimRight(std::string_view text);
 // The same as a view into `text`, for a caller that keeps no copy.
 inline std::string_view TrimRightView(std::string_view text) {
   std::size_t length = text.size();
+  // Eight blanks at a time first: a slot's padding is most of it.
+  while (length >= 8 && std::memcmp(text.data() + length - 8, "        ", 8) == 0) length -= 8;
   while (length > 0 && text[length - 1] == ' ') --length;
   return text.substr(0, length);
 }
