@@ -21,7 +21,9 @@ class FixedText {
 
   void Assign(std::string_view text) {
     bytes_.fill(' ');
-    std::copy_n(text.data(), std::min(text.size(), N), bytes_.data());
+    // Byte by byte: the texts are a few bytes, for which a call to copy them costs more.
+    const std::size_t length = std::min(text.size(), N);
+    for (std::size_t i = 0; i < length; ++i) bytes_[i] = text[i];
   }
 
   // All N bytes exactly as stored, trailing blanks and NUL bytes included.

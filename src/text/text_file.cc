@@ -1,9 +1,7 @@
 #include "text/text_file.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -232,16 +230,6 @@ void OutputFile::WriteDataLine(std::string_view text) {
   line[0] = '"';
   std::copy_n(text.data(), text.size(), line + 1);
   std::memcpy(line + 1 + text.size(), "\"\r\n", 3);
-}
-
-void OutputFile::WriteDataLine(std::int32_t number) {
-  // The digits and CR LF written in place, the room for the longest given back unused: the column
-  // files take four numbers a user.
-  constexpr std::size_t kLongest = sizeof("-2147483648\r\n") - 1;
-  char* const line = Extend(kLongest);
-  char* const end = std::to_chars(line, line + kLongest, number).ptr;
-  std::memcpy(end, "\r\n", 2);
-  buffered_ -= kLongest - (end + 2 - line);
 }
 
 void OutputFile::Grow(std::size_t size) {

@@ -6,6 +6,7 @@
 // RunError naming the file.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -120,8 +121,15 @@ class OutputFile {
   }
   // Writes the text between double quotes, nothing escaped, then CR LF.
   void WriteDataLine(std::string_view text);
-  // Writes the number's BareNumberText, then CR LF.
-  void WriteDataLine(std::int32_t number);
+  // Writes the number's BareNumberText, then CR LF: the digits and CR LF written in place, the
+  // room for the longest given back unused. Inline: the column files take four numbers a user.
+  void WriteDataLine(std::int32_t number) {
+    constexpr std::size_t kLongest = sizeof("-2147483648\r\n") - 1;
+    char* const line = Extend(kLongest);
+    char* const end = std::to_chars(line, line + kLongest, number).ptr;
+    std::memcpy(end, "\r\n", 2);
+    buffered_ -= kLongest - (end + 2 - line);
+  }
   // Writes the buffered bytes and closes the file (a replacement then takes its target's place);
   // a file already closed is left alone.
   void CloseFile();
