@@ -40,8 +40,8 @@ RankLine ToRank(std::string_view line) {
   return {TrimRightView(line), RoundToInteger(ParseNumber(slot), IntegerWidth::k32)};
 }
 
-// Whether the content is whole list lines as the run writes them, each of kListLineWidth bytes
-// below none of which is a control byte, then CR LF: lines that ReadLine would give as they lie.
+// Whether the content is whole list lines as the run writes them: kListLineWidth bytes, none of
+// them a control byte, then CR LF, each; lines that ReadLine would give as they lie.
 bool IsWholeListLines(std::string_view content) {
   constexpr std::size_t kLineBytes = kListLineWidth + 2;
   if (content.size() % kLineBytes != 0) return false;
