@@ -83,10 +83,6 @@ SystemResult<> WriteLines(NativeFile descriptor, std::string_view text);
 // Reads into the `size` bytes at `buffer` until they are full or the file ends, going on after an
 // interruption or a partial read: the number of bytes read.
 SystemResult<std::size_t> ReadAll(NativeFile descriptor, char* buffer, std::size_t size);
-// The same from the file's byte `offset` on, as ReadSomeAt reads: a file being written can be
-// read back through the descriptor that writes it.
-SystemResult<std::size_t> ReadAt(NativeFile descriptor, char* buffer, std::size_t size,
-                                 std::uint64_t offset);
 
 }  // namespace kesdol
 

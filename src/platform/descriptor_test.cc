@@ -36,14 +36,14 @@ TEST(WriteLinesTest, EachLineEndsAsTheSystemsTextLinesDo) {
 
 // A file made new is read back through the descriptor that writes it, from any byte on: whole,
 // a part, or nothing past its end.
-TEST(ReadAtTest, AFileMadeNewIsReadBackThroughItsOwnDescriptor) {
+TEST(ReadSomeAtTest, AFileMadeNewIsReadBackThroughItsOwnDescriptor) {
   ScratchDir scratch;
   const Descriptor file =
       OrThrow(OpenFile("made.dat", Opening::kCreateNew), "cannot create", "made.dat").file;
   ASSERT_TRUE(WriteAll(file.get(), "0123456789"));
   char bytes[16];
   const auto read = [&](std::size_t size, std::uint64_t offset) {
-    const SystemResult<std::size_t> got = ReadAt(file.get(), bytes, size, offset);
+    const SystemResult<std::size_t> got = ReadSomeAt(file.get(), bytes, size, offset);
     EXPECT_TRUE(got) << got.error;
     return std::string(bytes, got ? *got : 0);
   };
