@@ -1,0 +1,26 @@
+#include "outputs/shown_tables.h"
+
+#include <algorithm>
+
+#include "rank/list_line.h"
+#include "text/parse_number.h"
+#include "text/round_to_integer.h"
+#include "text/text.h"
+
+namespace kesdol {
+
+ShownEntry ShownEntryOf(std::string_view ranked_line) {
+  const auto slot = [ranked_line](std::size_t at, std::size_t width) {
+    return ranked_line.substr(std::min(at, ranked_line.size()), width);
+  };
+  const std::string_view value_slot = slot(1 + kListNameWidth + 1, kListValueWidth);
+  std::string_view value = TrimRightView(value_slot);
+  value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+  return ShownEntry{
+      .name = std::string(TrimRightView(slot(1, kListNameWidth))),
+      .value = std::string(value),
+      .count = RoundToInteger(ParseNumber(value_slot), IntegerWidth::k32),
+  };
+}
+
+}  // namespace kesdol
