@@ -2,10 +2,13 @@
 // arguments it does its run, in the current directory, from its "kesdol.cfg"; -C takes it to the
 // board's folder first, --check tells what a run would do, and the others only tell about it,
 // and touch no file and draw no console.
+#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "configuration/output_requests.h"
 #include "platform/descriptor.h"
 #include "platform/file_system.h"
 #include "platform/run_error.h"
@@ -15,7 +18,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kesdol [-C DIR] [--check]\n"
+    "Usage: kesdol [-C DIR] [--check] [--template TEMPLATE OUTPUT]...\n"
+    "              [--json OUTPUT [--json-rows N]]\n"
     "       kesdol --help | --version\n"
     "\n"
     "kesdol ranks a bulletin board's users by calls, uploads, downloads and messages\n"
@@ -25,12 +29,17 @@ constexpr const char* kUsage =
     "\n"
     "  -C, --directory DIR  work in DIR, the board's folder, instead\n"
     "      --check          tell what a run would do, writing and removing nothing\n"
+    "      --template TEMPLATE OUTPUT\n"
+    "                       also write OUTPUT from TEMPLATE, the sysop's own art\n"
+    "                       with placeholders (man kesdol-templates)\n"
+    "      --json OUTPUT    also write the top tables as one JSON document\n"
+    "      --json-rows N    put N entries a category in it, 1 to 99 (12)\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
-    "Exit status: 0 when both bulletins are written (or the check passes), 1 when\n"
-    "the run fails (the reason on standard error), 2 for an argument it does not\n"
-    "know.\n"
+    "Exit status: 0 when the bulletins and outputs are written (or the check\n"
+    "passes), 1 when the run fails (the reason on standard error), 2 for an\n"
+    "argument it does not know.\n"
     "\n";
 
 // Where the rest is told: the manual pages, which the Windows archive holds as HTML pages beside
@@ -76,19 +85,56 @@ int main(int argc, char** argv) {
   // before, and only once every argument is known.
   std::vector<std::string_view> directories;
   bool check = false;
+  bool rows_given = false;
+  kesdol::OutputRequests requests;
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string_view argument = arguments[k];
+    // The value of an option, as the next argument or after "=" in this one.
+    const auto value_of = [&](std::string_view option) -> std::optional<std::string_view> {
+      if (argument == option) {
+        if (k + 1 == arguments.size()) return std::nullopt;
+        return arguments[++k];
+      }
+      return argument.substr(option.size() + 1);
+    };
+    const auto is = [argument](std::string_view option) {
+      return argument == option ||
+             (argument.starts_with(option) && argument.size() > option.size() &&
+              argument[option.size()] == '=');
+    };
     if (argument == "--check") {
       check = true;
-    } else if (argument == "-C" || argument == "--directory") {
-      if (k + 1 == arguments.size()) return UsageError(std::string(argument) + " needs a folder");
-      directories.push_back(arguments[++k]);
-    } else if (argument.starts_with("--directory=")) {
-      directories.push_back(argument.substr(argument.find('=') + 1));
+    } else if (argument == "-C" || is("--directory")) {
+      const auto directory = value_of(argument == "-C" ? "-C" : "--directory");
+      if (!directory) return UsageError(std::string(argument) + " needs a folder");
+      directories.push_back(*directory);
+    } else if (argument == "--template") {
+      // Two values, the template and its output, each an argument of its own: no separator to
+      // mistake for part of a path on either system.
+      if (k + 2 >= arguments.size()) return UsageError("--template needs a template and an output");
+      requests.templates.push_back({std::string(arguments[k + 1]), std::string(arguments[k + 2])});
+      k += 2;
+    } else if (is("--json")) {
+      const auto path = value_of("--json");
+      if (!path) return UsageError("--json needs an output");
+      requests.json_path = std::string(*path);
+    } else if (is("--json-rows")) {
+      const auto rows = value_of("--json-rows");
+      if (!rows) return UsageError("--json-rows needs a number of rows");
+      int value = 0;
+      const auto [end, error] = std::from_chars(rows->data(), rows->data() + rows->size(), value);
+      if (error != std::errc() || end != rows->data() + rows->size() || value < 1 ||
+          value > kesdol::kDeepestRank) {
+        return UsageError("--json-rows takes 1 to " + std::to_string(kesdol::kDeepestRank) +
+                          " rows, not " + Quoted(*rows));
+      }
+      requests.json_rows = value;
+      rows_given = true;
     } else {
       return UsageError("unknown argument " + Quoted(argument));
     }
   }
+  if (rows_given && !requests.json_path) return UsageError("--json-rows needs --json");
   for (const std::string_view directory : directories) {
     try {
       kesdol::OrThrow(kesdol::ChangeDirectory(directory), "cannot enter",
@@ -97,5 +143,5 @@ int main(int argc, char** argv) {
       return UsageError(error.what());
     }
   }
-  return check ? kesdol::CheckProgram() : kesdol::RunProgram();
+  return check ? kesdol::CheckProgram(requests) : kesdol::RunProgram(requests);
 }

@@ -720,7 +720,8 @@ TEST(TerminalRunTest, OnATerminalThatIsNotDrawnOnStandardErrorWritesTheReason) {
 
 // --- Arguments ---
 
-const std::string kUsageStart = "Usage: kesdol [-C DIR] [--check]\n";
+const std::string kUsageStart =
+    "Usage: kesdol [-C DIR] [--check] [--template TEMPLATE OUTPUT]...\n";
 
 // The arguments only tell about kesdol: none does a run, touches a file or draws the console.
 TEST(ArgumentsTest, EachArgumentAnswersAndTouchesNothing) {
@@ -747,6 +748,34 @@ TEST(ArgumentsTest, EachArgumentAnswersAndTouchesNothing) {
       {{"--check", "--help"}, 2, "", true, "kesdol: unknown argument \"--help\"" + unknown_end},
       {{"-C"}, 2, "", true, "kesdol: -C needs a folder" + unknown_end},
       {{"--check", "--directory"}, 2, "", true, "kesdol: --directory needs a folder" + unknown_end},
+      {{"--template", "top.tpl"},
+       2,
+       "",
+       true,
+       "kesdol: --template needs a template and an output" + unknown_end},
+      {{"--json"}, 2, "", true, "kesdol: --json needs an output" + unknown_end},
+      {{"--json-rows", "12"}, 2, "", true, "kesdol: --json-rows needs --json" + unknown_end},
+      {{"--json=top.json", "--json-rows"},
+       2,
+       "",
+       true,
+       "kesdol: --json-rows needs a number of rows" + unknown_end},
+      {{"--json=top.json", "--json-rows=0"},
+       2,
+       "",
+       true,
+       "kesdol: --json-rows takes 1 to 99 rows, not \"0\"" + unknown_end},
+      {{"--json=top.json", "--json-rows=100"},
+       2,
+       "",
+       true,
+       "kesdol: --json-rows takes 1 to 99 rows, not \"100\"" + unknown_end},
+      {{"--json=top.json", "--json-rows", "12x"},
+       2,
+       "",
+       true,
+       "kesdol: --json-rows takes 1 to 99 rows, not \"12x\"" + unknown_end},
+      {{"--jsonx"}, 2, "", true, "kesdol: unknown argument \"--jsonx\"" + unknown_end},
       {{"-C", "missing"},
        2,
        "",

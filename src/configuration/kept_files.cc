@@ -60,6 +60,15 @@ void RefuseKeptFile(const char* what, const std::string& label, const FileIdenti
   }
 }
 
+// The user file and kesdol.cfg, which no path may lead to for the run to write.
+std::vector<KeptFile> BoardFiles(const Configuration& configuration) {
+  return {
+      {IdentifyFile(configuration.user_file_path),
+       "it is " + UserFileLabel(configuration.user_file_path)},
+      {IdentifyFile(kConfigurationFile), std::string("it is ") + kConfigurationFile},
+  };
+}
+
 }  // namespace
 
 void CheckUserFilePath(const Configuration& configuration) {
@@ -78,11 +87,7 @@ void CheckBulletinPaths(const Configuration& configuration) {
   const SystemResult<FoundFile> mono = FindFile(configuration.mono_bulletin_path);
   const SystemResult<FoundFile> ansi = FindFile(configuration.ansi_bulletin_path);
   if (!mono && !ansi) return;
-  std::vector<KeptFile> kept_files = {
-      {IdentifyFile(configuration.user_file_path),
-       "it is " + UserFileLabel(configuration.user_file_path)},
-      {IdentifyFile(kConfigurationFile), std::string("it is ") + kConfigurationFile},
-  };
+  std::vector<KeptFile> kept_files = BoardFiles(configuration);
   if ((mono && MayBeWorkFile(*mono)) || (ansi && MayBeWorkFile(*ansi))) {
     AddWorkFiles(kept_files, "which the run deletes at its end");
   }
@@ -93,6 +98,53 @@ void CheckBulletinPaths(const Configuration& configuration) {
   if (ansi) {
     RefuseKeptFile("cannot write", AnsiBulletinLabel(configuration.ansi_bulletin_path),
                    ansi->identity, kept_files);
+  }
+}
+
+void CheckOutputPaths(const Configuration& configuration, const OutputRequests& requests) {
+  struct Output {
+    std::string_view path;
+    std::string label;
+  };
+  std::vector<Output> outputs;
+  for (const TemplateRequest& request : requests.templates) {
+    outputs.push_back({request.output_path, TemplateOutputLabel(request.output_path)});
+  }
+  if (requests.json_path) {
+    outputs.push_back({*requests.json_path, JsonOutputLabel(*requests.json_path)});
+  }
+  if (outputs.empty()) return;
+  // Before any output is written, the paths that lead to no file yet are told apart by their
+  // spelling: the bulletins' and those of the outputs before.
+  std::vector<Output> written = {
+      {configuration.mono_bulletin_path, MonoBulletinLabel(configuration.mono_bulletin_path)},
+      {configuration.ansi_bulletin_path, AnsiBulletinLabel(configuration.ansi_bulletin_path)},
+  };
+  std::vector<KeptFile> kept_files = BoardFiles(configuration);
+  for (const Output& bulletin : written) {
+    kept_files.push_back({IdentifyFile(bulletin.path), "it is " + bulletin.label});
+  }
+  for (const TemplateRequest& request : requests.templates) {
+    kept_files.push_back(
+        {IdentifyFile(request.template_path), "it is " + TemplateLabel(request.template_path)});
+  }
+  bool work_files_added = false;
+  for (const Output& output : outputs) {
+    for (const Output& before : written) {
+      if (before.path == output.path) {
+        throw RunError("cannot write " + output.label + ": it is " + before.label);
+      }
+    }
+    const SystemResult<FoundFile> found = FindFile(output.path);
+    if (found) {
+      if (!work_files_added && MayBeWorkFile(*found)) {
+        AddWorkFiles(kept_files, "which the run deletes at its end");
+        work_files_added = true;
+      }
+      RefuseKeptFile("cannot write", output.label, found->identity, kept_files);
+      kept_files.push_back({found->identity, "it is " + output.label});
+    }
+    written.push_back(output);
   }
 }
 

@@ -2,6 +2,7 @@
 #define KESDOL_CONFIGURATION_KEPT_FILES_H_
 
 #include "configuration/configuration.h"
+#include "configuration/output_requests.h"
 
 namespace kesdol {
 
@@ -18,6 +19,11 @@ void CheckUserFilePath(const Configuration& configuration);
 // there would destroy, or to a work file, which the run deletes at the end of a run that reports
 // success. Both bulletins may share one path.
 void CheckBulletinPaths(const Configuration& configuration);
+
+// Refuses an output path (of --template or --json) that leads to the user file, "kesdol.cfg", a
+// template, a bulletin, a work file or another output. A file not yet written is found by none
+// of them, and is compared by its path with the bulletins' and the other outputs'.
+void CheckOutputPaths(const Configuration& configuration, const OutputRequests& requests);
 
 }  // namespace kesdol
 

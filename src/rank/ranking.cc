@@ -100,21 +100,26 @@ InputFile WriteRankedFile(Category category, std::span<const std::string_view> l
 }
 
 // Entries without a ranked line keep their NUL bytes.
-void ReadTopTable(InputFile file, TopTable& top_table) {
-  for (std::size_t rank = 1; rank < top_table.size() && !file.AtEnd(); ++rank) {
-    top_table[rank].Assign(file.ReadLine());
+void ReadTopTable(InputFile file, TopTable& top_table, std::size_t depth,
+                  std::vector<std::string>& ranked_lines) {
+  const std::size_t ranks = std::max(top_table.size() - 1, depth);
+  for (std::size_t rank = 1; rank <= ranks && !file.AtEnd(); ++rank) {
+    const std::string_view line = file.ReadLine();
+    if (rank < top_table.size()) top_table[rank].Assign(line);
+    if (rank <= depth) ranked_lines.emplace_back(line);
   }
   file.CloseFile();
 }
 
 }  // namespace
 
-void RankCategory(Category category, InputFile list_file, RankTables& tables,
-                  TopTables& top_tables) {
+void RankCategory(Category category, InputFile list_file, RankTables& tables, TopTables& top_tables,
+                  RankedLines& ranked_lines) {
   const std::size_t line_count = LoadLines(category, list_file, tables);
   const auto lines = std::span<const std::string_view>(tables.lines).first(line_count);
   const auto values = std::span<const std::int32_t>(tables.values).first(line_count);
-  ReadTopTable(WriteRankedFile(category, lines, SelectionOrder(values)), top_tables[category]);
+  ReadTopTable(WriteRankedFile(category, lines, SelectionOrder(values)), top_tables[category],
+               ranked_lines.depth, ranked_lines.lines[IndexOf(category)]);
 }
 
 }  // namespace kesdol

@@ -70,7 +70,9 @@ struct Ranked {
 Ranked RankCalls(const std::string& list_file, std::size_t users) {
   RankTables tables = TablesFor(users);
   TopTables top_tables;
-  RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, list_file), tables, top_tables);
+  RankedLines ranked_lines;
+  RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, list_file), tables, top_tables,
+               ranked_lines);
   return {ReadBytes(RankedFile(Category::kCalls)), Entries(top_tables[Category::kCalls])};
 }
 
@@ -157,8 +159,9 @@ TEST(RankCategoryTest, TakesTheValueFromTheLastFiveBytesOfTheLine) {
     ScratchDir scratch;
     RankTables tables = TablesFor(1);
     TopTables top_tables;
+    RankedLines ranked_lines;
     RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, c.line + "\r\n"), tables,
-                 top_tables);
+                 top_tables, ranked_lines);
     EXPECT_EQ(tables.values[0], c.value) << c.what;
   }
 }
@@ -216,8 +219,10 @@ TEST(RankCategoryTest, RanksEachCategoryIntoItsOwnFilesAndTable) {
   };
   RankTables tables = TablesFor(3);
   TopTables top_tables;
+  RankedLines ranked_lines;
   for (const Category category : kCategories) {
-    RankCategory(category, ListFileHolding(category, lists[IndexOf(category)]), tables, top_tables);
+    RankCategory(category, ListFileHolding(category, lists[IndexOf(category)]), tables, top_tables,
+                 ranked_lines);
   }
 
   EXPECT_EQ(ReadBytes("ksdcsor.dat"),
@@ -243,8 +248,10 @@ TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
   const std::string list = Lines({split, RankedLine("B", "3")});
   RankTables tables = TablesFor(2);
   TopTables top_tables;
+  RankedLines ranked_lines;
   try {
-    RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, list), tables, top_tables);
+    RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, list), tables, top_tables,
+                 ranked_lines);
     ADD_FAILURE() << "three lines were ranked in tables for two";
   } catch (const RunError& error) {
     EXPECT_EQ(error.what(),
@@ -254,9 +261,42 @@ TEST(RankCategoryTest, MoreLinesThanTheRankTablesHoldIsAnError) {
   EXPECT_FALSE(FileExists(RankedFile(Category::kCalls)));
 
   tables = TablesFor(3);
-  RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, list), tables, top_tables);
+  RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, list), tables, top_tables,
+               ranked_lines);
   EXPECT_EQ(ReadBytes(RankedFile(Category::kCalls)),
             Lines({TrimRight(RankedLine("B", "3")), "2", TrimRight(RankedLine("A", "1"))}));
+}
+
+// The outputs beyond the bulletins read on past the twelfth rank, as deep as they ask and no
+// further than the ranked file goes, each line as the top table takes it.
+TEST(RankCategoryTest, ReadsTheRankedLinesAsDeepAsTheOutputsAsk) {
+  std::vector<std::string> list;
+  for (int k = 0; k < 30; ++k) {
+    list.push_back(RankedLine("User " + std::to_string(k), std::to_string(k % 7)));
+  }
+  for (const std::size_t depth : {0, 5, 12, 20, 30, 99}) {
+    ScratchDir scratch;
+    RankTables tables = TablesFor(30);
+    TopTables top_tables;
+    RankedLines ranked_lines{.depth = depth, .lines = {}};
+    RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, Lines(list)), tables,
+                 top_tables, ranked_lines);
+    const std::string ranked_file = ReadBytes(RankedFile(Category::kCalls));
+    std::vector<std::string> ranked;
+    for (std::size_t at = 0; at < ranked_file.size();) {
+      const std::size_t end = ranked_file.find("\r\n", at);
+      ranked.push_back(ranked_file.substr(at, end - at));
+      at = end + 2;
+    }
+    ASSERT_EQ(ranked.size(), 30u);
+    EXPECT_EQ(ranked_lines[Category::kCalls],
+              std::vector(ranked.begin(), ranked.begin() + std::min<std::size_t>(depth, 30)))
+        << depth;
+    EXPECT_TRUE(ranked_lines[Category::kUploads].empty()) << depth;
+    EXPECT_EQ(Entries(top_tables[Category::kCalls]),
+              TopEntries(std::vector(ranked.begin(), ranked.begin() + 12)))
+        << depth;
+  }
 }
 
 TEST(RankCategoryTest, ADirectoryInTheRankedFilesPlaceIsAnError) {
@@ -264,9 +304,10 @@ TEST(RankCategoryTest, ADirectoryInTheRankedFilesPlaceIsAnError) {
   std::filesystem::create_directory("ksdcsor.dat");
   RankTables tables = TablesFor(1);
   TopTables top_tables;
+  RankedLines ranked_lines;
   try {
     RankCategory(Category::kCalls, ListFileHolding(Category::kCalls, Lines({RankedLine("A", "1")})),
-                 tables, top_tables);
+                 tables, top_tables, ranked_lines);
     ADD_FAILURE() << "no error for the directory";
   } catch (const RunError& error) {
     EXPECT_EQ(error.what(), "cannot remove ksdcsor.dat: Is a directory"s);
@@ -279,9 +320,10 @@ TEST(RankCategoryTest, AValueBeyondAWholeNumberIsAnError) {
     ScratchDir scratch;
     RankTables tables = TablesFor(1);
     TopTables top_tables;
+    RankedLines ranked_lines;
     EXPECT_THROW(RankCategory(Category::kCalls,
                               ListFileHolding(Category::kCalls, Lines({RankedLine("A", value)})),
-                              tables, top_tables),
+                              tables, top_tables, ranked_lines),
                  RunError)
         << value;
   }

@@ -6,18 +6,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "bulletins/ansi_bulletin.h"
 #include "bulletins/mono_bulletin.h"
 #include "configuration/configuration.h"
 #include "configuration/kept_files.h"
+#include "configuration/output_requests.h"
 #include "console/console.h"
 #include "console/console_messages.h"
 #include "console/screen_model.h"
 #include "extract/extraction_pass.h"
 #include "extract/user_file.h"
+#include "outputs/outputs.h"
 #include "platform/descriptor.h"
 #include "platform/heap.h"
 #include "platform/key_pause.h"
@@ -80,12 +81,14 @@ UserTables CreateUserTables(const UserFile& user_file) {
 
 // The run's phases in order; each hands the next its work files and tables. The settings, once
 // read, stay with the caller, for the notes of a run that succeeds and the hint of one that fails.
-void RunSequence(Console& console, RunLock& lock, std::optional<Configuration>& read) {
+void RunSequence(Console& console, RunLock& lock, const OutputRequests& requests,
+                 std::optional<Configuration>& read) {
   console.Clear();
   ShowBanner(console);
   lock.Take();
   const Configuration& configuration = read.emplace(ReadConfiguration());
   ShowNameSource(console, configuration);
+  const Outputs outputs = ReadOutputs(requests);
   CheckUserFilePath(configuration);
   UserFile user_file = OpenUserFile(configuration.user_file_path);
   UserTables tables = CreateUserTables(user_file);
@@ -106,16 +109,19 @@ void RunSequence(Console& console, RunLock& lock, std::optional<Configuration>& 
   ListFiles lists = WriteListFiles(tables.slots, users, configuration);
   if (ExcludesNames(configuration)) console.ShowAt(kSortingMessage);
   TopTables top_tables;
+  RankedLines ranked_lines{.depth = outputs.depth(), .lines = {}};
   for (const Category category : kCategories) {
-    RankCategory(category, std::move(lists[category]), tables.rank, top_tables);
+    RankCategory(category, std::move(lists[category]), tables.rank, top_tables, ranked_lines);
     if (const ConsoleMessage* ranked = RankedMessage(category)) console.ShowAt(*ranked);
   }
   CheckBulletinPaths(configuration);
+  CheckOutputPaths(configuration, requests);
   console.ShowAt(kMonoBulletinMessage);
   console.ShowAt(kAnsiBulletinMessage);
   console.ShowAt(kFinishedMessage);
   WriteMonoBulletin(configuration, top_tables);
   WriteAnsiBulletin(configuration, top_tables);
+  WriteOutputs(outputs, configuration, ranked_lines);
   DeleteWorkFiles();
 }
 
@@ -181,8 +187,9 @@ void WriteNotes(const std::vector<std::string>& notes) {
 }
 
 // What the check prints: the settings as read, the user file's records, and where each bulletin
-// would go.
-std::string CheckReport(const Configuration& configuration, int records) {
+// and output would go.
+std::string CheckReport(const Configuration& configuration, int records,
+                        const OutputRequests& requests) {
   const auto line = [](const std::string& number, const char* what, const Text& value) {
     std::string text = number;
     text.resize(4, ' ');
@@ -205,22 +212,31 @@ std::string CheckReport(const Configuration& configuration, int records) {
   report += "The user file holds " + std::to_string(records) + " records, listed by " + listed +
             (ExcludesNames(configuration) ? ", the names of lines 2 to 5 left out.\n"
                                           : ", every user ranked.\n");
-  for (const auto& [bulletin, path, name] :
-       {std::tuple{"MONO", &configuration.mono_bulletin_path,
-                   MonoBulletinLabel(configuration.mono_bulletin_path)},
-        std::tuple{"ANSI", &configuration.ansi_bulletin_path,
-                   AnsiBulletinLabel(configuration.ansi_bulletin_path)}}) {
-    const ReplacementPlan plan = PlanReplacement(name, *path);
-    report.append("The ").append(bulletin).append(" bulletin \"");
-    report.append(MaskReasonControls(plan.target));
+  // Where a file would go and how: "The MONO bulletin "topusers.bbs" would be replaced whole."
+  const auto where = [&report](const std::string& what, std::string_view path,
+                               const std::string& label) {
+    const ReplacementPlan plan = PlanReplacement(label, path);
+    report.append("The ").append(what).append(" \"").append(MaskReasonControls(plan.target));
     report.append("\" would be ").append(plan.how).append(".\n");
+  };
+  where("MONO bulletin", configuration.mono_bulletin_path,
+        MonoBulletinLabel(configuration.mono_bulletin_path));
+  where("ANSI bulletin", configuration.ansi_bulletin_path,
+        AnsiBulletinLabel(configuration.ansi_bulletin_path));
+  for (const TemplateRequest& request : requests.templates) {
+    where("output of the template \"" + MaskReasonControls(request.template_path) + "\"",
+          request.output_path, TemplateOutputLabel(request.output_path));
+  }
+  if (requests.json_path) {
+    where("JSON output (" + std::to_string(requests.json_rows) + " rows a category)",
+          *requests.json_path, JsonOutputLabel(*requests.json_path));
   }
   return report;
 }
 
 }  // namespace
 
-int RunProgram() {
+int RunProgram(const OutputRequests& requests) {
   KeepHeapThroughTheRun();
   Console console(StandardOutput(), ChoosePresentation(StandardOutput()));
   HandleSignals(console.DrawsLive());
@@ -228,7 +244,7 @@ int RunProgram() {
   RunLock lock;
   std::optional<Configuration> configuration;
   try {
-    RunSequence(console, lock, configuration);
+    RunSequence(console, lock, requests, configuration);
   } catch (const RunError& error) {
     ShowErrorExit(console, WithLineFeedHint(error.what(), configuration));
     return 1;
@@ -242,19 +258,21 @@ int RunProgram() {
   return 0;
 }
 
-int CheckProgram() {
+int CheckProgram(const OutputRequests& requests) {
   RunLock lock;
   std::optional<Configuration> configuration;
   std::string report;
   try {
     lock.Take();
     const Configuration& read = configuration.emplace(ReadConfiguration());
+    const Outputs outputs = ReadOutputs(requests);
     CheckUserFilePath(read);
     UserFile user_file = OpenUserFile(read.user_file_path);
     const int records = user_file.records();
     CheckUserRecords(read, user_file);
     CheckBulletinPaths(read);
-    report = CheckReport(read, records);
+    CheckOutputPaths(read, requests);
+    report = CheckReport(read, records, requests);
   } catch (const RunError& error) {
     std::string line = "kesdol: ";
     line.append(MaskReasonControls(WithLineFeedHint(error.what(), configuration))).append("\n");

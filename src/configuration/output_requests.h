@@ -1,0 +1,37 @@
+#ifndef KESDOL_CONFIGURATION_OUTPUT_REQUESTS_H_
+#define KESDOL_CONFIGURATION_OUTPUT_REQUESTS_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kesdol {
+
+// A bulletin of the sysop's own template: the template read, the output written.
+struct TemplateRequest {
+  std::string template_path;
+  std::string output_path;
+};
+
+// What the sysop asks for beyond kesdol.cfg's two bulletins, on the command line, so that
+// kesdol.cfg keeps the ten settings other programs write: bulletins of their own templates and
+// the top tables as one JSON document. A run that asks for none of them is kesdol.cfg's run.
+struct OutputRequests {
+  std::vector<TemplateRequest> templates;
+  std::optional<std::string> json_path;
+  int json_rows = 12;  // entries a category, 1 to kDeepestRank
+};
+
+// The deepest rank an output may show.
+inline constexpr int kDeepestRank = 99;
+
+// The labels by which reasons name the paths of the options, as kesdol.cfg's are named:
+// "top.tpl", a template (--template)
+std::string TemplateLabel(std::string_view path);
+std::string TemplateOutputLabel(std::string_view path);
+std::string JsonOutputLabel(std::string_view path);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_CONFIGURATION_OUTPUT_REQUESTS_H_
