@@ -51,8 +51,8 @@ install(FILES docs/kesdol.cfg.example
   RENAME kesdol.cfg
   COMPONENT kesdol
 )
-# The rotation of the nightly run's log, for /etc/logrotate.d.
-install(FILES examples/kesdol.logrotate
+# The rotation of the nightly run's log, for /etc/logrotate.d, and the two example templates.
+install(FILES examples/kesdol.logrotate examples/aerie-art.tpl examples/aerie-pipe.tpl
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
   COMPONENT kesdol
 )

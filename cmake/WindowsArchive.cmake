@@ -1,6 +1,7 @@
 # The Windows release archive, kesdol-1.0-win64.zip (the package step of the windows preset, or
 # cpack in its build): kesdol.exe, the sample kesdol.cfg, the event batch file, the README for
-# Windows, the licence and the two manual pages as HTML, for a sysop to unzip on the board machine.
+# Windows, the licence, the manual pages as HTML and the example templates, for a sysop to unzip
+# on the board machine.
 
 # The manual pages as the archive's HTML pages (cmake/windows-manual-page.cmake), made at build
 # time; a page mandoc finds an error in fails the build.
@@ -50,6 +51,7 @@ install(TARGETS kesdol RUNTIME DESTINATION .)
 # The sample as the Linux package installs it: its CR LF line ends are the ones kesdol reads.
 install(FILES docs/kesdol.cfg.example DESTINATION . RENAME kesdol.cfg)
 install(FILES examples/kesdol-event.bat ${html_pages} ${text_files} DESTINATION .)
+install(FILES examples/aerie-art.tpl examples/aerie-pipe.tpl DESTINATION examples)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME kesdol)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Draws the sample board's ANSI bulletin, page by page, into docs/sample-ansi-1.png and
-# docs/sample-ansi-2.png, its MONO bulletin into docs/sample-mono-1.png, and the ANSI bulletin's
-# web page as Chromium shows it into docs/sample-html.png, the pictures in the README: builds kesdol
-# and kesdol-view (release), runs kesdol on the sample board in a scratch directory, kesdol-view
-# --png and --html on the bulletins it wrote, and headless Chromium on the page, in a window as
-# wide as a desktop browser's and as tall as its two screens.
+# docs/sample-ansi-2.png, its MONO bulletin into docs/sample-mono-1.png, the outputs of the two
+# example templates into docs/template-art-1.png and docs/template-pipe-1.png (their first
+# pages), and the ANSI bulletin's web page as Chromium shows it into docs/sample-html.png, the
+# pictures in the README: builds kesdol and kesdol-view (release), runs kesdol on the sample board
+# in a scratch directory with the two templates, kesdol-view --png and --html on what it wrote,
+# and headless Chromium on the page, in a window as wide as a desktop browser's and as tall as its
+# two screens.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,10 +16,15 @@ cmake --build --preset release --target kesdol kesdol-view
 
 board="$(mktemp -d "${TMPDIR:-/tmp}/kesdol-pictures-XXXXXX")"
 trap 'rm -rf "$board"' EXIT
-cp examples/kesdol.cfg examples/users.dat "$board/"
-(cd "$board" && "$root/build/release/kesdol" >/dev/null)
+cp examples/kesdol.cfg examples/users.dat examples/aerie-art.tpl examples/aerie-pipe.tpl "$board/"
+(cd "$board" && "$root/build/release/kesdol" --template aerie-art.tpl topart.ans \
+  --template aerie-pipe.tpl toppipe.msg >/dev/null)
 "$root/build/release/kesdol-view" --png "$root/docs/sample-ansi" "$board/topusers.ans"
 "$root/build/release/kesdol-view" --png "$root/docs/sample-mono" "$board/topusers.bbs"
+# Only the first page of each: the second holds the other two categories alike.
+"$root/build/release/kesdol-view" --png "$board/template-art" "$board/topart.ans"
+"$root/build/release/kesdol-view" --codes pipe --png "$board/template-pipe" "$board/toppipe.msg"
+cp "$board/template-art-1.png" "$board/template-pipe-1.png" "$root/docs/"
 
 "$root/build/release/kesdol-view" --html "$board/topusers.html" "$board/topusers.ans"
 # Chromium refuses to run as root with its sandbox.

@@ -17,11 +17,12 @@ std::vector<std::string> StraceArguments(const std::vector<std::string>& options
   return arguments;
 }
 
-ProcessResult RunKesdolTraced(const std::string& directory,
-                              const std::vector<std::string>& options) {
-  std::vector<std::string> arguments = StraceArguments(options);
-  arguments.push_back(KesdolBinary());
-  return RunBinary(StraceBinary(), arguments, directory);
+ProcessResult RunKesdolTraced(const std::string& directory, const std::vector<std::string>& options,
+                              const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = StraceArguments(options);
+  command.push_back(KesdolBinary());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return RunBinary(StraceBinary(), command, directory);
 }
 
 int CallsInTrace(const std::string& trace, const std::string& system_call) {

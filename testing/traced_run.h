@@ -18,9 +18,9 @@ std::vector<std::string> StraceArguments(const std::vector<std::string>& options
 
 // Runs kesdol in `directory` as RunKesdol does, under strace with `options` (which say what is
 // traced or tampered with and where the trace goes): system calls seen and signals delivered at
-// exact points of the run.
-ProcessResult RunKesdolTraced(const std::string& directory,
-                              const std::vector<std::string>& options);
+// exact points of the run; `arguments` are kesdol's own.
+ProcessResult RunKesdolTraced(const std::string& directory, const std::vector<std::string>& options,
+                              const std::vector<std::string>& arguments = {});
 
 // How many times the strace output in the file `trace` shows `system_call` made.
 int CallsInTrace(const std::string& trace, const std::string& system_call);

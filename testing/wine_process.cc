@@ -119,8 +119,11 @@ ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::s
   return RunUntilEnd(run, directory);
 }
 
-ProcessResult RunKesdolWindows(const std::string& directory) {
-  return RunKesdolExeUntilEnd({KESDOL_WINE_RUNNER, KesdolWindowsBinary()}, directory);
+ProcessResult RunKesdolWindows(const std::string& directory,
+                               const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {KESDOL_WINE_RUNNER, KesdolWindowsBinary()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return RunKesdolExeUntilEnd(command, directory);
 }
 
 std::string WindowsLines(const std::string& text) {

@@ -31,8 +31,9 @@ ProcessResult RunUnderWine(const std::vector<std::string>& command, const std::s
 
 // Runs kesdol.exe under Wine in `directory`, as RunKesdol runs kesdol; a run that Wine fails to
 // start, now and then when many start at once (status 1, nothing on either stream, no file
-// touched, which kesdol.exe never does), is made again, once.
-ProcessResult RunKesdolWindows(const std::string& directory);
+// touched, which kesdol.exe never does), is made again, once; `arguments` follow its name.
+ProcessResult RunKesdolWindows(const std::string& directory,
+                               const std::vector<std::string>& arguments = {});
 
 // What kesdol.exe writes on standard output or standard error where kesdol writes `text`: the same
 // lines, each ending with CR LF instead of LF.

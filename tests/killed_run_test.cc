@@ -52,10 +52,12 @@ std::vector<std::string> HiddenFiles(const std::string& directory) {
 
 // How many times a whole run makes `system_call`. The trace is kept in the run's own directory,
 // where no other test writes, and removed once read.
-int CallsInARun(const ScratchDir& scratch, const std::string& system_call) {
+int CallsInARun(const ScratchDir& scratch, const std::string& system_call,
+                const std::vector<std::string>& arguments = {}) {
   const std::string trace = scratch / "calls.trace";
-  EXPECT_EQ(
-      RunKesdolTraced(scratch.path(), {"-e", "trace=" + system_call, "-o", trace}).exit_status, 0);
+  EXPECT_EQ(RunKesdolTraced(scratch.path(), {"-e", "trace=" + system_call, "-o", trace}, arguments)
+                .exit_status,
+            0);
   const int calls = CallsInTrace(trace, system_call);
   std::filesystem::remove(trace);
   return calls;
@@ -89,6 +91,45 @@ TEST(KilledRunTest, AnInterruptAtAnyPointLeavesNoTemporaryFile) {
     SignalAtEveryPoint(signal, [](const ScratchDir& scratch) {
       EXPECT_EQ(HiddenFiles(scratch.path()), std::vector<std::string>{});
     });
+  }
+}
+
+// The outputs of a template and the JSON document, written after the bulletins, are replaced as
+// they are: a signal at any point of their writing leaves no temporary file, and each output is
+// its old bytes or its whole new ones.
+TEST(KilledRunTest, AnInterruptWhileTheOutputsAreWrittenLeavesNoTemporaryFile) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  ScratchDir scratch;
+  WriteBoard(scratch);
+  testing::WriteBytes(scratch / "art.tpl", "{calls.1.name:<9}|{calls.14.value:>3}\r\n");
+  const std::vector<std::string> arguments = {"--template", "art.tpl", "art.out", "--json",
+                                              "top.json"};
+  ASSERT_EQ(testing::RunBinary(testing::KesdolBinary(), arguments, scratch.path()).exit_status, 0);
+  const std::string art = testing::ReadBytes(scratch / "art.out");
+  const std::string json = testing::ReadBytes(scratch / "top.json");
+  testing::WriteBytes(scratch / "art.out", "old art\r\n");
+  testing::WriteBytes(scratch / "top.json", "{}\n");
+  for (const char* system_call : kSystemCalls) {
+    // Only the calls past those of a run without outputs, which the tests above signal.
+    const int bulletins = CallsInARun(scratch, system_call);
+    const int calls = CallsInARun(scratch, system_call, arguments);
+    EXPECT_GT(calls, bulletins) << system_call;
+    for (int k = bulletins + 1; k <= calls; ++k) {
+      SCOPED_TRACE(std::string(system_call) + " call " + std::to_string(k));
+      testing::WriteBytes(scratch / "art.out", "old art\r\n");
+      testing::WriteBytes(scratch / "top.json", "{}\n");
+      RunKesdolTraced(scratch.path(),
+                      {"-e", "trace=" + std::string(system_call), "-e",
+                       "inject=" + std::string(system_call) + ":signal=" + std::to_string(SIGTERM) +
+                           ":when=" + std::to_string(k),
+                       "-o", "/dev/null"},
+                      arguments);
+      EXPECT_EQ(HiddenFiles(scratch.path()), std::vector<std::string>{});
+      const std::string art_now = testing::ReadBytes(scratch / "art.out");
+      EXPECT_TRUE(art_now == art || art_now == "old art\r\n") << art_now;
+      const std::string json_now = testing::ReadBytes(scratch / "top.json");
+      EXPECT_TRUE(json_now == json || json_now == "{}\n") << json_now;
+    }
   }
 }
 

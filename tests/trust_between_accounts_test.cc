@@ -147,6 +147,29 @@ TEST(TrustBetweenAccountsTest, RootFollowsNoLinkThatAnotherAccountPlanted) {
   }
 }
 
+// The outputs of the command line are written as the bulletins are: through no link that another
+// account planted where they go.
+TEST(TrustBetweenAccountsTest, RootFollowsNoLinkPlantedWhereAnOutputGoes) {
+  KESDOL_SKIP_UNLESS_ROOT();
+  ThrowawayAccount account;
+  const SharedBoard shared(account);
+  WriteBytes(shared.board + "/art.tpl", "{calls.1.name}\r\n");
+  for (const auto& [option, label] :
+       {std::pair<std::vector<std::string>, std::string>{
+            {"--template", "art.tpl", "top.out"}, "\"top.out\", a template's output (--template)"},
+        {{"--json", "top.out"}, "\"top.out\", the JSON output (--json)"}}) {
+    SCOPED_TRACE(option[0]);
+    std::filesystem::remove(shared.board + "/top.out");
+    LinkAs(account, shared.secret + "/file", shared.board + "/top.out");
+    const auto secret = DirectoryContents(shared.secret);
+    const ProcessResult run = RunBinary(testing::KesdolBinary(), option, shared.board);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors,
+              "kesdol: cannot create " + label + ": " + LinkRule(account, "top.out") + "\n");
+    EXPECT_EQ(DirectoryContents(shared.secret), secret);
+  }
+}
+
 // The sysop's own links, and root's, are followed as before.
 TEST(TrustBetweenAccountsTest, ALinkOfRootsIsFollowed) {
   KESDOL_SKIP_UNLESS_ROOT();

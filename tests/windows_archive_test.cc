@@ -99,15 +99,18 @@ class WindowsArchiveTest : public ::testing::Test {
 
 TEST_F(WindowsArchiveTest, HoldsWhatABoardMachineNeedsInOneFolder) {
   std::vector<std::string> expected;
-  for (const char* name : {"LICENSE.txt", "README.txt", "kesdol-event.bat", "kesdol.1.html",
-                           "kesdol.cfg", "kesdol.cfg.5.html", "kesdol.exe"}) {
+  for (const char* name :
+       {"LICENSE.txt", "README.txt", "examples/aerie-art.tpl", "examples/aerie-pipe.tpl",
+        "kesdol-event.bat", "kesdol.1.html", "kesdol.cfg", "kesdol.cfg.5.html", "kesdol.exe"}) {
     expected.push_back(std::string(kFolder) + "/" + name);
   }
   EXPECT_EQ(ListFilesBelow(unpacked_.path()), expected);
 
   // The sample as the Linux package installs it, the batch file as the source tree holds it.
   for (const auto& [file, source] : {std::pair{"kesdol.cfg", "docs/kesdol.cfg.example"},
-                                     {"kesdol-event.bat", "examples/kesdol-event.bat"}}) {
+                                     {"kesdol-event.bat", "examples/kesdol-event.bat"},
+                                     {"examples/aerie-art.tpl", "examples/aerie-art.tpl"},
+                                     {"examples/aerie-pipe.tpl", "examples/aerie-pipe.tpl"}}) {
     EXPECT_TRUE(ReadBytes(Unpacked(file)) == ReadBytes(kSourceDir + "/" + source))
         << file << " is not " << source;
   }

@@ -335,6 +335,70 @@ TEST_F(WindowsRunTest, GeneratedBoardsEndAsOnLinux) {
   EXPECT_LT(failed, kBoards / 2);
 }
 
+// A template as an artist might draw one: code-page-437 art, escape sequences and the board's
+// own macros around placeholders of every field, each category's entries down to rank 99, with
+// their widths, alignments and fillers, the display codes of one board, CR LF or LF.
+std::string GenerateTemplate(BoardRandom& random) {
+  const std::string_view line_end = random.OneIn(2) ? "\r\n" : "\n";
+  std::string art = "{codes:" + std::string(random.Pick({"all", "ansi", "pipe", "plain"})) + "}";
+  art.append(line_end).append("\x1B[0;1;33m\xC9\xCD\xCD {board} \xCD\xBB @X1E|07");
+  art.append(line_end);
+  for (const std::string_view category : {"calls", "uploads", "downloads", "messages"}) {
+    art.append("\x1B[1;37m{").append(category).append(".title:<20}").append(line_end);
+    for (int row = 0; row < 8; ++row) {
+      const std::string rank = std::to_string(1 + random.Below(99));
+      for (const std::string_view field : {"place", "name", "value"}) {
+        art.append("\xB3{").append(category).append(".").append(rank).append(".");
+        art.append(field).append(":");
+        art.append(random.Pick({"", "<", ">"}));
+        if (!random.OneIn(3)) art.append(std::to_string(1 + random.Below(40)));
+        if (random.OneIn(2)) art.append(random.Pick({"=", "=-", "=.....", "=(open)"}));
+        art.append("}");
+      }
+      art.append("\xB3").append(random.OneIn(4) ? "|PA" : "").append(line_end);
+    }
+  }
+  return art.append("{date} @PAUSE@").append(line_end);
+}
+
+// With a template and the JSON document, on generated boards: kesdol.exe writes every output as
+// kesdol does, byte for byte, the names converted alike from code page 437.
+TEST_F(WindowsRunTest, GeneratedBoardsWithTemplatesEndAsOnLinux) {
+  constexpr int kBoards = 40;
+  ScratchDir scratch;
+  std::vector<GeneratedBoard> boards;
+  std::vector<std::vector<std::string>> arguments;
+  for (int number = 0; number < kBoards; ++number) {
+    boards.push_back(GenerateBoard(number));
+    BoardRandom random(1000 + number);
+    boards.back().layout.files["BBS/art.tpl"] = GenerateTemplate(random);
+    arguments.push_back({"--template", "art.tpl", "art.out", "--json", "top.json", "--json-rows",
+                         std::to_string(1 + random.Below(99))});
+    boards.back().layout.WriteTo(scratch / ("linux-" + std::to_string(number)));
+    boards.back().layout.WriteTo(scratch / ("windows-" + std::to_string(number)));
+  }
+  std::vector<std::pair<ProcessResult, ProcessResult>> runs(boards.size());
+  RunInParallel(boards.size(), [&](std::size_t number) {
+    const std::string name = std::to_string(number);
+    runs[number] = {
+        testing::RunBinary(testing::KesdolBinary(), arguments[number],
+                           scratch / ("linux-" + name + "/BBS")),
+        RunKesdolWindows(scratch / ("windows-" + name + "/BBS"), arguments[number])};
+  });
+  int written = 0;
+  for (std::size_t number = 0; number < boards.size(); ++number) {
+    SCOPED_TRACE(boards[number].title);
+    const auto& [linux_run, windows_run] = runs[number];
+    const std::string name = std::to_string(number);
+    EXPECT_EQ(DifferentFiles(DirectoryContents(scratch / ("linux-" + name)),
+                             DirectoryContents(scratch / ("windows-" + name))),
+              std::vector<std::string>{});
+    ExpectSameEnding(linux_run, windows_run, linux_run.errors);
+    if (testing::FileExists(scratch / ("linux-" + name + "/BBS/top.json"))) ++written;
+  }
+  EXPECT_GT(written, kBoards / 2);
+}
+
 std::vector<TestUser> ThreeUsers() {
   return {{"Ann Arbor", "Lynx", 30, 1, 9, 5},
           {"Bob Bell", "Owl", 20, 3, 7, 6},

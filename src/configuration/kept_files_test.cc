@@ -99,6 +99,67 @@ TEST(CheckBulletinPathsTest, ReasonNamesTheBulletinAndTheFile) {
 // The user file named as a work file, under its own name, another spelling or through a link (on
 // Windows a hard link, which Wine can make), is refused; one that is no work file, or not there,
 // is not.
+// An output may go anywhere but to a file the run reads or writes besides it; each refusal names
+// the output by its option and what the file is.
+TEST(CheckOutputPathsTest, RefusesFilesTheBoardTheRunOrAnotherOutputKeeps) {
+  struct Case {
+    std::vector<std::string> outputs;  // the templates' outputs, then the JSON output's
+    std::string reason;                // empty when the paths are taken
+  };
+  const std::string json = ", the JSON output (--json): ";
+  const std::string art = ", a template's output (--template): ";
+  const Case cases[] = {
+      {{"top.ans", "top.json"}, ""},
+      {{"art/../fresh.ans", "fresh.json"}, ""},
+      {{"users.dat", "top.json"},
+       "cannot write \"users.dat\"" + art +
+           "it is \"users.dat\", the user file (line 6 of kesdol.cfg)"},
+      {{"top.ans", "kesdol.cfg"}, "cannot write \"kesdol.cfg\"" + json + "it is kesdol.cfg"},
+      {{"art/top.tpl", "top.json"},
+       "cannot write \"art/top.tpl\"" + art + "it is \"art/top.tpl\", a template (--template)"},
+      {{"hard.ans", "top.json"},
+       "cannot write \"hard.ans\"" + art +
+           "it is the work file ksdname.dat, which the run "
+           "deletes at its end"},
+      // A bulletin not yet written is told by its path; one written, under any name.
+      {{"fresh.bbs", "top.json"},
+       "cannot write \"fresh.bbs\"" + art +
+           "it is \"fresh.bbs\", the MONO bulletin (line 7 of kesdol.cfg)"},
+      {{"top.ans", "./topusers.ans"},
+       "cannot write \"./topusers.ans\"" + json +
+           "it is \"topusers.ans\", the ANSI bulletin (line 8 of kesdol.cfg)"},
+      // Two outputs to one file, new or written before.
+      {{"new.ans", "new.ans"},
+       "cannot write \"new.ans\"" + json + "it is \"new.ans\"" + art.substr(0, art.size() - 2)},
+      {{"top.ans", "art/../top.ans"},
+       "cannot write \"art/../top.ans\"" + json + "it is \"top.ans\"" +
+           art.substr(0, art.size() - 2)},
+  };
+  for (const Case& c : cases) {
+    ScratchDir scratch;
+    std::filesystem::create_directory("art");
+    for (const char* file : {"users.dat", "kesdol.cfg", "ksdname.dat", "topusers.ans",
+                             "art/top.tpl", "top.ans", "top.json"}) {
+      WriteBytes(file, "x");
+    }
+    std::filesystem::create_hard_link("ksdname.dat", "hard.ans");
+    Configuration configuration;
+    configuration.user_file_path = "users.dat";
+    configuration.mono_bulletin_path = "fresh.bbs";
+    configuration.ansi_bulletin_path = "topusers.ans";
+    OutputRequests requests;
+    requests.templates.push_back({"art/top.tpl", c.outputs[0]});
+    requests.json_path = c.outputs[1];
+    if (c.reason.empty()) {
+      EXPECT_NO_THROW(CheckOutputPaths(configuration, requests)) << c.outputs[0];
+    } else {
+      EXPECT_THAT([&] { CheckOutputPaths(configuration, requests); },
+                  ThrowsMessage<RunError>(StrEq(c.reason)))
+          << c.outputs[0] << " " << c.outputs[1];
+    }
+  }
+}
+
 TEST(CheckUserFilePathTest, RefusesAWorkFileUnderAnyName) {
   ScratchDir scratch;
   WriteBytes("ksdcall.dat", "a leftover column file");

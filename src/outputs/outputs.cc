@@ -1,27 +1,19 @@
 #include "outputs/outputs.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "bulletins/bulletin_layout.h"
 #include "outputs/json_document.h"
 #include "outputs/shown_tables.h"
+#include "platform/local_date.h"
 
 namespace kesdol {
 
 namespace {
 
-// The run's date on the board's clock, as the outputs show it.
-std::string RunDate() {
-  const std::time_t now = std::time(nullptr);
-  char date[16];
-  // localtime: the run has one thread, and the board's callers read the board's own time.
-  const std::size_t length = std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-  return std::string(date, length);
-}
-
 ShownTables TablesShown(const Configuration& configuration, const RankedLines& ranked_lines) {
-  ShownTables tables{.board_name = configuration.board_name, .date = RunDate(), .entries = {}};
+  ShownTables tables{
+      .board_name = configuration.board_name, .date = DateText(LocalDate()), .entries = {}};
   for (const Category category : kCategories) {
     for (const std::string& line : ranked_lines[category]) {
       tables.entries[IndexOf(category)].push_back(ShownEntryOf(line));

@@ -213,23 +213,23 @@ std::string CheckReport(const Configuration& configuration, int records,
             (ExcludesNames(configuration) ? ", the names of lines 2 to 5 left out.\n"
                                           : ", every user ranked.\n");
   // Where a file would go and how: "The MONO bulletin "topusers.bbs" would be replaced whole."
-  const auto where = [&report](const std::string& what, std::string_view path,
-                               const std::string& label) {
+  const auto where = [&report](std::string_view what, std::string_view path,
+                               const std::string& label, const std::string& from = "") {
     const ReplacementPlan plan = PlanReplacement(label, path);
     report.append("The ").append(what).append(" \"").append(MaskReasonControls(plan.target));
-    report.append("\" would be ").append(plan.how).append(".\n");
+    report.append("\"").append(from).append(" would be ").append(plan.how).append(".\n");
   };
   where("MONO bulletin", configuration.mono_bulletin_path,
         MonoBulletinLabel(configuration.mono_bulletin_path));
   where("ANSI bulletin", configuration.ansi_bulletin_path,
         AnsiBulletinLabel(configuration.ansi_bulletin_path));
   for (const TemplateRequest& request : requests.templates) {
-    where("output of the template \"" + MaskReasonControls(request.template_path) + "\"",
-          request.output_path, TemplateOutputLabel(request.output_path));
+    where("output", request.output_path, TemplateOutputLabel(request.output_path),
+          " of the template \"" + MaskReasonControls(request.template_path) + "\"");
   }
   if (requests.json_path) {
-    where("JSON output (" + std::to_string(requests.json_rows) + " rows a category)",
-          *requests.json_path, JsonOutputLabel(*requests.json_path));
+    where("JSON output", *requests.json_path, JsonOutputLabel(*requests.json_path),
+          " of " + std::to_string(requests.json_rows) + " rows a category");
   }
   return report;
 }
