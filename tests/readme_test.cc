@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
-#include "view/cp437_text.h"
 
 namespace kesdol {
 namespace {
