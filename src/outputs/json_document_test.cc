@@ -12,6 +12,13 @@ ShownEntry Entry(std::string name, std::int32_t count) {
   return ShownEntry{.name = name, .value = std::to_string(count), .count = count};
 }
 
+// "C1", "C2", ...: a name that tells its place.
+std::string Numbered(char letter, int number) {
+  std::string name(1, letter);
+  name += std::to_string(number);
+  return name;
+}
+
 // A board whose name and users' names hold letters of code page 437, two users tied on calls.
 ShownTables SmallBoard() {
   ShownTables tables{.board_name = "The Kestrel's Aerie \x81", .date = "2027-01-01", .entries = {}};
@@ -82,11 +89,10 @@ TEST(JsonDocumentTest, LaysOutTheTablesAsTheSchemaTellsIndentedByTwoBlanks) {
 TEST(JsonDocumentTest, HoldsAtMostTheRowsAskedForInTheOrderOfTheTables) {
   ShownTables tables{.board_name = "B", .date = "2027-01-01", .entries = {}};
   for (int rank = 1; rank <= 99; ++rank) {
-    tables.entries[IndexOf(Category::kCalls)].push_back(
-        Entry("C" + std::to_string(rank), 1000 - rank));
+    tables.entries[IndexOf(Category::kCalls)].push_back(Entry(Numbered('C', rank), 1000 - rank));
   }
   for (int rank = 1; rank <= 5; ++rank) {
-    tables.entries[IndexOf(Category::kMessages)].push_back(Entry("M" + std::to_string(rank), 7));
+    tables.entries[IndexOf(Category::kMessages)].push_back(Entry(Numbered('M', rank), 7));
   }
   struct Case {
     int rows;
@@ -102,13 +108,12 @@ TEST(JsonDocumentTest, HoldsAtMostTheRowsAskedForInTheOrderOfTheTables) {
     ASSERT_EQ(messages.size(), c.messages) << c.rows;
     EXPECT_EQ(document["categories"]["uploads"]["entries"].size(), 0u);
     for (std::size_t index = 0; index < calls.size(); ++index) {
-      const std::string rank = std::to_string(index + 1);
       EXPECT_EQ(calls[index]["place"], index + 1);
-      EXPECT_EQ(calls[index]["name"], "C" + rank);
+      EXPECT_EQ(calls[index]["name"], Numbered('C', static_cast<int>(index) + 1));
       EXPECT_EQ(calls[index]["value"], 999 - static_cast<int>(index));
     }
     for (std::size_t index = 0; index < messages.size(); ++index) {
-      EXPECT_EQ(messages[index]["name"], "M" + std::to_string(index + 1));
+      EXPECT_EQ(messages[index]["name"], Numbered('M', static_cast<int>(index) + 1));
     }
   }
 }
