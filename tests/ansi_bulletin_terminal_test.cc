@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "bulletins/bulletin_layout.h"
+#include "platform/code_page.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
 #include "testing/user_file_builder.h"
 #include "testing/virtual_terminal.h"
-#include "view/cp437_text.h"
 
 namespace kesdol {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
-#include "view/cp437_text.h"
 
 namespace kesdol {
 namespace {
@@ -218,8 +218,8 @@ TEST(ReadmeTest, InstallPackagesAsRootInstallsOnlyWhatIsMissing) {
   FreshMachine machine(0, "cmake");
   const ProcessResult some = machine.Run(".ci/install-packages", {"build", "file"});
   EXPECT_EQ(some.exit_status, 0) << some.errors;
-  EXPECT_EQ(some.output, "installing: file g++\n");
-  EXPECT_EQ(machine.AptGetCalls(), "update -qq\ninstall -y -qq file g++\n");
+  EXPECT_EQ(some.output, "installing: file g++ nlohmann-json3-dev\n");
+  EXPECT_EQ(machine.AptGetCalls(), "update -qq\ninstall -y -qq file g++ nlohmann-json3-dev\n");
 
   FreshMachine complete(0, "cmake");
   const ProcessResult none = complete.Run(".ci/install-packages", {"cmake"});

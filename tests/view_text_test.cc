@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "testing/kesdol_process.h"
 #include "testing/sample_bulletins.h"
 #include "testing/scratch_dir.h"
 #include "text/text.h"
-#include "view/cp437_text.h"
 
 namespace kesdol {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/code_page.h"
 #include "text/text.h"
-#include "view/cp437_text.h"
 #include "view/display_bytes.h"
 
 namespace kesdol {

@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "platform/code_page.h"
 #include "text/text.h"
 #include "text/text_file.h"
 #include "view/bulletin_pages.h"
-#include "view/cp437_text.h"
 #include "view/page_canvas.h"
 
 namespace kesdol {

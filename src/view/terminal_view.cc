@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/code_page.h"
 #include "view/bulletin_pages.h"
-#include "view/cp437_text.h"
 #include "view/display_bytes.h"
 
 namespace kesdol {

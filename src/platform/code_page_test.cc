@@ -1,4 +1,4 @@
-#include "view/cp437_text.h"
+#include "platform/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,25 @@ TEST(Utf8FromCp437Test, TranslatesEveryByteOfTheCodePage) {
   EXPECT_GE(utf8.size(), 128u + 2 * 128);
   EXPECT_LE(utf8.size(), 128u + 3 * 128);
 }
+
+// Code page 437 whole, sixteen bytes a row, as both systems must give it: below 0x80 the bytes
+// themselves, control characters and DEL included, and above it the letters, signs, box
+// drawings and blocks of the PC's character set (0xFF is the no-break space).
+TEST(Utf8FromCp437Test, GivesTheSameCharacterForEachByteOnEverySystem) {
+  const std::string high_rows[8] = {
+      "ÇüéâäàåçêëèïîìÄÅ", "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ", "áíóúñÑªº¿⌐¬½¼¡«»", "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+      "└┴┬├─┼╞╟╚╔╩╦╠═╬╧", "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀", "αßΓπΣσµτΦΘΩδ∞φε∩", "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0",
+  };
+  for (int row = 0; row < 16; ++row) {
+    std::string bytes;
+    for (int column = 0; column < 16; ++column)
+      bytes.push_back(static_cast<char>(row * 16 + column));
+    EXPECT_EQ(Utf8FromCp437(bytes), row < 8 ? bytes : high_rows[row - 8])
+        << "the row of 0x" << std::hex << row * 16;
+  }
+}
+
+TEST(Utf8FromCp437Test, GivesNothingForNothing) { EXPECT_EQ(Utf8FromCp437(""), ""); }
 
 }  // namespace
 }  // namespace kesdol

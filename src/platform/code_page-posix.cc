@@ -1,10 +1,9 @@
-#include "view/cp437_text.h"
-
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/code_page.h"
 #include "platform/run_error.h"
 
 namespace kesdol {
