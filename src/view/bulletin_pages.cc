@@ -13,6 +13,17 @@ bool StartsWithMacro(std::string_view bytes) {
   return bytes.starts_with(kPauseMacro) || bytes.starts_with(kClearMacro);
 }
 
+// Whether safe bytes put a character on the screen, rather than only moving the cursor and
+// setting colours.
+bool PutsCharacter(std::string_view safe_bytes) {
+  while (!safe_bytes.empty()) {
+    const DisplayToken token = NextDisplayToken(BulletinKind::kAnsi, safe_bytes);
+    if (token.kind == DisplayToken::Kind::kCharacter) return true;
+    safe_bytes.remove_prefix(token.bytes.size());
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<DisplayPiece> MacroSplitter::Next() {
@@ -48,7 +59,7 @@ void ForEachPage(const Bulletin& bulletin, const std::function<void(std::string_
       case DisplayPiece::Kind::kPause:
         break;
       case DisplayPiece::Kind::kClearScreen:
-        visit(page);
+        if (PutsCharacter(page)) visit(page);
         page.clear();
         break;
     }
