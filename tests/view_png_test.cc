@@ -200,7 +200,8 @@ TEST(ViewPngTest, EachCellIsInTheColoursOfItsPageOnTheWebPage) {
 }
 
 // A file in pipe codes, drawn with --codes pipe: every foreground code on every background code,
-// each cell in the colours its codes name, in the PC's order.
+// each cell in the colours its codes name, in the PC's order; and a page after |CL on the screen
+// that it cleared in the colours last set, as a terminal clears it.
 TEST(ViewPngTest, DrawsPipeCodesInTheColoursTheyName) {
   // The PC's colours as the pipe codes number them: black, blue, green, cyan, red, magenta,
   // brown, light grey, then the bright ones.
@@ -219,11 +220,11 @@ TEST(ViewPngTest, DrawsPipeCodesInTheColoursTheyName) {
     for (int foreground = 0; foreground < 16; ++foreground) file += code(foreground) + "X";
     file += "|16|CR";
   }
-  testing::WriteBytes("colours.txt", file + "|PA");
+  testing::WriteBytes("colours.txt", file + "|14|17|PA|CLNext|PA");
   const ProcessResult result = RunBinary(
       KesdolViewBinary(), {"--codes", "pipe", "--png", "top", "colours.txt"}, scratch.path());
   EXPECT_EQ(result.exit_status, 0) << result.errors;
-  ASSERT_EQ(result.output, "top-1.png\n");
+  ASSERT_EQ(result.output, "top-1.png\ntop-2.png\n");
   const Image picture = testing::DecodePng(ReadBytes("top-1.png"));
   ASSERT_EQ(picture.height, static_cast<int>(kPageHeight));
   for (int row = 0; row < 8; ++row) {
@@ -237,6 +238,17 @@ TEST(ViewPngTest, DrawsPipeCodesInTheColoursTheyName) {
       }
       EXPECT_EQ(CellBackground(counts), kPipeColours[row]);
       EXPECT_TRUE(counts.contains(kPipeColours[column]));
+    }
+  }
+  const Image next = testing::DecodePng(ReadBytes("top-2.png"));
+  ASSERT_EQ(next.height, static_cast<int>(kPageHeight));
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const std::map<std::uint32_t, int> counts = CellPixels(next, row, column);
+      ASSERT_EQ(CellBackground(counts), kPipeColours[1]) << row << ", " << column;
+      if (row == 0 && column < 4) {
+        EXPECT_TRUE(counts.contains(kPipeColours[14])) << column;
+      }
     }
   }
 }
