@@ -35,12 +35,12 @@ const std::string_view kViewVersion = "kesdol-view " KESDOL_VERSION "\n";
 
 namespace {
 
-constexpr std::string_view kCodesNeeded = "--codes needs ansi or pipe";
+constexpr const char* kCodesNeeded = "--codes needs ansi or pipe";
 
 DisplayCodes ParseCodes(std::string_view value) {
   if (value == "ansi") return DisplayCodes::kAnsi;
   if (value == "pipe") return DisplayCodes::kPipe;
-  if (value.empty()) throw UsageError(std::string(kCodesNeeded));
+  if (value.empty()) throw UsageError(kCodesNeeded);
   throw UsageError("--codes takes ansi or pipe, not \"" + std::string(value) + "\"");
 }
 
@@ -55,9 +55,12 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
   const option long_options[] = {
-      {"help", no_argument, nullptr, 'h'},        {"version", no_argument, nullptr, 'V'},
-      {"png", required_argument, nullptr, 'p'},   {"html", required_argument, nullptr, 'w'},
-      {"codes", required_argument, nullptr, 'c'}, {nullptr, 0, nullptr, 0},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {"png", required_argument, nullptr, 'p'},
+      {"html", required_argument, nullptr, 'w'},
+      {"codes", required_argument, nullptr, 'c'},  // ansi or pipe
+      {nullptr, 0, nullptr, 0},
   };
   ViewOptions options;
   optind = 0;  // glibc starts over, so the command line can be read more than once
@@ -85,7 +88,7 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
         break;
       case ':':
         // optopt names the option whose argument is missing.
-        if (optopt == 'c') throw UsageError(std::string(kCodesNeeded));
+        if (optopt == 'c') throw UsageError(kCodesNeeded);
         throw UsageError(optopt == 'w' ? "--html needs the name of the file to write"
                                        : "--png needs a prefix for the names of its files");
       default: {
