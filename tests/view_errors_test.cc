@@ -24,9 +24,13 @@ using testing::WriteBytes;
 using testing::WriteSampleBulletins;
 
 TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
+  const std::string unknown_code =
+      " is not shown: line 2, column 4 holds \"|UN\", a pipe code that kesdol-view cannot show "
+      "(it shows |00 to |23, |CL, |PA and |CR)\n";
   const struct {
     std::vector<std::string> arguments;
     std::string errors;
+    std::string input = ".";  // what standard input is
   } cases[] = {
       {{"missing.ans"}, "kesdol-view: cannot open missing.ans: No such file or directory\n"},
       {{"topusers.ans", "missing.bbs", "--png", "top"},
@@ -43,6 +47,14 @@ TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
       {{"--png", "taken", "topusers.ans"},
        "kesdol-view: cannot create taken-2.png: Is a directory\n"},
       {{"-"}, "kesdol-view: cannot read standard input: Is a directory\n"},
+      // A pipe code that cannot be shown, in each form, and from standard input.
+      {{"--codes", "pipe", "topusers.bbs", "unknown.txt"},
+       "kesdol-view: unknown.txt" + unknown_code},
+      {{"--codes", "pipe", "--png", "top", "unknown.txt"},
+       "kesdol-view: unknown.txt" + unknown_code},
+      {{"--codes", "pipe", "--html", "top.html", "unknown.txt"},
+       "kesdol-view: unknown.txt" + unknown_code},
+      {{"--codes", "pipe", "-"}, "kesdol-view: standard input" + unknown_code, "unknown.txt"},
   };
   for (const auto& c : cases) {
     ScratchDir scratch;
@@ -51,10 +63,12 @@ TEST(ViewErrorsTest, ReportsEachFailureInOneLine) {
     ::mkdir("folder", 0777);
     WriteBytes("huge.txt", std::string(1024 * 1024 + 1, 'x'));
     ::mkdir("taken-2.png", 0777);
+    // Known codes, "|" as text, then a code of the caller's name that kesdol-view cannot fill.
+    WriteBytes("unknown.txt", "|CL|14Top |07| callers|CR\r\nBy |UN, |15|PA");
     const std::vector<std::string> before = ListDirectory(scratch.path());
 
-    // Standard input the board's folder, for "-".
-    std::vector<std::string> shell = {"-c", "exec \"$@\" <.", "sh", KesdolViewBinary()};
+    // Standard input the board's folder, for "-", unless the case names a file.
+    std::vector<std::string> shell = {"-c", "exec \"$@\" <" + c.input, "sh", KesdolViewBinary()};
     shell.insert(shell.end(), c.arguments.begin(), c.arguments.end());
     const ProcessResult result = RunBinary("/bin/sh", shell, scratch.path());
     EXPECT_EQ(result.exit_status, 1) << c.errors;
@@ -85,6 +99,9 @@ TEST(ViewErrorsTest, ACommandLineItCannotUseEndsItWithStatusTwo) {
       // Checked before any file is read: a missing one is not reported instead.
       {{"missing.ans", "--verbose"}, "kesdol-view: unknown argument \"--verbose\"" + end},
       {{"--x\x1b[2J", "topusers.ans"}, "kesdol-view: unknown argument \"--x?[2J\"" + end},
+      {{"--codes", "colour", "topusers.ans"},
+       "kesdol-view: --codes takes ansi or pipe, not \"colour\"" + end},
+      {{"topusers.ans", "--codes"}, "kesdol-view: --codes needs ansi or pipe" + end},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.errors);
@@ -124,8 +141,8 @@ TEST(ViewErrorsTest, TheHelpFitsSeventyNineColumns) {
     EXPECT_LE(end - at, 79u) << result.output.substr(at, end - at);
     at = end + 1;
   }
-  for (const char* told :
-       {"A FILE of - is standard input", "0 when", "1 when", "2 for", "man kesdol-view"}) {
+  for (const char* told : {"A FILE of - is standard input", "--codes CODES", "0 when", "1 when",
+                           "2 for", "man kesdol-view"}) {
     EXPECT_NE(result.output.find(told), std::string::npos) << told;
   }
 }

@@ -77,14 +77,25 @@ TEST(ViewPngTest, DrawsEveryPageOfTheBulletins) {
   EXPECT_NE(pages[0], pages[1]);
 }
 
-// Whether a cell of the picture (counted from 0) draws anything: a pixel in it of another colour
-// than the most common one, its background.
-bool CellHasInk(const Image& picture, int row, int column) {
+// How many pixels of each colour a cell of the picture (counted from 0) has.
+std::map<std::uint32_t, int> CellPixels(const Image& picture, int row, int column) {
   std::map<std::uint32_t, int> counts;
   for (int y = 0; y < static_cast<int>(kRowHeight); ++y) {
     for (int x = 0; x < 8; ++x) ++counts[picture.At(8 * column + x, kRowHeight * row + y)];
   }
-  return counts.size() > 1;
+  return counts;
+}
+
+// The background of a cell's pixels: the most common colour.
+std::uint32_t CellBackground(const std::map<std::uint32_t, int>& counts) {
+  return std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; })
+      ->first;
+}
+
+// Whether a cell of the picture draws anything: a pixel in it of another colour than the most
+// common one, its background.
+bool CellHasInk(const Image& picture, int row, int column) {
+  return CellPixels(picture, row, column).size() > 1;
 }
 
 // The characters of a line of UTF-8 text, each a string of its own.
@@ -173,14 +184,8 @@ TEST(ViewPngTest, EachCellIsInTheColoursOfItsPageOnTheWebPage) {
       ASSERT_EQ(picture.height, screen.LineCount() * static_cast<int>(kRowHeight));
       for (int row = 0; row < screen.LineCount(); ++row) {
         for (int column = 0; column < PageCanvas::kColumns; ++column) {
-          std::map<std::uint32_t, int> counts;
-          for (int y = 0; y < static_cast<int>(kRowHeight); ++y) {
-            for (int x = 0; x < 8; ++x) ++counts[picture.At(8 * column + x, kRowHeight * row + y)];
-          }
-          std::uint32_t background = counts.begin()->first;
-          for (const auto& [pixel, count] : counts) {
-            if (count > counts[background]) background = pixel;
-          }
+          const std::map<std::uint32_t, int> counts = CellPixels(picture, row, column);
+          const std::uint32_t background = CellBackground(counts);
           const Cell& cell = screen.Line(row)[column];
           SCOPED_TRACE("row " + std::to_string(row + 1) + " column " + std::to_string(column + 1));
           EXPECT_EQ(background, testing::kPcColours[Background(cell.colours)]);
@@ -192,6 +197,60 @@ TEST(ViewPngTest, EachCellIsInTheColoursOfItsPageOnTheWebPage) {
     }
   }
   EXPECT_EQ(number, 4);
+}
+
+// A file in pipe codes, drawn with --codes pipe: every foreground code on every background code,
+// each cell in the colours its codes name, in the PC's order; and a page after |CL on the screen
+// that it cleared in the colours last set, as a terminal clears it.
+TEST(ViewPngTest, DrawsPipeCodesInTheColoursTheyName) {
+  // The PC's colours as the pipe codes number them: black, blue, green, cyan, red, magenta,
+  // brown, light grey, then the bright ones.
+  constexpr std::uint32_t kPipeColours[] = {
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+  };
+  auto code = [](int number) {
+    return std::string{'|', static_cast<char>('0' + number / 10),
+                       static_cast<char>('0' + number % 10)};
+  };
+  ScratchDir scratch;
+  std::string file = "|CL";
+  for (int background = 0; background < 8; ++background) {
+    file += code(16 + background);
+    for (int foreground = 0; foreground < 16; ++foreground) file += code(foreground) + "X";
+    file += "|16|CR";
+  }
+  testing::WriteBytes("colours.txt", file + "|14|17|PA|CLNext|PA");
+  const ProcessResult result = RunBinary(
+      KesdolViewBinary(), {"--codes", "pipe", "--png", "top", "colours.txt"}, scratch.path());
+  EXPECT_EQ(result.exit_status, 0) << result.errors;
+  ASSERT_EQ(result.output, "top-1.png\ntop-2.png\n");
+  const Image picture = testing::DecodePng(ReadBytes("top-1.png"));
+  ASSERT_EQ(picture.height, static_cast<int>(kPageHeight));
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 17; ++column) {
+      SCOPED_TRACE("row " + std::to_string(row + 1) + " column " + std::to_string(column + 1));
+      const std::map<std::uint32_t, int> counts = CellPixels(picture, row, column);
+      if (column == 16) {
+        // After the row's codes, the screen's own black.
+        EXPECT_EQ(counts, (std::map<std::uint32_t, int>{{0x000000, 8 * kRowHeight}}));
+        continue;
+      }
+      EXPECT_EQ(CellBackground(counts), kPipeColours[row]);
+      EXPECT_TRUE(counts.contains(kPipeColours[column]));
+    }
+  }
+  const Image next = testing::DecodePng(ReadBytes("top-2.png"));
+  ASSERT_EQ(next.height, static_cast<int>(kPageHeight));
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const std::map<std::uint32_t, int> counts = CellPixels(next, row, column);
+      ASSERT_EQ(CellBackground(counts), kPipeColours[1]) << row << ", " << column;
+      if (row == 0 && column < 4) {
+        EXPECT_TRUE(counts.contains(kPipeColours[14])) << column;
+      }
+    }
+  }
 }
 
 TEST(ViewPngTest, CommittedPicturesAreWhatItDraws) {

@@ -235,6 +235,48 @@ TEST(ViewTerminalTest, ShowsAFileThatIsNoBulletinAndWaitsAtItsEnd) {
   EXPECT_EQ(terminal.RowText(4), "");
 }
 
+// A file in pipe codes with --codes pipe: its colours on the terminal, the screen cleared at |CL
+// and the pause prompt at |PA, as for the same file in ANSI sequences and macros.
+TEST(ViewTerminalTest, ShowsAFileInPipeCodesInItsColoursAndPages) {
+  ScratchDir scratch;
+  testing::WriteBytes("top.txt",
+                      "|CL|14|17 Top Callers |07|16|CR|CR|15 1 |12Mara|07 | 12\r\n"
+                      "|08 2 |03Bob|07 | 1|2|PA|CL|CR|10|20Page two|16|07 |7|CR|PA\r\n");
+  TerminalOptions options;
+  options.keys = {KeyAtPrompt(" "), KeyAtPrompt(" ")};
+  const TerminalResult result = RunView({"--codes", "pipe", "top.txt"}, scratch.path(), options);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.unread_input, 0);
+  ExpectTerminalHandedBack(result);
+
+  VirtualTerminal page_1;
+  FeedUpToPrompt(page_1, result.output, 1);
+  // The pause stands where |PA does, right after the text.
+  ExpectScreen(page_1, {" Top Callers", "", " 1 Mara | 12", " 2 Bob | 1|2" + kPrompt}, 1, 0);
+  const struct {
+    int row;
+    int column;
+    int foreground;
+    int background;
+  } cells[] = {
+      {1, 2, 14, 1}, {1, 13, 14, 1}, {1, 14, 7, 0}, {3, 2, 15, 0}, {3, 4, 12, 0},
+      {3, 9, 7, 0},  {4, 2, 8, 0},   {4, 4, 3, 0},  {4, 8, 7, 0},
+  };
+  for (const auto& cell : cells) {
+    SCOPED_TRACE("row " + std::to_string(cell.row) + " column " + std::to_string(cell.column));
+    EXPECT_EQ(page_1.Foreground(cell.row, cell.column), cell.foreground);
+    EXPECT_EQ(page_1.Background(cell.row, cell.column), cell.background);
+  }
+
+  VirtualTerminal page_2;
+  FeedUpToPrompt(page_2, result.output, 2);
+  ExpectScreen(page_2, {"", "Page two |7"}, 1, 3);
+  EXPECT_EQ(page_2.Foreground(2, 1), 10);
+  EXPECT_EQ(page_2.Background(2, 1), 4);
+  EXPECT_EQ(page_2.Foreground(2, 10), 7);
+  EXPECT_EQ(page_2.Background(2, 10), 0);
+}
+
 // A terminal that cannot show the pages (too narrow for a caller's 80 columns, or one that obeys
 // no control sequence) gets the text written off a terminal, with no sequence and no wait.
 TEST(ViewTerminalTest, WritesTextToATerminalThatCannotShowThePages) {

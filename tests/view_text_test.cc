@@ -110,6 +110,8 @@ TEST(ViewTextTest, ShowsAnyCodePage437OrAnsiFileToItsEnd) {
       {"\x1b[0;1;31m\x1b[3;5HArt\x1b[0m\r\n\x1a"
        "SAUCE00",
        "\n\n    Art\n"},
+      // ANSI art that clears the screen with the board's macro before its first sequence.
+      {"@CLS@\x1b[1;33mArt\x1b[0m\r\n@PAUSE@", "Art\n"},
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -118,6 +120,77 @@ TEST(ViewTextTest, ShowsAnyCodePage437OrAnsiFileToItsEnd) {
     EXPECT_EQ(result.exit_status, 0) << c.bytes;
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.output, c.text);
+  }
+}
+
+// A made-up file of a board that speaks pipe codes: colours, a pause and a cleared screen between
+// its two pages, lines ended by |CR and by CR LF, and "|"s that start no code.
+constexpr std::string_view kPipeFile =
+    "|CL|14|17 Top Callers |07|16|CR|CR"
+    "|15 1 |11Mara Quillfeather|07 | 12 calls\r\n"
+    "|08 2 |12Bob|07 | 1|2 |7 |Ab |1A 100%||CR"
+    "|PA|CL\r\n|10Page two|PA\r\n";
+// The same file in the ANSI form of the bulletins, as a sysop would write it by hand.
+constexpr std::string_view kAnsiFile =
+    "@CLS@\x1b[1;33m\x1b[44m Top Callers \x1b[22;37m\x1b[40m\r\n\r\n"
+    "\x1b[1;37m 1 \x1b[1;36mMara Quillfeather\x1b[22;37m | 12 calls\r\n"
+    "\x1b[1;30m 2 \x1b[1;31mBob\x1b[22;37m | 1|2 |7 |Ab |1A 100%|\r\n"
+    "@PAUSE@@CLS@\r\n\x1b[1;32mPage two@PAUSE@\r\n";
+
+// With --codes pipe, a file in pipe codes comes out in every form as the same file in ANSI
+// sequences does: its text byte for byte, page by page, the codes gone and the "|"s that start
+// no code kept, its web page and its pictures too; through standard input as well. Without it,
+// the codes are text, as they were before kesdol-view knew them.
+TEST(ViewTextTest, ShowsAFileInPipeCodesAsItsAnsiForm) {
+  ScratchDir scratch;
+  testing::WriteBytes("top.txt", kPipeFile);
+  testing::WriteBytes("top.ans", kAnsiFile);
+  const ProcessResult text =
+      RunBinary(KesdolViewBinary(), {"--codes", "pipe", "top.txt"}, scratch.path());
+  EXPECT_EQ(text.exit_status, 0);
+  EXPECT_EQ(text.errors, "");
+  EXPECT_EQ(text.output,
+            " Top Callers\n"
+            "\n"
+            " 1 Mara Quillfeather | 12 calls\n"
+            " 2 Bob | 1|2 |7 |Ab |1A 100%|\n"
+            "\f\n"
+            "Page two\n");
+  EXPECT_EQ(RunBinary(KesdolViewBinary(), {"top.ans"}, scratch.path()).output, text.output);
+
+  for (const std::vector<std::string>& mode :
+       {std::vector<std::string>{"--html", "top.html"}, {"--png", "top"}}) {
+    SCOPED_TRACE(mode[0]);
+    const std::vector<std::string> written =
+        mode[0] == "--html" ? std::vector<std::string>{"top.html"}
+                            : std::vector<std::string>{"top-1.png", "top-2.png"};
+    std::vector<std::string> arguments = mode;
+    arguments.push_back("top.ans");
+    ASSERT_EQ(RunBinary(KesdolViewBinary(), arguments, scratch.path()).exit_status, 0);
+    std::vector<std::string> from_ansi;
+    for (const std::string& file : written) from_ansi.push_back(ReadBytes(file));
+    arguments.back() = "top.txt";
+    arguments.insert(arguments.begin(), {"--codes", "pipe"});
+    const ProcessResult result = RunBinary(KesdolViewBinary(), arguments, scratch.path());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.errors, "");
+    for (std::size_t file = 0; file < written.size(); ++file) {
+      EXPECT_TRUE(ReadBytes(written[file]) == from_ansi[file]) << written[file];
+    }
+  }
+
+  const ProcessResult piped = RunBinary(
+      "/bin/sh", {"-c", "\"$0\" --codes pipe - <top.txt", KesdolViewBinary()}, scratch.path());
+  EXPECT_EQ(piped.exit_status, 0);
+  EXPECT_EQ(piped.output, text.output);
+
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"top.txt"}, {"--codes", "ansi", "top.txt"}}) {
+    const ProcessResult as_text = RunBinary(KesdolViewBinary(), arguments, scratch.path());
+    EXPECT_EQ(as_text.exit_status, 0);
+    EXPECT_TRUE(as_text.output.starts_with("|CL|14|17 Top Callers |07|16|CR|CR|15 1 |11Mara"))
+        << as_text.output;
+    EXPECT_EQ(as_text.output.find('\f'), std::string::npos);
   }
 }
 

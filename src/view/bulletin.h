@@ -22,7 +22,10 @@ struct Bulletin {
 inline constexpr std::size_t kMaxBulletinSize = 1024 * 1024;
 
 // Tells a file's kind from its bytes: an ANSI one begins with a control sequence, as kesdol's ANSI
-// bulletin does, and anything else is shown as MONO text, its control bytes dropped.
+// bulletin does, or with display macros and line ends and then one, as ANSI art that clears the
+// screen with "@CLS@" first does; anything else is shown as MONO text, its control bytes dropped.
+// kesdol's MONO bulletin begins with a blank, so an ESC in the board's name after it leaves the
+// bulletin MONO.
 Bulletin ParseBulletin(std::string_view bytes);
 
 // Whether the content ends with a pause, as a whole bulletin does with its closing "@PAUSE@" line.
@@ -31,9 +34,15 @@ bool EndsWithPause(std::string_view content);
 // The path that stands for standard input, as for most programs that read files.
 inline constexpr std::string_view kStandardInputPath = "-";
 
-// Reads and parses the file at `path`, or standard input to its end for kStandardInputPath; a
-// missing, unreadable or oversized file is a RunError.
-Bulletin ReadBulletin(const std::string& path);
+// The display codes a file is written in: the ANSI form of kesdol's bulletins (control sequences
+// and display macros, or plain text), or pipe codes (AnsiFromPipeCodes), which are read in the
+// ANSI form.
+enum class DisplayCodes { kAnsi, kPipe };
+
+// Reads and parses the file at `path`, or standard input to its end for kStandardInputPath, in
+// `codes`; a missing, unreadable or oversized file, or one with a pipe code that cannot be shown,
+// is a RunError.
+Bulletin ReadBulletin(const std::string& path, DisplayCodes codes = DisplayCodes::kAnsi);
 
 }  // namespace kesdol
 

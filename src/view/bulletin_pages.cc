@@ -1,6 +1,7 @@
 #include "view/bulletin_pages.h"
 
 #include "board/display_macros.h"
+#include "view/cell_colours.h"
 #include "view/display_bytes.h"
 
 namespace kesdol {
@@ -11,6 +12,30 @@ constexpr char kMacroMark = '@';
 
 bool StartsWithMacro(std::string_view bytes) {
   return bytes.starts_with(kPauseMacro) || bytes.starts_with(kClearMacro);
+}
+
+// What a page's safe bytes so far have done to the screen that matters at a clear-screen.
+struct PageSoFar {
+  bool has_character = false;           // put a character on it
+  CellColours colours = kPlainColours;  // left these colours set
+
+  void Follow(std::string_view safe_bytes) {
+    while (!safe_bytes.empty()) {
+      const DisplayToken token = NextDisplayToken(BulletinKind::kAnsi, safe_bytes);
+      safe_bytes.remove_prefix(token.bytes.size());
+      if (token.kind == DisplayToken::Kind::kCharacter) has_character = true;
+      if (token.final_byte == 'm') colours = AfterSgr(colours, token.parameters);
+    }
+  }
+};
+
+// The bytes that begin a page after a clear-screen in `colours`: the screen erased in their
+// background, as a terminal erases it, and the colours set for what follows.
+std::string ClearedIn(CellColours colours) {
+  if (colours == kPlainColours) return {};
+  std::string bytes = ColoursSequence(colours);
+  if (Background(colours) != Background(kPlainColours)) bytes += "\x1b[2J";
+  return bytes;
 }
 
 }  // namespace
@@ -39,17 +64,22 @@ std::optional<DisplayPiece> MacroSplitter::Next() {
 
 void ForEachPage(const Bulletin& bulletin, const std::function<void(std::string_view)>& visit) {
   std::string page;
+  PageSoFar so_far;
   MacroSplitter splitter(bulletin.content);
   while (const std::optional<DisplayPiece> piece = splitter.Next()) {
     switch (piece->kind) {
-      case DisplayPiece::Kind::kText:
-        page += SafeDisplayBytes(bulletin.kind, piece->text);
+      case DisplayPiece::Kind::kText: {
+        const std::string safe = SafeDisplayBytes(bulletin.kind, piece->text);
+        so_far.Follow(safe);
+        page += safe;
         break;
+      }
       case DisplayPiece::Kind::kPause:
         break;
       case DisplayPiece::Kind::kClearScreen:
-        visit(page);
-        page.clear();
+        if (so_far.has_character) visit(page);
+        page = ClearedIn(so_far.colours);
+        so_far.has_character = false;
         break;
     }
   }

@@ -33,7 +33,11 @@ class MacroSplitter {
 };
 
 // The pages a caller sees, as SafeDisplayBytes gives them: the board starts a page at every
-// clear-screen macro, and a pause only waits, so the pauses are left out. `visit` gets each page
+// clear-screen macro, and a pause only waits, so the pauses are left out. A clear-screen macro
+// that ends a page without a character on it, as the one that ANSI art begins with, starts no
+// page: the caller has seen nothing on the screen it clears. The colours set when the screen is
+// cleared stay set, as on the caller's terminal: a page after a clear-screen begins with the
+// sequences that set them, and that erase its screen in their background. `visit` gets each page
 // in order, one at a time, so that only one page's bytes are held at once.
 void ForEachPage(const Bulletin& bulletin, const std::function<void(std::string_view)>& visit);
 

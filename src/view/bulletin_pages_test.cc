@@ -106,7 +106,18 @@ TEST(BulletinPagesTest, StartsAPageAtEveryClearScreen) {
   EXPECT_EQ(BulletinPages(ansi),
             (std::vector<std::string>{"\x1b[2J\x1b[2HPage one\r\n\x1b[19H\x1b[1;37m\r\n"
                                       "\x1b[20H\x1b[1;37m",
-                                      "\r\n\x1b[2H]0;xPage two\r\n\x1b[1;37m\r\n"}));
+                                      // In the colours the screen was cleared in.
+                                      "\x1b[0;1;37;40m\r\n\x1b[2H]0;xPage two\r\n\x1b[1;37m\r\n"}));
+  // A clear-screen on a screen without a character starts no page: before the first character,
+  // or right after another clear-screen.
+  const Bulletin art{BulletinKind::kAnsi,
+                     "\x1b[0m\r\n@CLS@@PAUSE@@CLS@\x1b[1;33mArt@PAUSE@@CLS@@CLS@\x1b[2HEnd"};
+  EXPECT_EQ(BulletinPages(art),
+            (std::vector<std::string>{"\x1b[1;33mArt", "\x1b[0;1;33;40m\x1b[2HEnd"}));
+  // A background erases the screen of the page after a clear-screen.
+  const Bulletin blue{BulletinKind::kAnsi, "\x1b[44mBlue@CLS@\x1b[31m@CLS@Red"};
+  EXPECT_EQ(BulletinPages(blue),
+            (std::vector<std::string>{"\x1b[44mBlue", "\x1b[0;31;44m\x1b[2JRed"}));
   const Bulletin mono{BulletinKind::kMono, " Title\r\n\x1b[1m \r\n@PAUSE@\r\n"};
   EXPECT_EQ(BulletinPages(mono), (std::vector<std::string>{" Title\r\n[1m \r\n\r\n"}));
 }

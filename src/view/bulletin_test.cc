@@ -27,6 +27,10 @@ TEST(ParseBulletinTest, TellsTheKindFromTheFirstBytes) {
       {kAnsi, BulletinKind::kAnsi, kAnsi},
       // A file ends at its first 0x1A, as the board reads it.
       {kAnsi + "\x1a" + "after the end", BulletinKind::kAnsi, kAnsi},
+      // ANSI art that clears the screen, or pauses, before its first sequence.
+      {"@CLS@\x1b[1;33mArt\r\n@PAUSE@", BulletinKind::kAnsi, "@CLS@\x1b[1;33mArt\r\n@PAUSE@"},
+      {"\r\n@PAUSE@@CLS@\n\x1b[2JArt", BulletinKind::kAnsi, "\r\n@PAUSE@@CLS@\n\x1b[2JArt"},
+      {"@CLS@Text\x1b[31m", BulletinKind::kMono, "@CLS@Text\x1b[31m"},
       // An ESC further on, from a name, does not make a MONO bulletin an ANSI one.
       {" \x1b[31mBoard\r\n@PAUSE@\r\n", BulletinKind::kMono, " \x1b[31mBoard\r\n@PAUSE@\r\n"},
       // Any other file is shown to its end, as far as its first 0x1A.
@@ -77,6 +81,18 @@ TEST(ReadBulletinTest, ReadsAWholeFile) {
   EXPECT_EQ(ReadBulletin("big.bbs").content, bulletin);
 }
 
+TEST(ReadBulletinTest, ReadsPipeCodesInTheAnsiForm) {
+  ScratchDir scratch;
+  WriteBytes("top.txt", "|CL|14Top|CR|PA\x1a|XY");
+  for (const DisplayCodes codes : {DisplayCodes::kAnsi, DisplayCodes::kPipe}) {
+    const Bulletin bulletin = ReadBulletin("top.txt", codes);
+    EXPECT_EQ(bulletin.kind,
+              codes == DisplayCodes::kPipe ? BulletinKind::kAnsi : BulletinKind::kMono);
+    EXPECT_EQ(bulletin.content,
+              codes == DisplayCodes::kPipe ? "@CLS@\x1b[1;33mTop\r\n@PAUSE@" : "|CL|14Top|CR|PA");
+  }
+}
+
 TEST(ReadBulletinTest, NamesTheFileThatCannotBeRead) {
   ScratchDir scratch;
   ::mkdir("folder", 0777);
@@ -84,6 +100,14 @@ TEST(ReadBulletinTest, NamesTheFileThatCannotBeRead) {
   EXPECT_EQ(ReadError("missing.bbs"), "cannot open missing.bbs: No such file or directory");
   EXPECT_EQ(ReadError("folder"), "cannot read folder: Is a directory");
   EXPECT_EQ(ReadError("huge.bbs"), "huge.bbs is not shown: it is larger than 1024 KB");
+  WriteBytes("unknown.txt", "|07Hello\r\n|UN");
+  try {
+    ReadBulletin("unknown.txt", DisplayCodes::kPipe);
+    ADD_FAILURE() << "read a file with an unknown pipe code";
+  } catch (const RunError& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with("unknown.txt is not shown: line 2, column 1"))
+        << error.what();
+  }
 }
 
 }  // namespace

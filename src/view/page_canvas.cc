@@ -53,32 +53,10 @@ void PageCanvas::Obey(char final_byte, const std::vector<int>& parameters) {
       if (parameters[0] == 2) Erase(row, 0, row + 1, 0);
       break;
     case 'm':
-      SetColours(parameters);
+      colours_ = AfterSgr(colours_, parameters);
       break;
     default:
       break;
-  }
-}
-
-void PageCanvas::SetColours(const std::vector<int>& parameters) {
-  for (const int parameter : parameters) {
-    if (parameter == 0) {
-      colours_ = kPlainColours;
-    } else if (parameter == 1) {
-      colours_ |= kBrightBit;
-    } else if (parameter == 5) {
-      colours_ |= kBlinkBit;
-    } else if (parameter == 22) {
-      colours_ &= ~kBrightBit;
-    } else if (parameter == 25) {
-      colours_ &= ~kBlinkBit;
-    } else if ((parameter >= 30 && parameter <= 37) || parameter == 39) {
-      const int colour = parameter == 39 ? Foreground(kPlainColours) : parameter - 30;
-      colours_ = static_cast<CellColours>((colours_ & ~0x07) | colour);
-    } else if ((parameter >= 40 && parameter <= 47) || parameter == 49) {
-      const int colour = parameter == 49 ? Background(kPlainColours) : parameter - 40;
-      colours_ = static_cast<CellColours>((colours_ & ~0x70) | colour << 4);
-    }
   }
 }
 

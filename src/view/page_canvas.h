@@ -2,25 +2,14 @@
 #define KESDOL_VIEW_PAGE_CANVAS_H_
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "view/cell_colours.h"
 #include "view/screen_cursor.h"
 
 namespace kesdol {
-
-// The colours of a character cell in one byte: bits 0-2 the foreground, bit 3 bright (bold), bits
-// 4-6 the background, bit 7 blink. The colours are numbered as the SGR sequences number them
-// (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white), so bits 0-3 are one of
-// the sixteen foregrounds, 8-15 the bright ones.
-using CellColours = std::uint8_t;
-inline constexpr CellColours kPlainColours = 0x07;  // light grey on black, as after SGR 0
-inline constexpr CellColours kBrightBit = 0x08;
-inline constexpr CellColours kBlinkBit = 0x80;
-inline constexpr int Foreground(CellColours colours) { return colours & 0x0F; }
-inline constexpr int Background(CellColours colours) { return colours >> 4 & 0x07; }
 
 // One place of the screen: a code-page-437 character and its colours.
 struct Cell {
@@ -70,7 +59,6 @@ class PageCanvas {
   // Moves every row up one, the top one into the rows scrolled off.
   void Scroll();
   void Obey(char final_byte, const std::vector<int>& parameters);
-  void SetColours(const std::vector<int>& parameters);
   // Blanks the cells from (row, column) up to but not including (end_row, end_column).
   void Erase(int row, int column, int end_row, int end_column);
 

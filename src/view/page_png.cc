@@ -43,15 +43,7 @@ std::string WholeCanvas(std::string_view page) {
   for (int line = 0; line < canvas.LineCount(); ++line) {
     for (const Cell& cell : canvas.Line(line)) {
       if (cell.colours != drawn) {
-        bytes += "\x1b[0;";
-        if (cell.colours & kBrightBit) bytes += "1;";
-        if (cell.colours & kBlinkBit) bytes += "5;";
-        // Each colour is one digit, 0 to 7.
-        bytes += '3';
-        bytes += static_cast<char>('0' + (Foreground(cell.colours) & 0x07));
-        bytes += ";4";
-        bytes += static_cast<char>('0' + Background(cell.colours));
-        bytes += 'm';
+        bytes += ColoursSequence(cell.colours);
         drawn = cell.colours;
       }
       bytes += cell.character;

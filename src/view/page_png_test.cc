@@ -115,7 +115,8 @@ TEST(WritePngPagesTest, WritesEveryPageInOrder) {
             (std::vector<std::string>{"top-1.png", "top-2.png", "top-3.png"}));
   EXPECT_EQ(ReadBytes("top-1.png"), RenderPagePng(kPage1));
   ExpectPage(ReadBytes("top-1.png"));
-  EXPECT_EQ(ReadBytes("top-2.png"), RenderPagePng(kPage2 + "\r\n"));
+  // Page 2 begins on the screen that the clear-screen erased in page 1's last colours.
+  EXPECT_EQ(ReadBytes("top-2.png"), RenderPagePng("\x1b[0;1;37;41m\x1b[2J" + kPage2 + "\r\n"));
   EXPECT_EQ(ReadBytes("top-3.png"), RenderPagePng(" Board\r\n\r\n"));
 }
 

@@ -45,7 +45,8 @@ void View(const ViewOptions& options) {
     return;
   }
   std::vector<Bulletin> bulletins;
-  for (const std::string& file : options.files) bulletins.push_back(ReadBulletin(file));
+  for (const std::string& file : options.files)
+    bulletins.push_back(ReadBulletin(file, options.codes));
   // Standard input has been read to its end when it gave a file, so the keys come from the
   // terminal itself.
   const KeyInput keys = std::ranges::count(options.files, kStandardInputPath) > 0

@@ -20,6 +20,9 @@ const std::string_view kViewUsage =
     "                 ..., each an 80 x 25 screen or all the rows of a taller page\n"
     "  --html PAGE    write every page, in order, into the file PAGE as one web\n"
     "                 page of screens of text in the bulletins' colours\n"
+    "  --codes CODES  the display codes of the files: ansi (the default), the ANSI\n"
+    "                 sequences and @-macros of the bulletins, or plain text; or\n"
+    "                 pipe, the colours |00 to |23 and |CL, |PA and |CR\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
     "\n"
@@ -29,6 +32,19 @@ const std::string_view kViewUsage =
     "man kesdol-view tells more.\n";
 
 const std::string_view kViewVersion = "kesdol-view " KESDOL_VERSION "\n";
+
+namespace {
+
+constexpr const char* kCodesNeeded = "--codes needs ansi or pipe";
+
+DisplayCodes ParseCodes(std::string_view value) {
+  if (value == "ansi") return DisplayCodes::kAnsi;
+  if (value == "pipe") return DisplayCodes::kPipe;
+  if (value.empty()) throw UsageError(kCodesNeeded);
+  throw UsageError("--codes takes ansi or pipe, not \"" + std::string(value) + "\"");
+}
+
+}  // namespace
 
 UsageError::UsageError(const std::string& problem)
     : RunError(problem + "; kesdol-view --help tells how to use it") {}
@@ -43,6 +59,7 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
       {"version", no_argument, nullptr, 'V'},
       {"png", required_argument, nullptr, 'p'},
       {"html", required_argument, nullptr, 'w'},
+      {"codes", required_argument, nullptr, 'c'},  // ansi or pipe
       {nullptr, 0, nullptr, 0},
   };
   ViewOptions options;
@@ -66,8 +83,12 @@ ViewOptions ParseViewOptions(const std::vector<std::string>& arguments) {
         if (*optarg == '\0') throw UsageError("--html needs the name of the file to write");
         options.html_file = optarg;
         break;
+      case 'c':
+        options.codes = ParseCodes(optarg);
+        break;
       case ':':
         // optopt names the option whose argument is missing.
+        if (optopt == 'c') throw UsageError(kCodesNeeded);
         throw UsageError(optopt == 'w' ? "--html needs the name of the file to write"
                                        : "--png needs a prefix for the names of its files");
       default: {

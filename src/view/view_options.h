@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/run_error.h"
+#include "view/bulletin.h"
 
 namespace kesdol {
 
@@ -20,6 +21,7 @@ struct ViewOptions {
   bool version = false;                   // --version or -V
   std::optional<std::string> png_prefix;  // --png PREFIX: write pictures instead of showing pages
   std::optional<std::string> html_file;   // --html PAGE: write a web page instead of showing pages
+  DisplayCodes codes = DisplayCodes::kAnsi;  // --codes ansi or pipe: the codes of every file
   std::vector<std::string> files;
 };
 
@@ -32,8 +34,9 @@ class UsageError : public RunError {
 };
 
 // Reads the command line, its first argument the program's name. An unknown option, --png
-// without its prefix, --html without its file, both of them at once, or no file to show (unless
-// --help or --version is given) is a UsageError that says so. A file of "-" is standard input.
+// without its prefix, --html without its file, both of them at once, --codes without "ansi" or
+// "pipe", or no file to show (unless --help or --version is given) is a UsageError that says so.
+// A file of "-" is standard input.
 ViewOptions ParseViewOptions(const std::vector<std::string>& arguments);
 
 }  // namespace kesdol

@@ -63,6 +63,26 @@ TEST(ParseViewOptionsTest, ReadsTheFilesAndOptions) {
   }
 }
 
+TEST(ParseViewOptionsTest, ReadsTheDisplayCodes) {
+  const struct {
+    Arguments arguments;
+    DisplayCodes codes;
+    Arguments files;
+  } cases[] = {
+      {{"kesdol-view", "a.ans"}, DisplayCodes::kAnsi, {"a.ans"}},
+      {{"kesdol-view", "--codes", "ansi", "a.ans"}, DisplayCodes::kAnsi, {"a.ans"}},
+      {{"kesdol-view", "--codes", "pipe", "a.txt", "b.txt"},
+       DisplayCodes::kPipe,
+       {"a.txt", "b.txt"}},
+      {{"kesdol-view", "a.txt", "--codes=pipe", "--png", "top"}, DisplayCodes::kPipe, {"a.txt"}},
+  };
+  for (const auto& c : cases) {
+    const ViewOptions options = ParseViewOptions(c.arguments);
+    EXPECT_EQ(options.codes, c.codes) << c.arguments[1];
+    EXPECT_EQ(options.files, c.files) << c.arguments[1];
+  }
+}
+
 TEST(ParseViewOptionsTest, SaysWhatIsWrongWithTheCommandLine) {
   const struct {
     Arguments arguments;
@@ -81,6 +101,10 @@ TEST(ParseViewOptionsTest, SaysWhatIsWrongWithTheCommandLine) {
       {{"kesdol-view", "--colour=16", "a.ans"}, "unknown argument \"--colour=16\""},
       {{"kesdol-view", "-x", "a.ans"}, "unknown argument \"-x\""},
       {{"kesdol-view", "-hx", "a.ans"}, "unknown argument \"-x\""},
+      {{"kesdol-view", "a.ans", "--codes"}, "--codes needs ansi or pipe"},
+      {{"kesdol-view", "--codes=", "a.ans"}, "--codes needs ansi or pipe"},
+      {{"kesdol-view", "--codes", "PIPE", "a.ans"}, "--codes takes ansi or pipe, not \"PIPE\""},
+      {{"kesdol-view", "--codes", "a.ans"}, "--codes takes ansi or pipe, not \"a.ans\""},
   };
   for (const auto& c : cases) {
     try {
