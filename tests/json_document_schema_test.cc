@@ -12,10 +12,13 @@
 #include "outputs/json_document.h"
 #include "outputs/shown_tables.h"
 #include "platform/code_page.h"
+#include "platform/local_date.h"
 #include "testing/board_random.h"
+#include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
+#include "testing/user_file_builder.h"
 
 namespace kesdol {
 namespace {
@@ -201,6 +204,38 @@ TEST_F(JsonDocumentSchemaTest, RefusesWhatADocumentNeverHolds) {
   // A hundred rows asked for, which the command line never lets through, give a hundred entries.
   const ProcessResult hundred = Read(JsonDocument(GeneratedTables(9, 100), 100));
   EXPECT_TRUE(hundred.output.starts_with("invalid: ")) << hundred.output;
+}
+
+// A whole run's document, as --json writes it beside the bulletins: the schema takes it, and it
+// holds the ranked users as deep as asked, the hostile names as the user file holds them.
+TEST_F(JsonDocumentSchemaTest, AWholeRunsDocumentMatchesTheSchema) {
+  testing::ConfigurationFile{}.WriteTo(scratch_.path());
+  testing::UserFileBuilder users;
+  const std::vector<std::string> names = {"\"Q\" \\B", "{calls.1.name}", "@X0F|07", "Jos\x82"};
+  for (int k = 0; k < 15; ++k) {
+    users.Add({.name = k < 4 ? names[k] : "User " + std::to_string(k), .calls = 100 - k});
+  }
+  users.WriteTo(scratch_ / "users.dat");
+  const ProcessResult run = RunBinary(testing::KesdolBinary(),
+                                      {"--json", "out.json", "--json-rows", "13"}, scratch_.path());
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const ProcessResult read = Read(ReadBytes(scratch_ / "out.json"));
+  ASSERT_EQ(read.exit_status, 0) << read.errors;
+  const std::string& values = read.output;
+  EXPECT_FALSE(values.starts_with("invalid: ")) << values;
+  EXPECT_NE(values.find("$.date=s:" + Hex(DateText(LocalDate())) + "\n"), std::string::npos);
+  for (const char* category : {"calls", "uploads", "downloads", "messages"}) {
+    EXPECT_NE(values.find("$.categories." + std::string(category) + ".entries=[13]\n"),
+              std::string::npos)
+        << category;
+  }
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string at = "$.categories.calls.entries." + std::to_string(k);
+    EXPECT_NE(values.find(at + ".name=s:" + Hex(Utf8FromCp437(names[k])) + "\n" + at +
+                          ".value=i:" + std::to_string(100 - k) + "\n"),
+              std::string::npos)
+        << names[k];
+  }
 }
 
 }  // namespace
