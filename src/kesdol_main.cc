@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kesdol [-C DIR] [--check] [--template TEMPLATE OUTPUT]...\n"
-    "              [--json OUTPUT [--json-rows N]]\n"
+    "              [--json OUTPUT [--json-rows N]] [--history DIR [--history-days N]]\n"
     "       kesdol --help | --version\n"
     "\n"
     "kesdol ranks a bulletin board's users by calls, uploads, downloads and messages\n"
@@ -34,6 +34,8 @@ constexpr const char* kUsage =
     "                       with placeholders (man kesdol-templates)\n"
     "      --json OUTPUT    also write the top tables as one JSON document\n"
     "      --json-rows N    put N entries a category in it, 1 to 99 (12)\n"
+    "      --history DIR    keep a snapshot of the users' counts in DIR each run\n"
+    "      --history-days N keep the snapshots of N days, 1 to 36500 (396)\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> directories;
   bool check = false;
   bool rows_given = false;
+  bool days_given = false;
   kesdol::OutputRequests requests;
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string_view argument = arguments[k];
@@ -118,23 +121,37 @@ int main(int argc, char** argv) {
       const auto path = value_of("--json");
       if (!path) return UsageError("--json needs an output");
       requests.json_path = std::string(*path);
-    } else if (is("--json-rows")) {
-      const auto rows = value_of("--json-rows");
-      if (!rows) return UsageError("--json-rows needs a number of rows");
-      int value = 0;
-      const auto [end, error] = std::from_chars(rows->data(), rows->data() + rows->size(), value);
-      if (error != std::errc() || end != rows->data() + rows->size() || value < 1 ||
-          value > kesdol::kDeepestRank) {
-        return UsageError("--json-rows takes 1 to " + std::to_string(kesdol::kDeepestRank) +
-                          " rows, not " + Quoted(*rows));
+    } else if (is("--json-rows") || is("--history-days")) {
+      const bool rows = is("--json-rows");
+      const std::string_view option = rows ? "--json-rows" : "--history-days";
+      const auto number = value_of(option);
+      if (!number) {
+        return UsageError(std::string(option) +
+                          (rows ? " needs a number of rows" : " needs a number of days"));
       }
-      requests.json_rows = value;
-      rows_given = true;
+      const int most = rows ? kesdol::kDeepestRank : 36500;
+      int value = 0;
+      const auto [end, error] =
+          std::from_chars(number->data(), number->data() + number->size(), value);
+      if (error != std::errc() || end != number->data() + number->size() || value < 1 ||
+          value > most) {
+        return UsageError(std::string(option) + " takes 1 to " + std::to_string(most) +
+                          (rows ? " rows" : " days") + ", not " + Quoted(*number));
+      }
+      (rows ? requests.json_rows : requests.history_days) = value;
+      (rows ? rows_given : days_given) = true;
+    } else if (is("--history")) {
+      const auto path = value_of("--history");
+      if (!path) return UsageError("--history needs a folder");
+      requests.history_path = std::string(*path);
     } else {
       return UsageError("unknown argument " + Quoted(argument));
     }
   }
   if (rows_given && !requests.json_path) return UsageError("--json-rows needs --json");
+  if (days_given && !requests.history_path) {
+    return UsageError("--history-days needs --history");
+  }
   for (const std::string_view directory : directories) {
     try {
       kesdol::OrThrow(kesdol::ChangeDirectory(directory), "cannot enter",

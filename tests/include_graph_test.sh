@@ -8,7 +8,7 @@ src=${1:?usage: include_graph_test.sh SRC_DIR}
 
 # The rooms from the bottom up: the platform, the text rules, the run's shared words, then the
 # phases in the order of the run. kesdol-view stands beside the phases, on the lowest three.
-order=(platform text board configuration console extract rank bulletins outputs run)
+order=(platform text board configuration console extract rank bulletins history outputs run)
 declare -A uses
 beneath=""
 for room in "${order[@]}"; do

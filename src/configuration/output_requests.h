@@ -15,12 +15,15 @@ struct TemplateRequest {
 };
 
 // What the sysop asks for beyond kesdol.cfg's two bulletins, on the command line, so that
-// kesdol.cfg keeps the ten settings other programs write: bulletins of their own templates and
-// the top tables as one JSON document. A run that asks for none of them is kesdol.cfg's run.
+// kesdol.cfg keeps the ten settings other programs write: bulletins of their own templates, the
+// top tables as one JSON document, and a history of the users' counts. A run that asks for none
+// of them is kesdol.cfg's run.
 struct OutputRequests {
   std::vector<TemplateRequest> templates;
   std::optional<std::string> json_path;
   int json_rows = 12;  // entries a category, 1 to kDeepestRank
+  std::optional<std::string> history_path;
+  int history_days = 396;  // the days of snapshots kept: a year and a month
 };
 
 // The deepest rank an output may show.

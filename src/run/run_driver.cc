@@ -18,10 +18,14 @@
 #include "console/screen_model.h"
 #include "extract/extraction_pass.h"
 #include "extract/user_file.h"
+#include "history/history.h"
+#include "history/snapshot.h"
 #include "outputs/outputs.h"
 #include "platform/descriptor.h"
+#include "platform/folder.h"
 #include "platform/heap.h"
 #include "platform/key_pause.h"
+#include "platform/local_date.h"
 #include "platform/replacement.h"
 #include "platform/run_error.h"
 #include "platform/run_lock.h"
@@ -79,16 +83,45 @@ UserTables CreateUserTables(const UserFile& user_file) {
   }
 }
 
+// The board's folder as its snapshots name it, which tells two boards apart.
+std::string BoardFolder() {
+  return MaskReasonControls(OrThrow(CurrentFolder(), "cannot find", "the board's folder"));
+}
+
+// The history folder, when the sysop asked for one.
+std::optional<History> OpenHistory(const OutputRequests& requests,
+                                   std::vector<std::string>& notes) {
+  if (!requests.history_path) return std::nullopt;
+  return std::optional<History>(std::in_place, *requests.history_path, requests.history_days,
+                                BoardFolder(), notes);
+}
+
+// The history of a run: its folder, or why it cannot be kept, which fails the run only once its
+// bulletins and outputs are written.
+struct RunHistory {
+  std::optional<History> folder;
+  std::optional<RunError> failure;
+};
+
+RunHistory OpenRunHistory(const OutputRequests& requests, std::vector<std::string>& notes) {
+  try {
+    return {OpenHistory(requests, notes), std::nullopt};
+  } catch (const RunError& error) {
+    return {std::nullopt, error};
+  }
+}
+
 // The run's phases in order; each hands the next its work files and tables. The settings, once
 // read, stay with the caller, for the notes of a run that succeeds and the hint of one that fails.
 void RunSequence(Console& console, RunLock& lock, const OutputRequests& requests,
-                 std::optional<Configuration>& read) {
+                 std::optional<Configuration>& read, std::vector<std::string>& notes) {
   console.Clear();
   ShowBanner(console);
   lock.Take();
   const Configuration& configuration = read.emplace(ReadConfiguration());
   ShowNameSource(console, configuration);
   const Outputs outputs = ReadOutputs(requests);
+  RunHistory history = OpenRunHistory(requests, notes);
   CheckUserFilePath(configuration);
   UserFile user_file = OpenUserFile(configuration.user_file_path);
   UserTables tables = CreateUserTables(user_file);
@@ -105,6 +138,8 @@ void RunSequence(Console& console, RunLock& lock, const OutputRequests& requests
         shown_percent = percent;
         console.ShowAt(kProgressFigure, percent);
       });
+  std::optional<Snapshot> snapshot;
+  if (history.folder) snapshot = SnapshotOf(columns, BoardFolder(), LocalDate());
   ReadBackColumns(std::move(columns), users, tables.slots);
   ListFiles lists = WriteListFiles(tables.slots, users, configuration);
   if (ExcludesNames(configuration)) console.ShowAt(kSortingMessage);
@@ -123,6 +158,9 @@ void RunSequence(Console& console, RunLock& lock, const OutputRequests& requests
   WriteAnsiBulletin(configuration, top_tables);
   WriteOutputs(outputs, configuration, ranked_lines);
   DeleteWorkFiles();
+  // Last: a history that cannot be kept fails a run whose bulletins and outputs are written.
+  if (history.failure) throw *history.failure;
+  if (history.folder) history.folder->Keep(*snapshot);
 }
 
 // The reason on the error screen, as the terminal shows it: under "ERROR:" when it fits the row
@@ -189,7 +227,7 @@ void WriteNotes(const std::vector<std::string>& notes) {
 // What the check prints: the settings as read, the user file's records, and where each bulletin
 // and output would go.
 std::string CheckReport(const Configuration& configuration, int records,
-                        const OutputRequests& requests) {
+                        const OutputRequests& requests, const std::optional<History>& history) {
   const auto line = [](const std::string& number, const char* what, const Text& value) {
     std::string text = number;
     text.resize(4, ' ');
@@ -231,6 +269,16 @@ std::string CheckReport(const Configuration& configuration, int records,
     where("JSON output", *requests.json_path, JsonOutputLabel(*requests.json_path),
           " of " + std::to_string(requests.json_rows) + " rows a category");
   }
+  if (history) {
+    report.append("The history folder \"").append(MaskReasonControls(*requests.history_path));
+    report.append("\" holds ").append(std::to_string(history->dates().size()));
+    report.append(history->dates().size() == 1 ? " snapshot" : " snapshots");
+    if (!history->dates().empty()) {
+      report.append(", the newest of ").append(DateText(history->dates().back()));
+    }
+    report.append("; a run keeps the snapshots of ").append(std::to_string(requests.history_days));
+    report.append(" days.\n");
+  }
   return report;
 }
 
@@ -243,8 +291,9 @@ int RunProgram(const OutputRequests& requests) {
   // Held to the very end, through the error exit too.
   RunLock lock;
   std::optional<Configuration> configuration;
+  std::vector<std::string> notes;
   try {
-    RunSequence(console, lock, requests, configuration);
+    RunSequence(console, lock, requests, configuration, notes);
   } catch (const RunError& error) {
     ShowErrorExit(console, WithLineFeedHint(error.what(), configuration));
     return 1;
@@ -254,25 +303,30 @@ int RunProgram(const OutputRequests& requests) {
   }
   console.Finish();
   // Below the final screen on a terminal; in the mail of a cron job.
-  WriteNotes(SettingNotes(*configuration));
+  std::vector<std::string> setting_notes = SettingNotes(*configuration);
+  setting_notes.insert(setting_notes.end(), notes.begin(), notes.end());
+  WriteNotes(setting_notes);
   return 0;
 }
 
 int CheckProgram(const OutputRequests& requests) {
   RunLock lock;
   std::optional<Configuration> configuration;
+  std::optional<History> history;
+  std::vector<std::string> notes;
   std::string report;
   try {
     lock.Take();
     const Configuration& read = configuration.emplace(ReadConfiguration());
     const Outputs outputs = ReadOutputs(requests);
+    history = OpenHistory(requests, notes);
     CheckUserFilePath(read);
     UserFile user_file = OpenUserFile(read.user_file_path);
     const int records = user_file.records();
     CheckUserRecords(read, user_file);
     CheckBulletinPaths(read);
     CheckOutputPaths(read, requests);
-    report = CheckReport(read, records, requests);
+    report = CheckReport(read, records, requests, history);
   } catch (const RunError& error) {
     std::string line = "kesdol: ";
     line.append(MaskReasonControls(WithLineFeedHint(error.what(), configuration))).append("\n");
@@ -283,7 +337,9 @@ int CheckProgram(const OutputRequests& requests) {
     return 1;
   }
   WriteLines(StandardOutput(), report);
-  WriteNotes(SettingNotes(*configuration));
+  std::vector<std::string> setting_notes = SettingNotes(*configuration);
+  setting_notes.insert(setting_notes.end(), notes.begin(), notes.end());
+  WriteNotes(setting_notes);
   return 0;
 }
 

@@ -1,0 +1,95 @@
+#include "history/history.h"
+
+#include <algorithm>
+
+#include "bulletins/bulletin_layout.h"
+#include "platform/local_date.h"
+#include "platform/run_error.h"
+#include "platform/whole_file.h"
+
+namespace kesdol {
+
+namespace {
+
+constexpr std::string_view kNameStart = "kesdol-snapshot-";
+constexpr std::string_view kNameEnd = ".txt";
+// A snapshot holds a line of about 50 bytes for each of at most 32767 users.
+constexpr std::size_t kLargestSnapshot = 16 << 20;
+
+std::string SnapshotLabel(const std::string& path) {
+  std::string label("\"");
+  return label.append(path).append("\", a snapshot (--history)");
+}
+
+}  // namespace
+
+std::string SnapshotName(std::chrono::year_month_day date) {
+  return std::string(kNameStart) + DateText(date) + std::string(kNameEnd);
+}
+
+std::optional<std::chrono::year_month_day> SnapshotDate(std::string_view name) {
+  if (!name.starts_with(kNameStart) || !name.ends_with(kNameEnd)) return std::nullopt;
+  name.remove_prefix(kNameStart.size());
+  name.remove_suffix(kNameEnd.size());
+  return DateOfText(name);
+}
+
+std::string HistoryLabel(std::string_view path) {
+  std::string label("\"");
+  return label.append(path).append("\", the history folder (--history)");
+}
+
+History::History(std::string_view path, int kept_days, std::string_view board,
+                 std::vector<std::string>& notes)
+    : path_(path), kept_days_(kept_days) {
+  folder_ = OrThrow(Folder::Open(path), "cannot open", HistoryLabel(path));
+  for (const std::string& name : folder_.OwnFileNames()) {
+    if (const auto date = SnapshotDate(name)) dates_.push_back(*date);
+  }
+  std::sort(dates_.begin(), dates_.end());
+  for (auto date = dates_.rbegin(); date != dates_.rend(); ++date) {
+    const std::optional<Snapshot> newest = Read(*date, notes);
+    if (!newest) continue;
+    if (newest->board != board) {
+      throw RunError("cannot keep the history in " + HistoryLabel(path) + ": its snapshot of " +
+                     DateText(*date) + " is of the board in \"" + newest->board +
+                     "\", and two boards must not share a history folder");
+    }
+    break;
+  }
+}
+
+std::string History::PathOf(std::chrono::year_month_day date) const {
+  std::string path = path_;
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path.push_back('/');
+  return path.append(SnapshotName(date));
+}
+
+std::optional<Snapshot> History::Read(std::chrono::year_month_day date,
+                                      std::vector<std::string>& notes) const {
+  const std::string path = PathOf(date);
+  try {
+    ParsedSnapshot parsed = ParseSnapshot(ReadWholeFile(path, kLargestSnapshot));
+    if (parsed.snapshot && parsed.snapshot->date != date) {
+      parsed = {std::nullopt, "line 3: it is dated " + DateText(parsed.snapshot->date)};
+    }
+    if (!parsed.snapshot) notes.push_back(SnapshotLabel(path) + " is passed over: " + parsed.fault);
+    return std::move(parsed.snapshot);
+  } catch (const RunError& error) {
+    notes.push_back(SnapshotLabel(path) + " is passed over: " + error.what());
+    return std::nullopt;
+  }
+}
+
+void History::Keep(const Snapshot& snapshot) {
+  const std::string path = PathOf(snapshot.date);
+  WriteBulletinFile(path, SnapshotLabel(path), SnapshotBytes(snapshot));
+  const std::chrono::sys_days oldest_kept =
+      std::chrono::sys_days(snapshot.date) - std::chrono::days(kept_days_);
+  for (const std::chrono::year_month_day date : dates_) {
+    if (std::chrono::sys_days(date) >= oldest_kept) break;
+    OrThrow(folder_.Remove(SnapshotName(date)), "cannot remove", SnapshotLabel(PathOf(date)));
+  }
+}
+
+}  // namespace kesdol

@@ -1,0 +1,58 @@
+#ifndef KESDOL_HISTORY_HISTORY_H_
+#define KESDOL_HISTORY_HISTORY_H_
+
+// The history folder that --history names: one snapshot a day, "kesdol-snapshot-YYYY-MM-DD.txt",
+// kesdol's own name, so that nothing else in the folder is ever read, replaced or removed.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/snapshot.h"
+#include "platform/folder.h"
+
+namespace kesdol {
+
+class History {
+ public:
+  // Opens the folder at `path` and finds the snapshots in it of the run's own account; one that
+  // cannot be opened is a RunError naming it. Refuses, as a RunError, a folder whose newest
+  // readable snapshot is of another board than `board`: two boards' snapshots would be taken
+  // for one board's. The snapshots it passes over on the way leave a note in `notes`.
+  History(std::string_view path, int kept_days, std::string_view board,
+          std::vector<std::string>& notes);
+
+  // The days that snapshots stand for, oldest first.
+  const std::vector<std::chrono::year_month_day>& dates() const { return dates_; }
+
+  // The snapshot of `date`, or none, with a note why, when its file is damaged, foreign or
+  // cannot be read: it is passed over and never stops the run.
+  std::optional<Snapshot> Read(std::chrono::year_month_day date,
+                               std::vector<std::string>& notes) const;
+
+  // Writes `snapshot` whole as its day's snapshot, replacing one of that day, and only then
+  // removes the snapshots older than the kept days before that day: a clock set backwards
+  // removes none that is newer. A failure is a RunError naming the folder or the file.
+  void Keep(const Snapshot& snapshot);
+
+ private:
+  std::string PathOf(std::chrono::year_month_day date) const;
+
+  std::string path_;
+  int kept_days_;
+  Folder folder_;
+  std::vector<std::chrono::year_month_day> dates_;
+};
+
+// The name of the snapshot of `date`, and the date of a name that is one.
+std::string SnapshotName(std::chrono::year_month_day date);
+std::optional<std::chrono::year_month_day> SnapshotDate(std::string_view name);
+
+// The label by which reasons name the history folder.
+std::string HistoryLabel(std::string_view path);
+
+}  // namespace kesdol
+
+#endif  // KESDOL_HISTORY_HISTORY_H_
