@@ -116,21 +116,20 @@ Template Template::Parse(std::string_view bytes, std::string_view label) {
   return Template(ArtOf(bytes), label);
 }
 
-Template::Template(std::string_view art, std::string_view label) : art_(art) {
+Template::Template(std::string_view art, std::string_view label) {
+  art_.reserve(art.size());
   std::optional<std::size_t> codes_at;  // where the {codes:KIND} directive stands
-  std::size_t copied_from = 0;          // the first byte that no piece holds yet
-  std::size_t at = 0;
-  const auto add = [this, &copied_from](std::size_t literal_end, Piece piece) {
-    piece.literal_at = copied_from;
-    piece.literal_size = literal_end - copied_from;
-    output_size_ += piece.literal_size + piece.width;
-    pieces_.push_back(std::move(piece));
+  std::size_t copied_from = 0;          // the first byte of `art` not yet copied to art_
+  const auto copy_to = [this, art, &copied_from](std::size_t end, std::size_t next) {
+    art_.append(art, copied_from, end - copied_from);
+    copied_from = next;
   };
+  std::size_t at = 0;
   while ((at = art.find('{', at)) != std::string_view::npos) {
     // "{{" stands for the "{" it begins with.
     if (art.substr(at).starts_with("{{")) {
-      add(at + 1, Piece{});
-      copied_from = at += 2;
+      copy_to(at + 1, at + 2);
+      at += 2;
       continue;
     }
     std::size_t close = at + 1;
@@ -184,122 +183,134 @@ Template::Template(std::string_view art, std::string_view label) : art_(art) {
           }
         }
       }
-      add(at, Piece{});
-      copied_from = at = end;
+      copy_to(at, end);
+      at = end;
       continue;
     }
 
     Piece piece;
-    piece.placeholder = true;
-    piece.width = static_cast<int>(placeholder.size());
-    if (field == "board" || field == "date") {
-      piece.field = field == "board" ? Field::kBoard : Field::kDate;
-    } else {
-      const std::size_t dot = field.find('.');
-      const std::optional<Category> category =
-          dot == std::string_view::npos ? std::nullopt : CategoryNamed(field.substr(0, dot));
-      const std::string_view after = field.substr(dot + 1);
-      const std::size_t second_dot = after.find('.');
-      const std::string_view part = after.substr(second_dot + 1);
-      if (category && after == "title") {
-        piece.field = Field::kTitle;
-      } else if (category && second_dot != std::string_view::npos &&
-                 (part == "name" || part == "value" || part == "place") &&
-                 !after.substr(0, second_dot).empty() &&
-                 after.substr(0, second_dot).find_first_not_of("0123456789") ==
-                     std::string_view::npos) {
-        const std::optional<int> rank = NumberIn(after.substr(0, second_dot), 1, kDeepestRank);
-        if (!rank) {
-          Refuse(label, art, at,
-                 "the entry number in " + Quoted(placeholder) +
-                     " must be 1 to 99, written without a leading zero");
-        }
-        piece.rank = *rank;
-        piece.field = part == "name"    ? Field::kName
-                      : part == "value" ? Field::kValue
-                                        : Field::kPlace;
-      } else {
-        Refuse(label, art, at,
-               "unknown placeholder " + Quoted(placeholder) + std::string(kFieldsExpected));
-      }
-      if (category) piece.category = *category;
-    }
-    piece.alignment = piece.field == Field::kValue || piece.field == Field::kPlace
-                          ? Alignment::kRight
-                          : Alignment::kLeft;
-
-    if (format) {
-      std::string_view rest = *format;
-      if (rest.starts_with('<') || rest.starts_with('>')) {
-        piece.alignment = rest.front() == '<' ? Alignment::kLeft : Alignment::kRight;
-        rest.remove_prefix(1);
-      }
-      const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
-      if (digits > 0) {
-        const std::optional<int> width = NumberIn(rest.substr(0, digits), 1, kWidestPlaceholder);
-        if (!width) {
-          Refuse(label, art, at,
-                 "the width in " + Quoted(placeholder) +
-                     " must be 1 to 255, written without a leading zero");
-        }
-        piece.width = *width;
-        rest.remove_prefix(digits);
-      }
-      if (rest.starts_with('=')) {
-        if (piece.rank == 0) {
-          Refuse(
-              label, art, at,
-              "a filler (\"=...\") is what an entry's name, value or place shows past the ranked "
-              "users, and " +
-                  Quoted(placeholder) + " shows none");
-        }
-        piece.filler = rest.substr(1);
-      } else if (!rest.empty()) {
-        Refuse(label, art, at,
-               "the format of " + Quoted(placeholder) +
-                   " is not [<|>][WIDTH][=FILLER]: expected, for example, \":>5\", \":<40\" or "
-                   "\":28=---\" after the field");
-      }
-    }
-    deepest_rank_ = std::max(deepest_rank_, piece.rank);
-    add(at, std::move(piece));
-    copied_from = at = close + 1;
+    piece.width = static_cast<std::uint32_t>(placeholder.size());
+    std::string wrong = ReadField(field, placeholder, piece);
+    if (wrong.empty() && format) wrong = ReadFormat(*format, placeholder, piece);
+    if (!wrong.empty()) Refuse(label, art, at, wrong);
+    copy_to(at, close + 1);
+    piece.literal_end = art_.size();
+    deepest_rank_ = std::max<int>(deepest_rank_, piece.rank);
+    output_size_ += piece.width;
+    pieces_.push_back(piece);
+    at = close + 1;
   }
-  add(art.size(), Piece{});
+  copy_to(art.size(), art.size());
+  output_size_ += art_.size();
 }
 
-std::string Template::TextOf(const Piece& piece, const ShownTables& tables) const {
+std::string Template::ReadField(std::string_view field, std::string_view placeholder,
+                                Piece& piece) {
+  piece.alignment = Alignment::kLeft;
+  if (field == "board" || field == "date") {
+    piece.field = field == "board" ? Field::kBoard : Field::kDate;
+    return "";
+  }
+  // CATEGORY.title or CATEGORY.N.PART
+  const std::size_t dot = field.find('.');
+  const std::optional<Category> category =
+      dot == std::string_view::npos ? std::nullopt : CategoryNamed(field.substr(0, dot));
+  const std::string_view after = field.substr(dot + 1);
+  const std::size_t second_dot = after.find('.');
+  const std::string_view number = after.substr(0, second_dot);
+  const std::string_view part = after.substr(second_dot + 1);
+  if (category && after == "title") {
+    piece.field = Field::kTitle;
+  } else if (category && second_dot != std::string_view::npos && !number.empty() &&
+             number.find_first_not_of("0123456789") == std::string_view::npos &&
+             (part == "name" || part == "value" || part == "place")) {
+    const std::optional<int> rank = NumberIn(number, 1, kDeepestRank);
+    if (!rank) {
+      return "the entry number in " + Quoted(placeholder) +
+             " must be 1 to 99, written without a leading zero";
+    }
+    piece.rank = static_cast<std::uint8_t>(*rank);
+    piece.field = part == "name" ? Field::kName : part == "value" ? Field::kValue : Field::kPlace;
+    if (piece.field != Field::kName) piece.alignment = Alignment::kRight;
+  } else {
+    return "unknown placeholder " + Quoted(placeholder) + std::string(kFieldsExpected);
+  }
+  piece.category = *category;
+  return "";
+}
+
+std::string Template::ReadFormat(std::string_view format, std::string_view placeholder,
+                                 Piece& piece) {
+  if (format.starts_with('<') || format.starts_with('>')) {
+    piece.alignment = format.front() == '<' ? Alignment::kLeft : Alignment::kRight;
+    format.remove_prefix(1);
+  }
+  const std::size_t digits = std::min(format.find_first_not_of("0123456789"), format.size());
+  if (digits > 0) {
+    const std::optional<int> width = NumberIn(format.substr(0, digits), 1, kWidestPlaceholder);
+    if (!width) {
+      return "the width in " + Quoted(placeholder) +
+             " must be 1 to 255, written without a leading zero";
+    }
+    piece.width = *width;
+    format.remove_prefix(digits);
+  }
+  if (format.starts_with('=')) {
+    if (piece.rank == 0) {
+      return "a filler (\"=...\") is what an entry's name, value or place shows past the ranked "
+             "users, and " +
+             Quoted(placeholder) + " shows none";
+    }
+    // Only as much of it as the placeholder shows is kept.
+    const std::string_view filler = format.substr(1, piece.width);
+    piece.filler_at = static_cast<std::uint32_t>(fillers_.size());
+    piece.filler_size = static_cast<std::uint32_t>(filler.size());
+    fillers_ += filler;
+  } else if (!format.empty()) {
+    return "the format of " + Quoted(placeholder) +
+           " is not [<|>][WIDTH][=FILLER]: expected, for example, \":>5\", \":<40\" or "
+           "\":28=---\" after the field";
+  }
+  return "";
+}
+
+std::string_view Template::TextOf(const Piece& piece, const ShownTables& tables,
+                                  std::string& masked) const {
   switch (piece.field) {
     case Field::kBoard:
       return tables.board_name;
     case Field::kDate:
       return tables.date;
     case Field::kTitle:
-      return std::string(kTitles[IndexOf(piece.category)]);
+      return kTitles[IndexOf(piece.category)];
     default:
       break;
   }
   const std::vector<ShownEntry>& entries = tables[piece.category];
-  if (static_cast<std::size_t>(piece.rank) > entries.size()) return piece.filler;
+  if (piece.rank > entries.size()) {
+    return std::string_view(fillers_).substr(piece.filler_at, piece.filler_size);
+  }
   const ShownEntry& entry = entries[piece.rank - 1];
-  if (piece.field == Field::kName) return MaskName(entry.name, codes_);
   if (piece.field == Field::kValue) return entry.value;
-  return std::to_string(piece.rank);
+  masked = piece.field == Field::kName ? MaskName(entry.name, codes_) : std::to_string(piece.rank);
+  return masked;
 }
 
 std::string Template::Render(const ShownTables& tables) const {
   std::string output;
   output.reserve(output_size_);
+  std::string masked;
+  std::size_t copied = 0;
   for (const Piece& piece : pieces_) {
-    output.append(art_, piece.literal_at, piece.literal_size);
-    if (!piece.placeholder) continue;
-    const std::string text = TextOf(piece, tables);
-    const std::size_t width = piece.width;
-    const std::size_t shown = std::min(text.size(), width);
-    if (piece.alignment == Alignment::kRight) output.append(width - shown, ' ');
-    output.append(text, 0, shown);
-    if (piece.alignment == Alignment::kLeft) output.append(width - shown, ' ');
+    output.append(art_, copied, piece.literal_end - copied);
+    copied = piece.literal_end;
+    const std::string_view text = TextOf(piece, tables, masked);
+    const std::size_t shown = std::min<std::size_t>(text.size(), piece.width);
+    if (piece.alignment == Alignment::kRight) output.append(piece.width - shown, ' ');
+    output.append(text.substr(0, shown));
+    if (piece.alignment == Alignment::kLeft) output.append(piece.width - shown, ' ');
   }
+  output.append(art_, copied);
   return output;
 }
 

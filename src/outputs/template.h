@@ -6,6 +6,8 @@
 // board's name, the run's date and the ranked entries, each at a width of its own, so that the
 // art around them keeps its place. kesdol-templates(5) tells the language in full.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,28 +34,35 @@ class Template {
   std::string Render(const ShownTables& tables) const;
 
  private:
-  enum class Field { kBoard, kDate, kTitle, kName, kValue, kPlace };
-  enum class Alignment { kLeft, kRight };
+  enum class Field : std::uint8_t { kBoard, kDate, kTitle, kName, kValue, kPlace };
+  enum class Alignment : std::uint8_t { kLeft, kRight };
 
-  // A run of the template's bytes copied as they are, or a placeholder, in the order they stand.
+  // A placeholder, after the art's bytes that come before it; small, as a 16 MiB template may
+  // hold millions.
   struct Piece {
-    std::size_t literal_at = 0;  // the copied bytes: art_[literal_at, literal_at + literal_size)
-    std::size_t literal_size = 0;
-    bool placeholder = false;  // whether the placeholder's text follows the copied bytes
-    Field field = Field::kBoard;
+    std::size_t literal_end = 0;  // the end of those bytes in art_, which begin at the previous end
+    std::uint32_t width = 0;
+    std::uint32_t filler_at = 0;    // what a name, value or place shows past the ranked entries:
+    std::uint32_t filler_size = 0;  // fillers_[filler_at, filler_at + filler_size)
     Category category = Category::kCalls;
-    int rank = 0;  // the entry number, 1 on, of a name, value or place
-    int width = 0;
+    Field field = Field::kBoard;
     Alignment alignment = Alignment::kLeft;
-    std::string filler;  // what a name, value or place shows past the ranked entries
+    std::uint8_t rank = 0;  // the entry number, 1 on, of a name, value or place
   };
 
-  // Parses the art left once the bytes after a 0x1A, or a SAUCE record and its comments, are off.
+  // Parses the art, the bytes left once what follows a 0x1A, or a SAUCE record and its comments,
+  // is off.
   Template(std::string_view art, std::string_view label);
-  // The text of a placeholder for these tables, before it is fitted to its width.
-  std::string TextOf(const Piece& piece, const ShownTables& tables) const;
+  // Set the piece's field and what follows from it, or its format's alignment, width and filler
+  // (kept in fillers_), from those parts of `placeholder`; what is wrong with them, or "".
+  static std::string ReadField(std::string_view field, std::string_view placeholder, Piece& piece);
+  std::string ReadFormat(std::string_view format, std::string_view placeholder, Piece& piece);
+  // The text of a placeholder for these tables, before it is fitted to its width: a view of the
+  // tables, of fillers_, or of `masked`, which holds a name masked or a place.
+  std::string_view TextOf(const Piece& piece, const ShownTables& tables, std::string& masked) const;
 
-  std::string art_;
+  std::string art_;  // the bytes copied: the art without its placeholders, "{{" made "{"
+  std::string fillers_;
   std::vector<Piece> pieces_;
   DisplayCodes codes_ = DisplayCodes::kAll;
   int deepest_rank_ = 0;
