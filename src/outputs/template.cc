@@ -62,8 +62,12 @@ std::string ByteText(char byte) {
 // A placeholder's bytes as a reason quotes them, cut short when long.
 std::string Quoted(std::string_view text) {
   constexpr std::size_t kLongest = 60;
-  if (text.size() <= kLongest) return "\"" + std::string(text) + "\"";
-  return "\"" + std::string(text.substr(0, kLongest - 3)) + "...\"";
+  const bool cut = text.size() > kLongest;
+  std::string quoted = "\"";
+  quoted.append(cut ? text.substr(0, kLongest - 3) : text);
+  if (cut) quoted.append("...");
+  quoted.push_back('"');
+  return quoted;
 }
 
 // Where a byte of the art stands: "line L, column C", its line counted by LF, its column in bytes
