@@ -28,8 +28,6 @@ constexpr std::size_t kSauceCommentLinesAt = 104;
 constexpr std::string_view kCommentId = "COMNT";
 constexpr std::size_t kCommentLineSize = 64;
 
-constexpr std::string_view kLineEnds[] = {"\r\n", "\n"};
-
 // What of a template's file is its art: the bytes before the first 0x1A (DOS's end of file,
 // which a SAUCE record follows) or, without one, the bytes before a SAUCE record and its comments.
 std::string_view ArtOf(std::string_view bytes) {
@@ -180,12 +178,7 @@ Template::Template(std::string_view art, std::string_view label) {
       std::size_t end = close + 1;
       if (at == 0 || art[at - 1] == '\n') {
         const std::string_view rest = art.substr(end);
-        for (const std::string_view line_end : kLineEnds) {
-          if (rest.empty() || rest.starts_with(line_end)) {
-            end += rest.empty() ? 0 : line_end.size();
-            break;
-          }
-        }
+        end += rest.starts_with("\r\n") ? 2 : rest.starts_with('\n') ? 1 : 0;
       }
       copy_to(at, end);
       at = end;
