@@ -44,6 +44,9 @@ kesdol_install_compressed(${PROJECT_SOURCE_DIR}/docs/kesdol.1 ${CMAKE_INSTALL_MA
 kesdol_install_compressed(
   ${PROJECT_SOURCE_DIR}/docs/kesdol.cfg.5 ${CMAKE_INSTALL_MANDIR}/man5 kesdol
 )
+kesdol_install_compressed(
+  ${PROJECT_SOURCE_DIR}/docs/kesdol-templates.5 ${CMAKE_INSTALL_MANDIR}/man5 kesdol
+)
 # The sysop's starting point: a working configuration with its pitfalls written after the tenth
 # value, where kesdol never reads.
 install(FILES docs/kesdol.cfg.example

@@ -65,6 +65,8 @@ std::vector<InstalledFile> InstalledFiles() {
       {"kesdol-view", "share/doc/kesdol-view/copyright", kSourceDir + "/packaging/copyright"},
       {"kesdol-view", "share/man/man1/kesdol-view.1.gz", kSourceDir + "/docs/kesdol-view.1", true},
       {"kesdol", "share/man/man1/kesdol.1.gz", kSourceDir + "/docs/kesdol.1", true},
+      {"kesdol", "share/man/man5/kesdol-templates.5.gz", kSourceDir + "/docs/kesdol-templates.5",
+       true},
       {"kesdol", "share/man/man5/kesdol.cfg.5.gz", kSourceDir + "/docs/kesdol.cfg.5", true},
   };
 }
