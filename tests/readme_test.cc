@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/local_date.h"
 #include "testing/kesdol_process.h"
 #include "testing/scratch_dir.h"
 
@@ -248,6 +249,32 @@ TEST(ReadmeTest, PicturesAreWhatARunOnTheSampleBoardMakes) {
       Readme(), "<!-- the console's final screen of the sample board's run, off a terminal -->");
   ASSERT_EQ(console_pictures.size(), 1u);
   EXPECT_EQ(console_pictures[0], run.output);
+}
+
+// The example template's output shown in the README is what a run of kesdol with it makes on the
+// sample board, page 1 as kesdol-view writes it, but for the date of the run.
+TEST(ReadmeTest, TheTemplatesTextIsWhatARunOnTheSampleBoardMakes) {
+  ScratchDir board;
+  for (const char* file : {"kesdol.cfg", "users.dat", "aerie-art.tpl"}) {
+    WriteBytes(board / file, ReadBytes(kSourceDir + "/examples/" + file));
+  }
+  const ProcessResult run = RunBinary(testing::KesdolBinary(),
+                                      {"--template", "aerie-art.tpl", "topart.ans"}, board.path());
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const ProcessResult view = RunBinary(testing::KesdolViewBinary(), {"topart.ans"}, board.path());
+  ASSERT_EQ(view.exit_status, 0) << view.errors;
+  const std::string first_page = view.output.substr(0, view.output.find('\f'));
+
+  const std::vector<std::string> texts = CodeBlocks(
+      Readme(),
+      "<!-- the ANSI art template's output on the sample board, page 1, as kesdol-view writes it "
+      "-->");
+  ASSERT_EQ(texts.size(), 1u);
+  std::string shown = texts[0];
+  const std::size_t date = shown.find("2027-01-01");
+  ASSERT_NE(date, std::string::npos);
+  shown.replace(date, 10, DateText(LocalDate()));
+  EXPECT_EQ(shown, first_page);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "bulletins/bulletin_layout.h"
 #include "outputs/json_document.h"
 #include "outputs/shown_tables.h"
+#include "outputs/template_file.h"
 #include "platform/local_date.h"
 
 namespace kesdol {

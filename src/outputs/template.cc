@@ -153,7 +153,10 @@ Template::Template(std::string_view art, std::string_view label) {
                  "ASCII (a \"{\" of the art is written \"{{\")");
     }
     const std::string_view placeholder = art.substr(at, close + 1 - at);
-    const std::string_view inside = placeholder.substr(1, placeholder.size() - 2);
+    // Tildes before the "}" only widen the placeholder in the art, for a field wider than its
+    // name: "{calls.1.name~~~~~~~~~~}" takes 24 columns.
+    std::string_view inside = placeholder.substr(1, placeholder.size() - 2);
+    inside = inside.substr(0, inside.find_last_not_of('~') + 1);
     const std::size_t colon = inside.find(':');
     const std::string_view field = inside.substr(0, colon);
     std::optional<std::string_view> format;

@@ -57,6 +57,12 @@ TEST(TemplateTest, RendersEachPlaceholderAtItsWidth) {
       {"[{date}]", "[2027-0]"},
       {"[{calls.title}]", "[TOTAL CALLS  ]"},
       {"[{downloads.title}]", "[TOTAL DOWNLOADS  ]"},
+      // Tildes before the "}" widen the span, the art's own way to draw a field wider than its
+      // name; a width of its own leaves them out of it.
+      {"[{calls.1.name~~~~~~~~~~}]", "[Mara Quillfeather       ]"},
+      {"[{date~~~~}]", "[2027-01-01]"},
+      {"[{calls.1.value:>5~~~}]", "[ 1234]"},
+      {"[{uploads.2.name:=-~~~}]", "[-                     ]"},
       // A width of its own, and an alignment of its own.
       {"[{board:30}]", "[The Kestrel's Aerie           ]"},
       {"[{board:>30}]", "[           The Kestrel's Aerie]"},
