@@ -54,6 +54,8 @@ install(FILES docs/kesdol.cfg.example
   RENAME kesdol.cfg
   COMPONENT kesdol
 )
+# The JSON document's schema, for the scripts that read it.
+install(FILES docs/kesdol-top-tables.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT kesdol)
 # The rotation of the nightly run's log, for /etc/logrotate.d, and the two example templates.
 install(FILES examples/kesdol.logrotate examples/aerie-art.tpl examples/aerie-pipe.tpl
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples

@@ -58,6 +58,8 @@ std::vector<InstalledFile> InstalledFiles() {
       {"kesdol", "share/doc/kesdol/examples/kesdol.logrotate",
        kSourceDir + "/examples/kesdol.logrotate"},
       {"kesdol", "share/doc/kesdol/examples/aerie-art.tpl", kSourceDir + "/examples/aerie-art.tpl"},
+      {"kesdol", "share/doc/kesdol/kesdol-top-tables.schema.json",
+       kSourceDir + "/docs/kesdol-top-tables.schema.json"},
       {"kesdol", "share/doc/kesdol/examples/aerie-pipe.tpl",
        kSourceDir + "/examples/aerie-pipe.tpl"},
       {"kesdol-view", "share/doc/kesdol-view/changelog.gz", kSourceDir + "/packaging/changelog",

@@ -101,16 +101,19 @@ TEST_F(WindowsArchiveTest, HoldsWhatABoardMachineNeedsInOneFolder) {
   std::vector<std::string> expected;
   for (const char* name :
        {"LICENSE.txt", "README.txt", "examples/aerie-art.tpl", "examples/aerie-pipe.tpl",
-        "kesdol-event.bat", "kesdol.1.html", "kesdol.cfg", "kesdol.cfg.5.html", "kesdol.exe"}) {
+        "kesdol-event.bat", "kesdol-templates.5.html", "kesdol-top-tables.schema.json",
+        "kesdol.1.html", "kesdol.cfg", "kesdol.cfg.5.html", "kesdol.exe"}) {
     expected.push_back(std::string(kFolder) + "/" + name);
   }
   EXPECT_EQ(ListFilesBelow(unpacked_.path()), expected);
 
   // The sample as the Linux package installs it, the batch file as the source tree holds it.
-  for (const auto& [file, source] : {std::pair{"kesdol.cfg", "docs/kesdol.cfg.example"},
-                                     {"kesdol-event.bat", "examples/kesdol-event.bat"},
-                                     {"examples/aerie-art.tpl", "examples/aerie-art.tpl"},
-                                     {"examples/aerie-pipe.tpl", "examples/aerie-pipe.tpl"}}) {
+  for (const auto& [file, source] :
+       {std::pair{"kesdol.cfg", "docs/kesdol.cfg.example"},
+        {"kesdol-event.bat", "examples/kesdol-event.bat"},
+        {"examples/aerie-art.tpl", "examples/aerie-art.tpl"},
+        {"examples/aerie-pipe.tpl", "examples/aerie-pipe.tpl"},
+        {"kesdol-top-tables.schema.json", "docs/kesdol-top-tables.schema.json"}}) {
     EXPECT_TRUE(ReadBytes(Unpacked(file)) == ReadBytes(kSourceDir + "/" + source))
         << file << " is not " << source;
   }
@@ -126,8 +129,9 @@ TEST_F(WindowsArchiveTest, HoldsWhatABoardMachineNeedsInOneFolder) {
     EXPECT_TRUE(AllLinesEndWithCrLf(ReadBytes(Unpacked(file)))) << file;
   }
   // Each manual page whole, as a page of its own.
-  for (const auto& [file, title] :
-       {std::pair{"kesdol.1.html", "KESDOL(1)"}, {"kesdol.cfg.5.html", "KESDOL.CFG(5)"}}) {
+  for (const auto& [file, title] : {std::pair{"kesdol.1.html", "KESDOL(1)"},
+                                    {"kesdol.cfg.5.html", "KESDOL.CFG(5)"},
+                                    {"kesdol-templates.5.html", "KESDOL-TEMPLATES(5)"}}) {
     const std::string html = ReadBytes(Unpacked(file));
     EXPECT_TRUE(html.starts_with("<!DOCTYPE html>")) << file;
     EXPECT_NE(html.find(std::string("<title>") + title + "</title>"), std::string::npos) << file;
@@ -166,7 +170,8 @@ TEST_F(WindowsArchiveTest, ReadmeTellsAWindowsSysopWhatIsInTheArchiveAndWhereToP
 // names it, links to no page the archive lacks, and tells of the archive, not of cron or of the
 // Debian package's paths.
 TEST_F(WindowsArchiveTest, TheHtmlManualPagesLinkEachOtherAndTellOfWindows) {
-  const std::set<std::string> pages = {"kesdol.1.html", "kesdol.cfg.5.html"};
+  const std::set<std::string> pages = {"kesdol.1.html", "kesdol.cfg.5.html",
+                                       "kesdol-templates.5.html"};
   for (const auto& [file, other] :
        {std::pair{"kesdol.1.html", "kesdol.cfg.5.html"}, {"kesdol.cfg.5.html", "kesdol.1.html"}}) {
     SCOPED_TRACE(file);
