@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "      --check          tell what a run would do, writing and removing nothing\n"
     "      --template TEMPLATE OUTPUT\n"
     "                       also write OUTPUT from TEMPLATE, the sysop's own art\n"
-    "                       with placeholders (man kesdol-templates)\n"
+    "                       with placeholders, as kesdol-templates(5) tells\n"
     "      --json OUTPUT    also write the top tables as one JSON document\n"
     "      --json-rows N    put N entries a category in it, 1 to 99 (12)\n"
     "      --history DIR    keep a snapshot of the users' counts in DIR each run\n"

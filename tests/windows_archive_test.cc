@@ -154,7 +154,9 @@ TEST_F(WindowsArchiveTest, ReadmeTellsAWindowsSysopWhatIsInTheArchiveAndWhereToP
         << "line " << number << " is not plain ASCII";
   }
   for (const std::string& name : ListFilesBelow(unpacked_.path())) {
-    const std::string file = name.substr(kFolder.size() + 1);
+    // A file in a folder as Windows writes its path.
+    std::string file = name.substr(kFolder.size() + 1);
+    std::replace(file.begin(), file.end(), '/', '\\');
     EXPECT_NE(readme.find("  " + file + " "), std::string::npos) << "README.txt lists no " << file;
   }
   for (const char* told : {"C:\\kesdol-1.0-win64", "SET BOARD=", "IF ERRORLEVEL 1",
