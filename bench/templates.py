@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Measures the outputs of templates: the largest board, with templates of 64 KB to 1 MB that
 show 99 rows of every category, and the JSON document of 99 rows; prints instructions and wall
-time a run, and the instructions the outputs add per template byte (over a run without them),
-which stay the same when their time is linear in the template's size.
+time a run, and the instructions each byte more of template costs (over the size before), which
+stay the same when the outputs' time is linear in the template's size.
 
 Usage: bench/templates.py --build-dir build/bench (a release build with kesdol and
 kesdol_bench_board; bench/run.sh builds one).
@@ -59,7 +59,7 @@ def main():
         print(f"largest board ({LARGEST_USERS} users), a template's output and the JSON "
               f"document of 99 rows a category, pipe")
         print(f"{'template':>10} {'instructions':>14} {'a byte':>8} {'wall ms':>8}")
-        base = None
+        before = None
         for size in (0, 64 << 10, 256 << 10, 1 << 20):
             run = Path(root) / f"run-{size}"
             shutil.copytree(board, run)
@@ -79,9 +79,10 @@ def main():
                             str(kesdol)] + options, cwd=run, check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             instructions = callgrind_instructions(profile.read_text(errors="replace"))
-            if base is None:
-                base = instructions
-            per_byte = f"{(instructions - base) / size:8.1f}" if size else f"{'':>8}"
+            per_byte = f"{'':>8}"
+            if before and before[0]:
+                per_byte = f"{(instructions - before[1]) / (size - before[0]):8.1f}"
+            before = (size, instructions)
             print(f"{size:>10,} {instructions:>14,} {per_byte} "
                   f"{statistics.median(walls) * 1000:8.2f}")
 
