@@ -8,23 +8,6 @@
 
 namespace kesdol {
 
-namespace {
-
-struct CategoryWords {
-  std::string_view key;    // the category's key in the document
-  std::string_view title;  // the bulletins' heading
-};
-
-// By IndexOf(category).
-constexpr CategoryWords kWords[kCategories.size()] = {
-    {"calls", "TOTAL CALLS"},
-    {"uploads", "TOTAL UPLOADS"},
-    {"downloads", "TOTAL DOWNLOADS"},
-    {"messages", "TOTAL MESSAGES"},
-};
-
-}  // namespace
-
 std::string JsonDocument(const ShownTables& tables, int rows) {
   // ordered_json keeps the keys in the order they are set, which is the schema's.
   nlohmann::ordered_json document = {
@@ -44,8 +27,8 @@ std::string JsonDocument(const ShownTables& tables, int rows) {
           {"value", shown[index].count},
       });
     }
-    const CategoryWords& words = kWords[IndexOf(category)];
-    categories[std::string(words.key)] = {{"title", words.title}, {"entries", std::move(entries)}};
+    categories[std::string(CategoryWord(category))] = {{"title", CategoryTitle(category)},
+                                                       {"entries", std::move(entries)}};
   }
   // JSON escapes every control character but DEL, which the board counts among them: it is
   // escaped too. The document holds 0x7F only in its strings, as no UTF-8 sequence holds it.

@@ -1,6 +1,7 @@
 #include "outputs/shown_tables.h"
 
 #include <algorithm>
+#include <array>
 
 #include "rank/list_line.h"
 #include "text/parse_number.h"
@@ -8,6 +9,19 @@
 #include "text/text.h"
 
 namespace kesdol {
+
+namespace {
+
+constexpr std::array<std::string_view, kCategories.size()> kWords = {"calls", "uploads",
+                                                                     "downloads", "messages"};
+constexpr std::array<std::string_view, kCategories.size()> kTitles = {
+    "TOTAL CALLS", "TOTAL UPLOADS", "TOTAL DOWNLOADS", "TOTAL MESSAGES"};
+
+}  // namespace
+
+std::string_view CategoryWord(Category category) { return kWords[IndexOf(category)]; }
+
+std::string_view CategoryTitle(Category category) { return kTitles[IndexOf(category)]; }
 
 ShownEntry ShownEntryOf(std::string_view ranked_line) {
   const auto slot = [ranked_line](std::size_t at, std::size_t width) {

@@ -11,6 +11,11 @@
 
 namespace kesdol {
 
+// The word that names a category in the outputs ("calls", the JSON document's key and a
+// placeholder's), and the title its table shows, the bulletins' heading ("TOTAL CALLS").
+std::string_view CategoryWord(Category category);
+std::string_view CategoryTitle(Category category);
+
 // One ranked user as the outputs beyond the bulletins show it, taken from a ranked line.
 struct ShownEntry {
   std::string name;    // the name slot without its trailing blanks, in code page 437

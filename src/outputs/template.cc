@@ -11,12 +11,6 @@ namespace kesdol {
 
 namespace {
 
-// The words that name the categories in placeholders, and the titles they show, by IndexOf.
-constexpr std::array<std::string_view, kCategories.size()> kCategoryWords = {
-    "calls", "uploads", "downloads", "messages"};
-constexpr std::array<std::string_view, kCategories.size()> kTitles = {
-    "TOTAL CALLS", "TOTAL UPLOADS", "TOTAL DOWNLOADS", "TOTAL MESSAGES"};
-
 constexpr int kDeepestRank = 99;
 constexpr int kWidestPlaceholder = 255;
 
@@ -99,9 +93,11 @@ std::optional<int> NumberIn(std::string_view digits, int first, int last) {
 }
 
 std::optional<Category> CategoryNamed(std::string_view word) {
-  const auto found = std::find(kCategoryWords.begin(), kCategoryWords.end(), word);
-  if (found == kCategoryWords.end()) return std::nullopt;
-  return kCategories[found - kCategoryWords.begin()];
+  const auto found =
+      std::find_if(kCategories.begin(), kCategories.end(),
+                   [word](Category category) { return CategoryWord(category) == word; });
+  if (found == kCategories.end()) return std::nullopt;
+  return *found;
 }
 
 std::optional<DisplayCodes> DisplayCodesNamed(std::string_view word) {
@@ -282,7 +278,7 @@ std::string_view Template::TextOf(const Piece& piece, const ShownTables& tables,
     case Field::kDate:
       return tables.date;
     case Field::kTitle:
-      return kTitles[IndexOf(piece.category)];
+      return CategoryTitle(piece.category);
     default:
       break;
   }
