@@ -26,7 +26,9 @@ const char* const kFile = "in.tpl";
 ShownTables Tables(bool hostile) {
   ShownTables tables{.board_name = hostile ? "@X1F|07\x1b[2J{board}" : "Board",
                      .date = "2027-01-01",
-                     .entries = {}};
+                     .entries = {},
+                     .has_previous = false,
+                     .periods = {}};
   std::string every_byte = "{calls.1.name}";
   for (int byte = 0; byte < 256; ++byte) every_byte += static_cast<char>(byte);
   for (std::size_t category = 0; category < tables.entries.size(); ++category) {

@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kesdol [-C DIR] [--check] [--template TEMPLATE OUTPUT]...\n"
-    "              [--json OUTPUT [--json-rows N]] [--history DIR [--history-days N]]\n"
+    "              [--json OUTPUT [--json-rows N] [--json-days N]...]\n"
+    "              [--history DIR [--history-days N]]\n"
     "       kesdol --help | --version\n"
     "\n"
     "kesdol ranks a bulletin board's users by calls, uploads, downloads and messages\n"
@@ -34,6 +35,8 @@ constexpr const char* kUsage =
     "                       with placeholders, as kesdol-templates(5) tells\n"
     "      --json OUTPUT    also write the top tables as one JSON document\n"
     "      --json-rows N    put N entries a category in it, 1 to 99 (12)\n"
+    "      --json-days N    put the tables of the last N days in it too (with\n"
+    "                       --history; once for each period)\n"
     "      --history DIR    keep a snapshot of the users' counts in DIR each run\n"
     "      --history-days N keep the snapshots of N days, 1 to 36500 (396)\n"
     "  -h, --help           show this help and exit\n"
@@ -121,15 +124,19 @@ int main(int argc, char** argv) {
       const auto path = value_of("--json");
       if (!path) return UsageError("--json needs an output");
       requests.json_path = std::string(*path);
-    } else if (is("--json-rows") || is("--history-days")) {
-      const bool rows = is("--json-rows");
-      const std::string_view option = rows ? "--json-rows" : "--history-days";
+    } else if (is("--json-rows") || is("--json-days") || is("--history-days")) {
+      const std::string_view option = is("--json-rows")   ? "--json-rows"
+                                      : is("--json-days") ? "--json-days"
+                                                          : "--history-days";
+      const bool rows = option == "--json-rows";
       const auto number = value_of(option);
       if (!number) {
         return UsageError(std::string(option) +
                           (rows ? " needs a number of rows" : " needs a number of days"));
       }
-      const int most = rows ? kesdol::kDeepestRank : 36500;
+      const int most = rows                      ? kesdol::kDeepestRank
+                       : option == "--json-days" ? kesdol::kLongestPeriod
+                                                 : 36500;
       int value = 0;
       const auto [end, error] =
           std::from_chars(number->data(), number->data() + number->size(), value);
@@ -138,8 +145,16 @@ int main(int argc, char** argv) {
         return UsageError(std::string(option) + " takes 1 to " + std::to_string(most) +
                           (rows ? " rows" : " days") + ", not " + Quoted(*number));
       }
-      (rows ? requests.json_rows : requests.history_days) = value;
-      (rows ? rows_given : days_given) = true;
+      if (rows) {
+        requests.json_rows = value;
+        rows_given = true;
+      } else if (option == "--json-days") {
+        requests.json_days.push_back(value);
+        rows_given = true;
+      } else {
+        requests.history_days = value;
+        days_given = true;
+      }
     } else if (is("--history")) {
       const auto path = value_of("--history");
       if (!path) return UsageError("--history needs a folder");
@@ -148,7 +163,10 @@ int main(int argc, char** argv) {
       return UsageError("unknown argument " + Quoted(argument));
     }
   }
-  if (rows_given && !requests.json_path) return UsageError("--json-rows needs --json");
+  if (rows_given && !requests.json_path) {
+    return UsageError(requests.json_days.empty() ? "--json-rows needs --json"
+                                                 : "--json-days needs --json");
+  }
   if (days_given && !requests.history_path) {
     return UsageError("--history-days needs --history");
   }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "history/history.h"
@@ -137,6 +138,82 @@ TEST(HistoryRunTest, AFaultOfTheHistoryNeverStopsTheBulletins) {
     EXPECT_TRUE(testing::FileExists(scratch / "topusers.ans"));
     EXPECT_EQ(testing::FileExists((scratch / "history/") + Days(today, 0)), c.status == 0);
   }
+}
+
+// A snapshot of the board in `scratch` dated `days` from today, holding `users` as
+// (record, name, calls).
+void PlantSnapshot(const ScratchDir& scratch, int days,
+                   const std::vector<std::tuple<int, std::string, int>>& users) {
+  const year_month_day date(sys_days(LocalDate()) + std::chrono::days(days));
+  std::string bytes = "kesdol snapshot 1\nboard\t" + scratch.path() + "\ndate\t" + DateText(date) +
+                      "\nrecord\tcalls\tuploads\tdownloads\tmessages\tname\n";
+  for (const auto& [record, name, calls] : users) {
+    bytes += std::to_string(record) + "\t" + std::to_string(calls) + "\t0\t0\t0\t" + name + "\n";
+  }
+  WriteBytes((scratch / "history/") + SnapshotName(date), bytes);
+}
+
+// A history worked out by hand: a week counted from the snapshot of eight days ago, a reset
+// user counted from zero, a new record, and each entry's movement since yesterday's snapshot, in
+// the lifetime table and in the week's.
+TEST(HistoryRunTest, AWeeksTableAndWhoMovedSinceYesterday) {
+  ScratchDir scratch;
+  ConfigurationFile{}.WriteTo(scratch.path());
+  UserFileBuilder()
+      .Add({.name = "Ann", .calls = 30})
+      .Add({.name = "Bo", .calls = 20})
+      .Add({.name = "Cy", .calls = 25})
+      .Add({.name = "Dee", .calls = 5})
+      .WriteTo(scratch / "users.dat");
+  std::filesystem::create_directory(scratch / "history");
+  PlantSnapshot(scratch, -9, {{1, "Ann", 1}});
+  PlantSnapshot(scratch, -8, {{1, "Ann", 10}, {2, "Bo", 18}, {3, "Cy", 30}});
+  PlantSnapshot(scratch, -1, {{1, "Ann", 28}, {2, "Bo", 19}, {3, "Cy", 2}});
+  std::string art;
+  for (const char* table : {"calls", "calls.7days"}) {
+    for (int rank = 1; rank <= 4; ++rank) {
+      const std::string entry = std::string("{") + table + "." + std::to_string(rank);
+      art += entry + ".name:4}" + entry + ".value:>3}" + entry + ".move:>4}\n";
+    }
+  }
+  WriteBytes(scratch / "art.tpl", art + "{calls.7days.title:15} since {calls.7days.since:10}\n");
+  const ProcessResult result =
+      Kesdol(scratch, {"--history", "history", "--template", "art.tpl", "art.out", "--json",
+                       "top.json", "--json-days", "7"});
+  ASSERT_EQ(result.exit_status, 0) << result.errors;
+  const year_month_day week_ago(sys_days(LocalDate()) - std::chrono::days(8));
+  EXPECT_EQ(ReadBytes(scratch / "art.out"),
+            "Ann  30   =\n"
+            "Cy   25  +1\n"
+            "Bo   20  -1\n"
+            "Dee   5 new\n"
+            "Cy   25  +1\n"
+            "Ann  20  -1\n"
+            "Dee   5 new\n"
+            "Bo    2  -1\n"
+            "CALLS IN 7 DAYS since " +
+                DateText(week_ago) + "\n");
+  const std::string json = ReadBytes(scratch / "top.json");
+  EXPECT_THAT(json, HasSubstr("\"days\": 7,\n      \"since\": \"" + DateText(week_ago) + "\""));
+  EXPECT_THAT(json, HasSubstr("\"name\": \"Dee\",\n          \"value\": 5,\n          "
+                              "\"previous_place\": null"));
+  // The schema takes the document with its periods and places, as a script reads it.
+  const ProcessResult read =
+      RunBinary(KESDOL_PYTHON3,
+                {std::string(KESDOL_SOURCE_DIR) + "/tests/json_document_reader.py",
+                 std::string(KESDOL_SOURCE_DIR) + "/docs/kesdol-top-tables.schema.json",
+                 scratch / "top.json"},
+                scratch.path());
+  EXPECT_EQ(read.exit_status, 0) << read.errors;
+  EXPECT_FALSE(read.output.starts_with("invalid: ")) << read.output;
+  EXPECT_THAT(read.output,
+              HasSubstr("$.periods.0.categories.calls.entries.3.previous_place=i:3\n"));
+  // Periods need a history to count from.
+  const ProcessResult without = Kesdol(scratch, {"--template", "art.tpl", "art.out"});
+  EXPECT_EQ(without.exit_status, 1);
+  EXPECT_EQ(without.errors,
+            "kesdol: the outputs ask for the tables of the last 7 days, which are counted from a "
+            "history of snapshots (--history DIR)\n");
 }
 
 }  // namespace

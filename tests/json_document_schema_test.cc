@@ -59,8 +59,11 @@ std::vector<std::string> HostileNames() {
 // every category, then names of random bytes and random counts, `depth` entries in all.
 ShownTables GeneratedTables(std::uint32_t seed, std::size_t depth) {
   BoardRandom random(seed);
-  ShownTables tables{
-      .board_name = "\"The\" \\Board\\ \x1b[5m\x7f\x81\xcd", .date = "2027-02-28", .entries = {}};
+  ShownTables tables{.board_name = "\"The\" \\Board\\ \x1b[5m\x7f\x81\xcd",
+                     .date = "2027-02-28",
+                     .entries = {},
+                     .has_previous = false,
+                     .periods = {}};
   const std::vector<std::string> hostile = HostileNames();
   for (std::vector<ShownEntry>& entries : tables.entries) {
     for (std::size_t rank = 0; rank < depth; ++rank) {
@@ -152,7 +155,8 @@ TEST_F(JsonDocumentSchemaTest, DocumentsOfGeneratedTablesMatchTheSchemaAndReadBa
 // Each change makes a document that JsonDocument never writes, and the schema must refuse it for
 // the reason given: a script may rely on what the schema promises.
 TEST_F(JsonDocumentSchemaTest, RefusesWhatADocumentNeverHolds) {
-  ShownTables tables{.board_name = "B", .date = "2027-02-28", .entries = {}};
+  ShownTables tables{
+      .board_name = "B", .date = "2027-02-28", .entries = {}, .has_previous = false, .periods = {}};
   tables.entries[IndexOf(Category::kCalls)] = {ShownEntryOf(RankedLine("{calls.1.name}", 412)),
                                                ShownEntryOf(RankedLine("Ellis", 398))};
   tables.entries[IndexOf(Category::kUploads)] = {ShownEntryOf(RankedLine("Bo", 7))};

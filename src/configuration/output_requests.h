@@ -21,13 +21,15 @@ struct TemplateRequest {
 struct OutputRequests {
   std::vector<TemplateRequest> templates;
   std::optional<std::string> json_path;
-  int json_rows = 12;  // entries a category, 1 to kDeepestRank
+  int json_rows = 12;          // entries a category, 1 to kDeepestRank
+  std::vector<int> json_days;  // the periods of the JSON document, by their days
   std::optional<std::string> history_path;
   int history_days = 396;  // the days of snapshots kept: a year and a month
 };
 
-// The deepest rank an output may show.
+// The deepest rank an output may show, and the longest period, ten years of days.
 inline constexpr int kDeepestRank = 99;
+inline constexpr int kLongestPeriod = 3660;
 
 // The labels by which reasons name the paths of the options, as kesdol.cfg's are named:
 // "top.tpl", a template (--template)

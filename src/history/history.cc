@@ -48,7 +48,7 @@ History::History(std::string_view path, int kept_days, std::string_view board,
   }
   std::sort(dates_.begin(), dates_.end());
   for (auto date = dates_.rbegin(); date != dates_.rend(); ++date) {
-    const std::optional<Snapshot> newest = Read(*date, notes);
+    const Snapshot* newest = Cached(*date, notes);
     if (!newest) continue;
     if (newest->board != board) {
       throw RunError("cannot keep the history in " + HistoryLabel(path) + ": its snapshot of " +
@@ -79,6 +79,35 @@ std::optional<Snapshot> History::Read(std::chrono::year_month_day date,
     notes.push_back(SnapshotLabel(path) + " is passed over: " + error.what());
     return std::nullopt;
   }
+}
+
+const Snapshot* History::Cached(std::chrono::year_month_day date, std::vector<std::string>& notes) {
+  const auto [found, added] = read_.try_emplace(std::chrono::sys_days(date));
+  if (added) found->second = Read(date, notes);
+  return found->second ? &*found->second : nullptr;
+}
+
+const Snapshot* History::NewestBefore(std::chrono::year_month_day date,
+                                      std::vector<std::string>& notes) {
+  for (auto day = dates_.rbegin(); day != dates_.rend(); ++day) {
+    if (*day >= date) continue;
+    if (const Snapshot* snapshot = Cached(*day, notes)) return snapshot;
+  }
+  return nullptr;
+}
+
+const Snapshot* History::PeriodStart(std::chrono::year_month_day date, int days,
+                                     std::vector<std::string>& notes) {
+  const std::chrono::sys_days latest = std::chrono::sys_days(date) - std::chrono::days(days);
+  for (auto day = dates_.rbegin(); day != dates_.rend(); ++day) {
+    if (std::chrono::sys_days(*day) > latest) continue;
+    if (const Snapshot* snapshot = Cached(*day, notes)) return snapshot;
+  }
+  for (const std::chrono::year_month_day day : dates_) {
+    if (day >= date) break;
+    if (const Snapshot* snapshot = Cached(day, notes)) return snapshot;
+  }
+  return nullptr;
 }
 
 void History::Keep(const Snapshot& snapshot) {

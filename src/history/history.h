@@ -5,6 +5,7 @@
 // kesdol's own name, so that nothing else in the folder is ever read, replaced or removed.
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,15 @@ class History {
   std::optional<Snapshot> Read(std::chrono::year_month_day date,
                                std::vector<std::string>& notes) const;
 
+  // The newest snapshot dated before `date` that can be read; none when there is none. Each
+  // snapshot is read once however often it is asked for.
+  const Snapshot* NewestBefore(std::chrono::year_month_day date, std::vector<std::string>& notes);
+  // The snapshot that a period of `days` up to `date` counts from: the newest readable one dated
+  // at least `days` days before it, or else, without one old enough, the oldest dated before it;
+  // none when there is none.
+  const Snapshot* PeriodStart(std::chrono::year_month_day date, int days,
+                              std::vector<std::string>& notes);
+
   // Writes `snapshot` whole as its day's snapshot, replacing one of that day, and only then
   // removes the snapshots older than the kept days before that day: a clock set backwards
   // removes none that is newer. A failure is a RunError naming the folder or the file.
@@ -39,11 +49,14 @@ class History {
 
  private:
   std::string PathOf(std::chrono::year_month_day date) const;
+  // The snapshot of a day of dates(), read at the first asking.
+  const Snapshot* Cached(std::chrono::year_month_day date, std::vector<std::string>& notes);
 
   std::string path_;
   int kept_days_;
   Folder folder_;
   std::vector<std::chrono::year_month_day> dates_;
+  std::map<std::chrono::sys_days, std::optional<Snapshot>> read_;
 };
 
 // The name of the snapshot of `date`, and the date of a name that is one.

@@ -21,7 +21,11 @@ std::string Numbered(char letter, int number) {
 
 // A board whose name and users' names hold letters of code page 437, two users tied on calls.
 ShownTables SmallBoard() {
-  ShownTables tables{.board_name = "The Kestrel's Aerie \x81", .date = "2027-01-01", .entries = {}};
+  ShownTables tables{.board_name = "The Kestrel's Aerie \x81",
+                     .date = "2027-01-01",
+                     .entries = {},
+                     .has_previous = false,
+                     .periods = {}};
   tables.entries[IndexOf(Category::kCalls)] = {Entry("Jos\x82 M\x81ller", 412),
                                                Entry("Ellis Thornbury", 398),
                                                Entry("Zo\x89 \x8fngstr\x94m", 398)};
@@ -87,7 +91,8 @@ TEST(JsonDocumentTest, LaysOutTheTablesAsTheSchemaTellsIndentedByTwoBlanks) {
 
 // Each category holds its first `rows` entries, or all it has when it has fewer, in its order.
 TEST(JsonDocumentTest, HoldsAtMostTheRowsAskedForInTheOrderOfTheTables) {
-  ShownTables tables{.board_name = "B", .date = "2027-01-01", .entries = {}};
+  ShownTables tables{
+      .board_name = "B", .date = "2027-01-01", .entries = {}, .has_previous = false, .periods = {}};
   for (int rank = 1; rank <= 99; ++rank) {
     tables.entries[IndexOf(Category::kCalls)].push_back(Entry(Numbered('C', rank), 1000 - rank));
   }
@@ -133,7 +138,11 @@ TEST(JsonDocumentTest, CarriesEveryNameAsItWasWithNoControlByteInTheDocument) {
       {"{calls.1.name} @X0F|07|CL </script>", "{calls.1.name} @X0F|07|CL </script>"},
       {"", ""},
   };
-  ShownTables tables{.board_name = "\x1b[5m\"Board\"\x7f", .date = "2027-01-01", .entries = {}};
+  ShownTables tables{.board_name = "\x1b[5m\"Board\"\x7f",
+                     .date = "2027-01-01",
+                     .entries = {},
+                     .has_previous = false,
+                     .periods = {}};
   for (const Case& c : cases)
     tables.entries[IndexOf(Category::kUploads)].push_back(Entry(c.name, 1));
 

@@ -3,27 +3,97 @@
 #include <algorithm>
 
 #include "bulletins/bulletin_layout.h"
+#include "history/standings.h"
 #include "outputs/json_document.h"
 #include "outputs/shown_tables.h"
 #include "outputs/template_file.h"
 #include "platform/local_date.h"
+#include "platform/run_error.h"
+#include "rank/list_line.h"
+#include "text/text.h"
 
 namespace kesdol {
 
 namespace {
 
-ShownTables TablesShown(const Configuration& configuration, const RankedLines& ranked_lines) {
-  ShownTables tables{
-      .board_name = configuration.board_name, .date = DateText(LocalDate()), .entries = {}};
+// The entry of a period's table: the name as a list line's slot holds it, the value whole.
+ShownEntry PeriodEntry(const Standing& standing) {
+  return ShownEntry{
+      .name = std::string(TrimRightView(standing.name.substr(0, kListNameWidth))),
+      .value = std::to_string(standing.value),
+      .count = standing.value,
+  };
+}
+
+// Gives each entry its place in `previous`, the same table of the previous snapshot, when the
+// entry is the user `ranked` holds at its place.
+void SetPreviousPlaces(std::vector<ShownEntry>& entries, const std::vector<Standing>& ranked,
+                       const std::vector<Standing>& previous) {
+  for (std::size_t at = 0; at < entries.size() && at < ranked.size(); ++at) {
+    const std::string_view name = ranked[at].name.substr(0, kListNameWidth);
+    if (TrimRightView(name) != entries[at].name) continue;
+    entries[at].previous_place = PlaceOf(previous, ranked[at].record, ranked[at].name);
+  }
+}
+
+ShownTables TablesShown(const Outputs& outputs, const Configuration& configuration,
+                        const RankedLines& ranked_lines, const HistoryShown& history) {
+  ShownTables tables{.board_name = configuration.board_name,
+                     .date = DateText(LocalDate()),
+                     .entries = {},
+                     .has_previous = false,
+                     .periods = {}};
   for (const Category category : kCategories) {
     for (const std::string& line : ranked_lines[category]) {
       tables.entries[IndexOf(category)].push_back(ShownEntryOf(line));
+    }
+  }
+  if (!history.folder || !history.now) return tables;
+  History& folder = *history.folder;
+  const Snapshot& now = *history.now;
+  const Snapshot* previous = folder.NewestBefore(now.date, history.notes);
+  tables.has_previous = previous != nullptr;
+  for (const Category category : kCategories) {
+    if (!previous) break;
+    SetPreviousPlaces(tables.entries[IndexOf(category)],
+                      Ranked(LifetimeStandings(now, configuration, category)),
+                      Ranked(LifetimeStandings(*previous, configuration, category)));
+  }
+  for (const int days : outputs.periods()) {
+    const Snapshot* then = folder.PeriodStart(now.date, days, history.notes);
+    PeriodTables& period = tables.periods.emplace_back();
+    period.days = days;
+    if (then) period.since = DateText(then->date);
+    const Snapshot* previous_then =
+        previous ? folder.PeriodStart(previous->date, days, history.notes) : nullptr;
+    for (const Category category : kCategories) {
+      const std::vector<Standing> ranked =
+          Ranked(PeriodStandings(now, then, configuration, category));
+      std::vector<ShownEntry>& entries = period.entries[IndexOf(category)];
+      for (std::size_t at = 0; at < ranked.size() && at < outputs.depth(); ++at) {
+        entries.push_back(PeriodEntry(ranked[at]));
+      }
+      if (previous) {
+        SetPreviousPlaces(
+            entries, ranked,
+            Ranked(PeriodStandings(*previous, previous_then, configuration, category)));
+      }
     }
   }
   return tables;
 }
 
 }  // namespace
+
+std::vector<int> Outputs::periods() const {
+  std::vector<int> days = json_days;
+  for (const TemplateOutput& output : templates) {
+    for (const int period : output.art.periods()) {
+      if (std::find(days.begin(), days.end(), period) == days.end()) days.push_back(period);
+    }
+  }
+  return days;
+}
 
 std::size_t Outputs::depth() const {
   std::size_t deepest = json_path ? static_cast<std::size_t>(json_rows) : 0;
@@ -34,20 +104,27 @@ std::size_t Outputs::depth() const {
 }
 
 Outputs ReadOutputs(const OutputRequests& requests) {
-  Outputs outputs{
-      .templates = {}, .json_path = requests.json_path, .json_rows = requests.json_rows};
+  Outputs outputs{.templates = {},
+                  .json_path = requests.json_path,
+                  .json_rows = requests.json_rows,
+                  .json_days = requests.json_days};
   for (const TemplateRequest& request : requests.templates) {
     outputs.templates.push_back(
         {ReadTemplate(request.template_path, TemplateLabel(request.template_path)),
          request.output_path});
   }
+  if (!requests.history_path && !outputs.periods().empty()) {
+    throw RunError("the outputs ask for the tables of the last " +
+                   std::to_string(outputs.periods().front()) +
+                   " days, which are counted from a history of snapshots (--history DIR)");
+  }
   return outputs;
 }
 
 void WriteOutputs(const Outputs& outputs, const Configuration& configuration,
-                  const RankedLines& ranked_lines) {
+                  const RankedLines& ranked_lines, const HistoryShown& history) {
   if (outputs.templates.empty() && !outputs.json_path) return;
-  const ShownTables tables = TablesShown(configuration, ranked_lines);
+  const ShownTables tables = TablesShown(outputs, configuration, ranked_lines, history);
   for (const TemplateOutput& output : outputs.templates) {
     WriteBulletinFile(output.path, TemplateOutputLabel(output.path), output.art.Render(tables));
   }

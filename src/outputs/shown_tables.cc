@@ -16,12 +16,33 @@ constexpr std::array<std::string_view, kCategories.size()> kWords = {"calls", "u
                                                                      "downloads", "messages"};
 constexpr std::array<std::string_view, kCategories.size()> kTitles = {
     "TOTAL CALLS", "TOTAL UPLOADS", "TOTAL DOWNLOADS", "TOTAL MESSAGES"};
+constexpr std::array<std::string_view, kCategories.size()> kPeriodWords = {"CALLS", "UPLOADS",
+                                                                           "DOWNLOADS", "MESSAGES"};
 
 }  // namespace
 
 std::string_view CategoryWord(Category category) { return kWords[IndexOf(category)]; }
 
 std::string_view CategoryTitle(Category category) { return kTitles[IndexOf(category)]; }
+
+std::string PeriodTitle(Category category, int days) {
+  return std::string(kPeriodWords[IndexOf(category)]) + " IN " + std::to_string(days) +
+         (days == 1 ? " DAY" : " DAYS");
+}
+
+const PeriodTables* ShownTables::Period(int days) const {
+  for (const PeriodTables& period : periods) {
+    if (period.days == days) return &period;
+  }
+  return nullptr;
+}
+
+const std::vector<ShownEntry>& ShownTables::Entries(Category category, int days) const {
+  static const std::vector<ShownEntry> kNone;
+  if (days == 0) return entries[IndexOf(category)];
+  const PeriodTables* period = Period(days);
+  return period ? period->entries[IndexOf(category)] : kNone;
+}
 
 ShownEntry ShownEntryOf(std::string_view ranked_line) {
   const auto slot = [ranked_line](std::size_t at, std::size_t width) {

@@ -5,13 +5,13 @@
 #include <charconv>
 #include <optional>
 
+#include "configuration/output_requests.h"
 #include "platform/run_error.h"
 
 namespace kesdol {
 
 namespace {
 
-constexpr int kDeepestRank = 99;
 constexpr int kWidestPlaceholder = 255;
 
 // A SAUCE record: the file's last 128 bytes, after the comment block it tells the lines of, each
@@ -78,8 +78,9 @@ std::string LineAndColumn(std::string_view art, std::size_t at) {
 
 constexpr std::string_view kFieldsExpected =
     ": a placeholder is {board}, {date}, {CATEGORY.title} or {CATEGORY.N.name}, "
-    "{CATEGORY.N.value} or {CATEGORY.N.place}, CATEGORY one of calls, uploads, downloads, "
-    "messages and N 1 to 99";
+    "{CATEGORY.N.value}, {CATEGORY.N.place}, {CATEGORY.N.move} or {CATEGORY.N.arrow}, CATEGORY "
+    "one of calls, uploads, downloads, messages, or one of them and a period such as "
+    "calls.7days (and {calls.7days.since}), and N 1 to 99";
 
 // The number `digits` stands for, when it is one of first to last written without a leading zero.
 std::optional<int> NumberIn(std::string_view digits, int first, int last) {
@@ -106,6 +107,19 @@ std::optional<DisplayCodes> DisplayCodesNamed(std::string_view word) {
   if (word == "pipe") return DisplayCodes::kPipe;
   if (word == "plain") return DisplayCodes::kPlain;
   return std::nullopt;
+}
+
+// How an entry moved since the previous snapshot's table: "+3" up, "-2" down, "=" the same place,
+// "new" not in it; or, as arrows, code page 437's up and down triangles (0x1E, 0x1F) before the
+// places moved. Nothing without a previous snapshot.
+std::string Movement(const ShownEntry& entry, int place, bool has_previous, bool arrows) {
+  if (!has_previous) return "";
+  if (!entry.previous_place) return "new";
+  const int moved = *entry.previous_place - place;
+  if (moved == 0) return "=";
+  const std::string places = std::to_string(moved > 0 ? moved : -moved);
+  if (arrows) return (moved > 0 ? "\x1E" : "\x1F") + places;
+  return (moved > 0 ? "+" : "-") + places;
 }
 
 }  // namespace
@@ -192,6 +206,10 @@ Template::Template(std::string_view art, std::string_view label) {
     copy_to(at, close + 1);
     piece.literal_end = art_.size();
     deepest_rank_ = std::max<int>(deepest_rank_, piece.rank);
+    if (piece.days > 0 &&
+        std::find(periods_.begin(), periods_.end(), piece.days) == periods_.end()) {
+      periods_.push_back(piece.days);
+    }
     output_size_ += piece.width;
     pieces_.push_back(piece);
     at = close + 1;
@@ -207,26 +225,50 @@ std::string Template::ReadField(std::string_view field, std::string_view placeho
     piece.field = field == "board" ? Field::kBoard : Field::kDate;
     return "";
   }
-  // CATEGORY.title or CATEGORY.N.PART
+  // CATEGORY[.DAYSdays].title, CATEGORY.DAYSdays.since or CATEGORY[.DAYSdays].N.PART
   const std::size_t dot = field.find('.');
   const std::optional<Category> category =
       dot == std::string_view::npos ? std::nullopt : CategoryNamed(field.substr(0, dot));
-  const std::string_view after = field.substr(dot + 1);
+  std::string_view after = field.substr(dot + 1);
+  const std::string_view period = after.substr(0, after.find('.'));
+  if (category && period.ends_with("days") && period.size() > 4 && after.size() > period.size()) {
+    const std::string_view days = period.substr(0, period.size() - 4);
+    const std::optional<int> number = days.find_first_not_of("0123456789") == std::string_view::npos
+                                          ? NumberIn(days, 1, kLongestPeriod)
+                                          : std::nullopt;
+    if (!number) {
+      return "the days of " + Quoted(placeholder) + " must be 1 to " +
+             std::to_string(kLongestPeriod) + ", written without a leading zero";
+    }
+    piece.days = static_cast<std::uint16_t>(*number);
+    after.remove_prefix(period.size() + 1);
+  }
   const std::size_t second_dot = after.find('.');
   const std::string_view number = after.substr(0, second_dot);
   const std::string_view part = after.substr(second_dot + 1);
+  static constexpr std::array<std::pair<std::string_view, Field>, 5> kParts = {{
+      {"name", Field::kName},
+      {"value", Field::kValue},
+      {"place", Field::kPlace},
+      {"move", Field::kMove},
+      {"arrow", Field::kArrow},
+  }};
+  const auto named = std::find_if(kParts.begin(), kParts.end(),
+                                  [part](const auto& known) { return known.first == part; });
   if (category && after == "title") {
     piece.field = Field::kTitle;
+  } else if (category && after == "since" && piece.days > 0) {
+    piece.field = Field::kSince;
   } else if (category && second_dot != std::string_view::npos && !number.empty() &&
              number.find_first_not_of("0123456789") == std::string_view::npos &&
-             (part == "name" || part == "value" || part == "place")) {
+             named != kParts.end()) {
     const std::optional<int> rank = NumberIn(number, 1, kDeepestRank);
     if (!rank) {
       return "the entry number in " + Quoted(placeholder) +
              " must be 1 to 99, written without a leading zero";
     }
     piece.rank = static_cast<std::uint8_t>(*rank);
-    piece.field = part == "name" ? Field::kName : part == "value" ? Field::kValue : Field::kPlace;
+    piece.field = named->second;
     if (piece.field != Field::kName) piece.alignment = Alignment::kRight;
   } else {
     return "unknown placeholder " + Quoted(placeholder) + std::string(kFieldsExpected);
@@ -278,18 +320,34 @@ std::string_view Template::TextOf(const Piece& piece, const ShownTables& tables,
     case Field::kDate:
       return tables.date;
     case Field::kTitle:
-      return CategoryTitle(piece.category);
+      if (piece.days == 0) return CategoryTitle(piece.category);
+      masked = PeriodTitle(piece.category, piece.days);
+      return masked;
+    case Field::kSince: {
+      const PeriodTables* period = tables.Period(piece.days);
+      return period ? std::string_view(period->since) : std::string_view();
+    }
     default:
       break;
   }
-  const std::vector<ShownEntry>& entries = tables[piece.category];
+  const std::vector<ShownEntry>& entries = tables.Entries(piece.category, piece.days);
   if (piece.rank > entries.size()) {
     return std::string_view(fillers_).substr(piece.filler_at, piece.filler_size);
   }
   const ShownEntry& entry = entries[piece.rank - 1];
-  if (piece.field == Field::kValue) return entry.value;
-  masked = piece.field == Field::kName ? MaskName(entry.name, codes_) : std::to_string(piece.rank);
-  return masked;
+  switch (piece.field) {
+    case Field::kValue:
+      return entry.value;
+    case Field::kName:
+      masked = MaskName(entry.name, codes_);
+      return masked;
+    case Field::kPlace:
+      masked = std::to_string(piece.rank);
+      return masked;
+    default:
+      masked = Movement(entry, piece.rank, tables.has_previous, piece.field == Field::kArrow);
+      return masked;
+  }
 }
 
 std::string Template::Render(const ShownTables& tables) const {

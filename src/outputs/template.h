@@ -29,12 +29,24 @@ class Template {
   DisplayCodes codes() const { return codes_; }
   // The highest entry number any placeholder names; 0 when none does.
   int deepest_rank() const { return deepest_rank_; }
+  // The periods its placeholders name, by their days, in the order they first stand.
+  const std::vector<int>& periods() const { return periods_; }
   // The output: the template's bytes with each placeholder replaced by its text at its width. Its
   // size is known from the template alone, and it takes time linear in it and the template's.
   std::string Render(const ShownTables& tables) const;
 
  private:
-  enum class Field : std::uint8_t { kBoard, kDate, kTitle, kName, kValue, kPlace };
+  enum class Field : std::uint8_t {
+    kBoard,
+    kDate,
+    kTitle,
+    kSince,
+    kName,
+    kValue,
+    kPlace,
+    kMove,
+    kArrow
+  };
   enum class Alignment : std::uint8_t { kLeft, kRight };
 
   // A placeholder, after the art's bytes that come before it; small, as a 16 MiB template may
@@ -47,7 +59,8 @@ class Template {
     Category category = Category::kCalls;
     Field field = Field::kBoard;
     Alignment alignment = Alignment::kLeft;
-    std::uint8_t rank = 0;  // the entry number, 1 on, of a name, value or place
+    std::uint8_t rank = 0;   // the entry number, 1 on, of a name, value or place
+    std::uint16_t days = 0;  // the period's days; 0 for the users' whole time
   };
 
   // Parses the art, the bytes left once what follows a 0x1A, or a SAUCE record and its comments,
@@ -66,6 +79,7 @@ class Template {
   std::vector<Piece> pieces_;
   DisplayCodes codes_ = DisplayCodes::kAll;
   int deepest_rank_ = 0;
+  std::vector<int> periods_;
   std::size_t output_size_ = 0;
 };
 

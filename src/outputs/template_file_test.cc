@@ -17,7 +17,11 @@ using testing::WriteBytes;
 constexpr std::string_view kLabel = "\"top.tpl\", a template (--template)";
 
 ShownTables Tables() {
-  ShownTables tables{.board_name = "Aerie", .date = "2027-01-01", .entries = {}};
+  ShownTables tables{.board_name = "Aerie",
+                     .date = "2027-01-01",
+                     .entries = {},
+                     .has_previous = false,
+                     .periods = {}};
   tables.entries[IndexOf(Category::kCalls)] = {{"Mara", "12", 12}};
   return tables;
 }

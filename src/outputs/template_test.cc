@@ -14,7 +14,11 @@ constexpr std::string_view kLabel = "\"top.tpl\", a template (--template)";
 
 // A board with three callers ranked, one uploader, no downloader and thirteen writers.
 ShownTables Tables() {
-  ShownTables tables{.board_name = "The Kestrel's Aerie", .date = "2027-01-01", .entries = {}};
+  ShownTables tables{.board_name = "The Kestrel's Aerie",
+                     .date = "2027-01-01",
+                     .entries = {},
+                     .has_previous = false,
+                     .periods = {}};
   tables.entries[IndexOf(Category::kCalls)] = {
       {"Mara Quillfeather", "1234", 1234}, {"Bo", "99999", 99999}, {"Cy", "-5", -5}};
   tables.entries[IndexOf(Category::kUploads)] = {{"Uma", "7", 7}};
@@ -178,12 +182,42 @@ TEST(TemplateTest, TellsTheDeepestRankAnyPlaceholderNames) {
   EXPECT_EQ(Template::Parse("{downloads.99.name:=-}", kLabel).deepest_rank(), 99);
 }
 
+// A period's tables and each entry's movement since the previous snapshot, as the history gives
+// them: up, down, the same, new; and nothing at all without a previous snapshot.
+TEST(TemplateTest, ShowsAPeriodsTablesAndHowEachEntryMoved) {
+  ShownTables tables = Tables();
+  tables.has_previous = true;
+  std::vector<ShownEntry>& calls = tables.entries[IndexOf(Category::kCalls)];
+  calls[0].previous_place = 3;             // up by two
+  calls[1].previous_place = 2;             // the same
+  calls[2].previous_place = std::nullopt;  // new in the table
+  PeriodTables week{.days = 7, .since = "2026-12-25", .entries = {}};
+  week.entries[IndexOf(Category::kCalls)] = {{"Cy", "12", 12, 1}, {"Mara Quillfeather", "3", 3, 9}};
+  tables.periods = {week};
+  const Template art = Template::Parse(
+      "{calls.1.move:3}|{calls.2.move:3}|{calls.3.move:3}|{calls.1.arrow:3}|{calls.4.move:3=-}\n"
+      "{calls.7days.title:15}|{calls.7days.since:10}|{calls.7days.1.name:4}"
+      "{calls.7days.1.value:3}{calls.7days.1.arrow:3}|{calls.7days.2.move:3}|{calls.7days.3.name:3="
+      "-}\n",
+      kLabel);
+  EXPECT_EQ(art.periods(), std::vector<int>{7});
+  EXPECT_EQ(art.Render(tables),
+            " +2|  =|new| \x1E"
+            "2|  -\n"
+            "CALLS IN 7 DAYS|2026-12-25|Cy   12  =| +7|-  \n");
+  // Without a snapshot before the run's day, an entry's movement shows nothing.
+  tables.has_previous = false;
+  EXPECT_EQ(Template::Parse("[{calls.1.move:3}{calls.1.arrow:3}]", kLabel).Render(tables),
+            "[      ]");
+}
+
 TEST(TemplateTest, RefusesAMalformedOrUnknownPlaceholderWhereItStands) {
   const std::string at = std::string(kLabel) + ", line ";
   const std::string fields =
       ": a placeholder is {board}, {date}, {CATEGORY.title} or {CATEGORY.N.name}, "
-      "{CATEGORY.N.value} or {CATEGORY.N.place}, CATEGORY one of calls, uploads, downloads, "
-      "messages and N 1 to 99";
+      "{CATEGORY.N.value}, {CATEGORY.N.place}, {CATEGORY.N.move} or {CATEGORY.N.arrow}, CATEGORY "
+      "one of calls, uploads, downloads, messages, or one of them and a period such as "
+      "calls.7days (and {calls.7days.since}), and N 1 to 99";
   const std::string colour =
       " before its \"}\": a placeholder must stand in one colour, on one line, in plain ASCII (a "
       "\"{\" of the art is written \"{{\")";
@@ -203,6 +237,17 @@ TEST(TemplateTest, RefusesAMalformedOrUnknownPlaceholderWhereItStands) {
       {"{board.title}", at + "1, column 1: unknown placeholder \"{board.title}\"" + fields},
       {"{" + std::string(70, 'x') + "}",
        at + "1, column 1: unknown placeholder \"{" + std::string(56, 'x') + "...\"" + fields},
+      // A period's days, and the since of a period only.
+      {"{calls.0days.1.name}",
+       at + "1, column 1: the days of \"{calls.0days.1.name}\" must be 1 to 3660, written "
+            "without a leading zero"},
+      {"{calls.3661days.title}",
+       at + "1, column 1: the days of \"{calls.3661days.title}\" must be 1 to 3660, written "
+            "without a leading zero"},
+      {"{calls.since}", at + "1, column 1: unknown placeholder \"{calls.since}\"" + fields},
+      {"{calls.7days}", at + "1, column 1: unknown placeholder \"{calls.7days}\"" + fields},
+      {"{calls.7day.1.name}",
+       at + "1, column 1: unknown placeholder \"{calls.7day.1.name}\"" + fields},
       {"{calls.0.name}",
        at +
            "1, column 1: the entry number in \"{calls.0.name}\" must be 1 to 99, written without a "

@@ -20,6 +20,8 @@ namespace {
 // after, the all-blank slot of an empty name or count included.
 bool SortsAfterTwoBlanks(std::string_view slot) { return CompareText(slot, "  ") > 0; }
 
+}  // namespace
+
 bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
   if (!ExcludesNames(configuration)) {
     return SortsAfterTwoBlanks(entry.value_slot(Category::kCalls).View());
@@ -30,6 +32,8 @@ bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
          std::none_of(configuration.excluded_names.begin(), configuration.excluded_names.end(),
                       [name](const Text& excluded) { return name == excluded; });
 }
+
+namespace {
 
 // The users that take part, in user-number order: the same for every category.
 std::vector<int> Participants(const SlotTable& slots, int users,

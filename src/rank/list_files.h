@@ -17,14 +17,17 @@ struct ListFiles {
   InputFile& operator[](Category category) { return files[IndexOf(category)]; }
 };
 
+// Whether a user takes part in the lists: when the configuration excludes names, one whose name
+// slot was read back and, without its trailing blanks, equals none of the four excluded names
+// (letter case counts); otherwise one whose calls slot was read back.
+bool TakesPart(const SlotEntry& entry, const Configuration& configuration);
+
 // Writes a user's line of a category's list file, laid out as list_line.h says, every byte of
 // the slots as held (NUL bytes of an unfilled slot included).
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category);
 
 // Writes the four list files in category order, each with the line of every user from 1 to
-// `users` that takes part, in user-number order. When the configuration excludes names, a user
-// takes part whose name slot was read back and, without its trailing blanks, equals none of the
-// four excluded names (letter case counts); otherwise every user whose calls slot was read back.
+// `users` that takes part (TakesPart), in user-number order.
 ListFiles WriteListFiles(const SlotTable& slots, int users, const Configuration& configuration);
 
 }  // namespace kesdol

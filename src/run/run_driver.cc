@@ -156,7 +156,10 @@ void RunSequence(Console& console, RunLock& lock, const OutputRequests& requests
   console.ShowAt(kFinishedMessage);
   WriteMonoBulletin(configuration, top_tables);
   WriteAnsiBulletin(configuration, top_tables);
-  WriteOutputs(outputs, configuration, ranked_lines);
+  WriteOutputs(outputs, configuration, ranked_lines,
+               HistoryShown{.folder = history.folder ? &*history.folder : nullptr,
+                            .now = snapshot ? &*snapshot : nullptr,
+                            .notes = notes});
   DeleteWorkFiles();
   // Last: a history that cannot be kept fails a run whose bulletins and outputs are written.
   if (history.failure) throw *history.failure;
