@@ -58,6 +58,7 @@ install(FILES docs/kesdol.cfg.example
 install(FILES docs/kesdol-top-tables.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT kesdol)
 # The rotation of the nightly run's log, for /etc/logrotate.d, and the two example templates.
 install(FILES examples/kesdol.logrotate examples/aerie-art.tpl examples/aerie-pipe.tpl
+  examples/aerie-week.tpl
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
   COMPONENT kesdol
 )

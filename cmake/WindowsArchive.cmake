@@ -51,7 +51,8 @@ install(TARGETS kesdol RUNTIME DESTINATION .)
 # The sample as the Linux package installs it: its CR LF line ends are the ones kesdol reads.
 install(FILES docs/kesdol.cfg.example DESTINATION . RENAME kesdol.cfg)
 install(FILES examples/kesdol-event.bat ${html_pages} ${text_files} DESTINATION .)
-install(FILES examples/aerie-art.tpl examples/aerie-pipe.tpl DESTINATION examples)
+install(FILES examples/aerie-art.tpl examples/aerie-pipe.tpl examples/aerie-week.tpl
+  DESTINATION examples)
 install(FILES docs/kesdol-top-tables.schema.json DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

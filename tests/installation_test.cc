@@ -62,6 +62,8 @@ std::vector<InstalledFile> InstalledFiles() {
        kSourceDir + "/docs/kesdol-top-tables.schema.json"},
       {"kesdol", "share/doc/kesdol/examples/aerie-pipe.tpl",
        kSourceDir + "/examples/aerie-pipe.tpl"},
+      {"kesdol", "share/doc/kesdol/examples/aerie-week.tpl",
+       kSourceDir + "/examples/aerie-week.tpl"},
       {"kesdol-view", "share/doc/kesdol-view/changelog.gz", kSourceDir + "/packaging/changelog",
        true},
       {"kesdol-view", "share/doc/kesdol-view/copyright", kSourceDir + "/packaging/copyright"},

@@ -99,10 +99,10 @@ class WindowsArchiveTest : public ::testing::Test {
 
 TEST_F(WindowsArchiveTest, HoldsWhatABoardMachineNeedsInOneFolder) {
   std::vector<std::string> expected;
-  for (const char* name :
-       {"LICENSE.txt", "README.txt", "examples/aerie-art.tpl", "examples/aerie-pipe.tpl",
-        "kesdol-event.bat", "kesdol-templates.5.html", "kesdol-top-tables.schema.json",
-        "kesdol.1.html", "kesdol.cfg", "kesdol.cfg.5.html", "kesdol.exe"}) {
+  for (const char* name : {"LICENSE.txt", "README.txt", "examples/aerie-art.tpl",
+                           "examples/aerie-pipe.tpl", "examples/aerie-week.tpl", "kesdol-event.bat",
+                           "kesdol-templates.5.html", "kesdol-top-tables.schema.json",
+                           "kesdol.1.html", "kesdol.cfg", "kesdol.cfg.5.html", "kesdol.exe"}) {
     expected.push_back(std::string(kFolder) + "/" + name);
   }
   EXPECT_EQ(ListFilesBelow(unpacked_.path()), expected);
@@ -113,6 +113,7 @@ TEST_F(WindowsArchiveTest, HoldsWhatABoardMachineNeedsInOneFolder) {
         {"kesdol-event.bat", "examples/kesdol-event.bat"},
         {"examples/aerie-art.tpl", "examples/aerie-art.tpl"},
         {"examples/aerie-pipe.tpl", "examples/aerie-pipe.tpl"},
+        {"examples/aerie-week.tpl", "examples/aerie-week.tpl"},
         {"kesdol-top-tables.schema.json", "docs/kesdol-top-tables.schema.json"}}) {
     EXPECT_TRUE(ReadBytes(Unpacked(file)) == ReadBytes(kSourceDir + "/" + source))
         << file << " is not " << source;
