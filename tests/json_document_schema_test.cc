@@ -45,7 +45,10 @@ std::vector<std::string> HostileNames() {
                                     "</script><b>",
                                     "\x1b[2J\x1b[5m",
                                     ""};
-  for (int byte = 0; byte < 0x20; ++byte) names.push_back("C" + std::string(1, char(byte)) + "C");
+  // Appended, not inserted before the byte: g++ 12 at -O3 takes the insertion for an overlapping
+  // copy (a false -Wrestrict).
+  for (int byte = 0; byte < 0x20; ++byte)
+    names.push_back(std::string("C").append(1, char(byte)) + "C");
   names.push_back("\x7f");
   for (int byte = 0x80; byte < 0x100; byte += 16) {
     std::string row;

@@ -380,10 +380,9 @@ TEST_F(WindowsRunTest, GeneratedBoardsWithTemplatesEndAsOnLinux) {
   std::vector<std::pair<ProcessResult, ProcessResult>> runs(boards.size());
   RunInParallel(boards.size(), [&](std::size_t number) {
     const std::string name = std::to_string(number);
-    runs[number] = {
-        testing::RunBinary(testing::KesdolBinary(), arguments[number],
-                           scratch / ("linux-" + name + "/BBS")),
-        RunKesdolWindows(scratch / ("windows-" + name + "/BBS"), arguments[number])};
+    runs[number] = {testing::RunBinary(testing::KesdolBinary(), arguments[number],
+                                       scratch / ("linux-" + name + "/BBS")),
+                    RunKesdolWindows(scratch / ("windows-" + name + "/BBS"), arguments[number])};
   });
   int written = 0;
   for (std::size_t number = 0; number < boards.size(); ++number) {
