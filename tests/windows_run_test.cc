@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "board/work_file_names.h"
+#include "history/history.h"
+#include "platform/local_date.h"
 #include "testing/board_generator.h"
 #include "testing/configuration_file.h"
 #include "testing/kesdol_process.h"
@@ -31,6 +34,8 @@
 namespace kesdol {
 namespace {
 
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
 using testing::BoardGenerator;
 using testing::BoardRandom;
 using testing::ConfigurationFile;
@@ -396,6 +401,105 @@ TEST_F(WindowsRunTest, GeneratedBoardsWithTemplatesEndAsOnLinux) {
     if (testing::FileExists(scratch / ("linux-" + name + "/BBS/top.json"))) ++written;
   }
   EXPECT_GT(written, kBoards / 2);
+}
+
+// Older snapshots made from today's in `history`, which is then removed: yesterday's, a week's
+// and a month's, each count lower the older the snapshot, and some names changed, as a history
+// of a board holds them; the board's line as its own run wrote it.
+void PlantHistory(const std::string& history, BoardRandom& random) {
+  const std::string today = history + "/" + SnapshotName(LocalDate());
+  if (!testing::FileExists(today)) return;
+  const std::string snapshot = ReadBytes(today);
+  std::filesystem::remove(today);
+  for (const int days : {1, 7, 8, 31}) {
+    std::istringstream lines(snapshot);
+    std::string older;
+    int number = 0;
+    for (std::string line; std::getline(lines, line); ++number) {
+      if (number == 2) {
+        line = "date\t" + DateText(year_month_day(sys_days(LocalDate()) - std::chrono::days(days)));
+      } else if (number >= 4) {
+        std::vector<std::string> fields;
+        std::istringstream cut(line);
+        for (std::string field; std::getline(cut, field, '\t');) fields.push_back(field);
+        if (fields.size() < 6) fields.resize(6);
+        for (std::size_t k = 1; k <= 4; ++k) {
+          fields[k] = std::to_string(std::stoi(fields[k]) - static_cast<int>(random.Below(9)));
+        }
+        if (random.OneIn(9)) fields[5] += "x";
+        line = fields[0];
+        for (std::size_t k = 1; k < fields.size(); ++k) line += "\t" + fields[k];
+      }
+      older += line + "\n";
+    }
+    WriteBytes(history + "/" +
+                   SnapshotName(year_month_day(sys_days(LocalDate()) - std::chrono::days(days))),
+               older);
+  }
+}
+
+// The snapshots' board lines, the one line that differs between the two systems' runs: a board's
+// folder is a Windows path there.
+std::map<std::string, std::string> WithoutBoardLines(std::map<std::string, std::string> files) {
+  for (auto& [path, bytes] : files) {
+    if (path.find("kesdol-snapshot-") == std::string::npos) continue;
+    const std::size_t board = bytes.find("\nboard\t");
+    if (board != std::string::npos) bytes.erase(board + 7, bytes.find('\n', board + 1) - board - 7);
+  }
+  return files;
+}
+
+// With a history of a year's days and outputs of periods and movements, on generated boards:
+// kesdol.exe writes every output and the day's snapshot as kesdol does.
+TEST_F(WindowsRunTest, GeneratedBoardsWithAHistoryEndAsOnLinux) {
+  constexpr int kBoards = 24;
+  ScratchDir scratch;
+  const std::string art =
+      "{calls.7days.1.name:10}{calls.7days.1.value:>6}{calls.7days.1.move:>4}\r\n"
+      "{uploads.30days.2.name:10}{uploads.30days.2.value:>6}{uploads.30days.2.arrow:>4}\r\n"
+      "{messages.1.name:10}{messages.1.move:>4}{downloads.3.move:>4}{calls.7days.since:10}\r\n";
+  const std::vector<std::string> history = {"--history", "history"};
+  std::vector<std::string> outputs = {"--history", "history",     "--template", "art.tpl",
+                                      "art.out",   "--json",      "top.json",   "--json-days",
+                                      "7",         "--json-days", "30"};
+  for (int number = 0; number < kBoards; ++number) {
+    GeneratedBoard board = GenerateBoard(number);
+    board.layout.files["BBS/art.tpl"] = art;
+    board.layout.folders.push_back("BBS/history");
+    board.layout.WriteTo(scratch / ("linux-" + std::to_string(number)));
+    board.layout.WriteTo(scratch / ("windows-" + std::to_string(number)));
+  }
+  RunInParallel(kBoards, [&](std::size_t number) {
+    const std::string name = std::to_string(number);
+    testing::RunBinary(testing::KesdolBinary(), history, scratch / ("linux-" + name + "/BBS"));
+    RunKesdolWindows(scratch / ("windows-" + name + "/BBS"), history);
+    for (const char* side : {"linux-", "windows-"}) {
+      BoardRandom random(2000 + static_cast<std::uint32_t>(number));
+      PlantHistory(scratch / (side + name + "/BBS/history"), random);
+    }
+  });
+  std::vector<std::pair<ProcessResult, ProcessResult>> runs(kBoards);
+  RunInParallel(kBoards, [&](std::size_t number) {
+    const std::string name = std::to_string(number);
+    runs[number] = {
+        testing::RunBinary(testing::KesdolBinary(), outputs, scratch / ("linux-" + name + "/BBS")),
+        RunKesdolWindows(scratch / ("windows-" + name + "/BBS"), outputs)};
+  });
+  int with_history = 0;
+  for (int number = 0; number < kBoards; ++number) {
+    const std::string name = std::to_string(number);
+    SCOPED_TRACE("board " + name);
+    const auto& [linux_run, windows_run] = runs[number];
+    EXPECT_EQ(DifferentFiles(WithoutBoardLines(DirectoryContents(scratch / ("linux-" + name))),
+                             WithoutBoardLines(DirectoryContents(scratch / ("windows-" + name)))),
+              std::vector<std::string>{});
+    ExpectSameEnding(linux_run, windows_run, linux_run.errors);
+    const std::string json = scratch / ("linux-" + name + "/BBS/top.json");
+    if (testing::FileExists(json) && ReadBytes(json).find("previous_place") != std::string::npos) {
+      ++with_history;
+    }
+  }
+  EXPECT_GT(with_history, kBoards / 2);
 }
 
 std::vector<TestUser> ThreeUsers() {

@@ -18,7 +18,9 @@ using ::testing::ElementsAre;
 Configuration Excluding(std::string excluded) {
   Configuration configuration;
   configuration.excluded_names = {std::move(excluded), "", "", ""};
-  configuration.include_all = "N";
+  // Moved in, not copied from the literal: g++ 12 at -O3 takes that copy for an overlapping one
+  // (a false -Wrestrict), as it does an insertion before a number below.
+  configuration.include_all = std::string(1, 'N');
   return configuration;
 }
 
@@ -87,7 +89,8 @@ TEST(StandingsTest, GeneratedHistoriesRankAsASelectionOfTheirPeriodValues) {
     Snapshot now{.board = "/bbs", .date = 2027y / January / 1, .users = {}};
     const std::int32_t users = 1 + static_cast<std::int32_t>(random.Below(60));
     for (std::int32_t record = 1; record <= users; ++record) {
-      const std::string name = "U" + std::to_string(random.Below(4) == 0 ? 0 : record);
+      const std::string name =
+          std::string("U").append(std::to_string(random.Below(4) == 0 ? 0 : record));
       const auto count = static_cast<std::int32_t>(random.Below(20));
       if (!random.OneIn(5)) {
         then.users.push_back({record, random.OneIn(8) ? name + "x" : name, {count, 0, 0, 0}});
