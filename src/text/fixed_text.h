@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "text/text.h"
@@ -21,9 +22,13 @@ class FixedText {
 
   void Assign(std::string_view text) {
     bytes_.fill(' ');
-    // Byte by byte: the texts are a few bytes, for which a call to copy them costs more.
     const std::size_t length = std::min(text.size(), N);
-    for (std::size_t i = 0; i < length; ++i) bytes_[i] = text[i];
+    // A name's slot by a call, a count's few bytes one by one, for which a call costs more.
+    if constexpr (N >= 16) {
+      std::memcpy(bytes_.data(), text.data(), length);
+    } else {
+      for (std::size_t i = 0; i < length; ++i) bytes_[i] = text[i];
+    }
   }
 
   // All N bytes exactly as stored, trailing blanks and NUL bytes included.
