@@ -30,6 +30,16 @@ class EndingSignalsHeld {
 #endif
 };
 
+// Held while a replacement leaves the handler's list of those pending, its owner free to drop it
+// next. On POSIX the handler interrupts the thread that takes the entry off, which one store of
+// a link does, and finds the list as it was or as it is: nothing is held, and no system call is
+// made. On Windows the handler's thread may be reading that entry: the ending signals are held.
+#ifdef _WIN32
+using UnlistingHeld = EndingSignalsHeld;
+#else
+struct UnlistingHeld {};
+#endif
+
 #ifdef _WIN32
 // The lock of the handler's thread, taken by the handler first and never given back, as the
 // process ends on it; every EndingSignalsHeld holds it meanwhile.
