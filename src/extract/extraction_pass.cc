@@ -18,17 +18,20 @@ namespace {
 // The longest name a field holds: its bytes before the NUL that must end it.
 using NameBytes = std::array<char, kUserTextFieldSize - 1>;
 
+// Apart from DisplayName, which runs for every user: a function that may build the reason saves
+// registers and guards its stack on every call.
+[[noreturn]] void ThrowUnended(const char* kind, int number, const std::string& file_label) {
+  throw RunError(file_label + " is damaged: the " + kind + " of record " + std::to_string(number) +
+                 " does not end within its " + std::to_string(kUserTextFieldSize) + " bytes");
+}
+
 // The name a user is listed under, from the name or alias field (`kind`) of record `number`: the
 // bytes before the field's first NUL, taken as they are except for control bytes, written into
 // `name`, of which it gives the part used.
 std::string_view DisplayName(const UserTextField& field, const char* kind, int number,
                              const std::string& file_label, NameBytes& name) {
   const auto* const end = static_cast<const char*>(std::memchr(field.data(), '\0', field.size()));
-  if (end == nullptr) {
-    throw RunError(file_label + " is damaged: the " + kind + " of record " +
-                   std::to_string(number) + " does not end within its " +
-                   std::to_string(field.size()) + " bytes");
-  }
+  if (end == nullptr) ThrowUnended(kind, number, file_label);
   // Control bytes come only from a damaged or hostile record. Passed on, a CR or LF would break
   // the work files' lines, a 0x1A end them early and an ESC reach every caller's terminal through
   // the ANSI bulletin.
