@@ -58,9 +58,12 @@ inline bool HasNoByteBelowBlank(std::string_view text) {
     return std::none_of(text.begin(), text.end(),
                         [](char byte) { return static_cast<unsigned char>(byte) < 0x20; });
   }
-  const char* const end = text.data() + text.size();
-  std::uint64_t found = borrows(end - 8);  // the last eight, some of them looked at again
-  for (const char* bytes = text.data(); end - bytes > 8; bytes += 8) found |= borrows(bytes);
+  // The words before the last eight bytes, then those eight, some of them looked at again; a
+  // count of words that the compiler can unroll where it knows the text's length.
+  std::uint64_t found = borrows(text.data() + text.size() - 8);
+  for (std::size_t word = 0; word < (text.size() - 1) / 8; ++word) {
+    found |= borrows(text.data() + 8 * word);
+  }
   return (found & 0x80 * kOnes) == 0;
 }
 
