@@ -7,14 +7,12 @@
 
 #ifdef _WIN32
 #include <mutex>
-#else
-#include <signal.h>
 #endif
 
 namespace kesdol {
 
-// While it lives, an ending signal waits: its handler runs once this is gone, so that it never
-// meets what the holder leaves half done. One may be held inside another.
+// While it lives, an ending signal waits: its handler does its work once the last one is gone,
+// so that it never meets what the holder leaves half done. One may be held inside another.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld();
@@ -25,19 +23,14 @@ class EndingSignalsHeld {
  private:
 #ifdef _WIN32
   std::lock_guard<std::recursive_mutex> held_;  // the lock the handler's thread takes first
-#else
-  sigset_t previous_;  // the signals blocked before
 #endif
 };
 
-// Held while a replacement leaves the handler's list of those pending, its owner free to drop it
-// next. On POSIX the handler interrupts the thread that takes the entry off, which one store of
-// a link does, and finds the list as it was or as it is: nothing is held, and no system call is
-// made. On Windows the handler's thread may be reading that entry: the ending signals are held.
-#ifdef _WIN32
-using UnlistingHeld = EndingSignalsHeld;
-#else
-struct UnlistingHeld {};
+#ifndef _WIN32
+// For the handler, which runs in the thread it interrupts: while an EndingSignalsHeld lives, keeps
+// the signal `number` to be raised again as the last one goes, and gives true; the handler then
+// returns at once. No signal is blocked, so holding them makes no system call.
+bool KeptWhileHeld(int number);
 #endif
 
 #ifdef _WIN32

@@ -15,9 +15,8 @@ constexpr std::string_view kUniqueCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kUniqueLength = 8;
 
-// The replacements not yet committed. An entry joins while the ending signals are held, and
-// leaves by one store of a link (UnlistingHeld), so that their handler, walking it, never meets
-// a half-linked entry.
+// The replacements not yet committed. Changed only while the ending signals are held, so that
+// their handler, walking it, never meets a half-linked entry.
 Replacement* volatile first_pending = nullptr;
 
 }  // namespace
@@ -57,7 +56,7 @@ void Replacement::Abandon() {
 }
 
 void Replacement::Unlist() {
-  [[maybe_unused]] const UnlistingHeld held;
+  const EndingSignalsHeld held;
   Replacement* volatile* link = &first_pending;
   while (*link != this) link = &(*link)->next_pending_;
   *link = next_pending_;
