@@ -6,8 +6,8 @@ namespace kesdol {
 
 namespace {
 
-// How many EndingSignalsHeld live, and the ending signal that came meanwhile (0 for none); only
-// the holders change the count, and only the handler the signal.
+// How many EndingSignalsHeld live, and the first ending signal that came meanwhile (0 for none);
+// only the holders change the count, and only the handler the signal.
 volatile std::sig_atomic_t holders = 0;
 volatile std::sig_atomic_t kept_signal = 0;
 
@@ -26,7 +26,9 @@ EndingSignalsHeld::~EndingSignalsHeld() {
 
 bool KeptWhileHeld(int number) {
   if (holders == 0) return false;
-  kept_signal = number;
+  // The first that came ends the program. The handler holds the other ending signals off while it
+  // runs, so none breaks in here.
+  if (kept_signal == 0) kept_signal = number;
   return true;
 }
 
