@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "text/text.h"
@@ -25,7 +24,7 @@ class FixedText {
     const std::size_t length = std::min(text.size(), N);
     // A name's slot by a call, a count's few bytes one by one, for which a call costs more.
     if constexpr (N >= 16) {
-      std::memcpy(bytes_.data(), text.data(), length);
+      std::copy_n(text.data(), length, bytes_.data());
     } else {
       for (std::size_t i = 0; i < length; ++i) bytes_[i] = text[i];
     }
