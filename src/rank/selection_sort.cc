@@ -34,11 +34,12 @@ std::unique_ptr<std::uint32_t[]> PlacesByValue(std::span<const std::int32_t> val
   auto places = std::make_unique_for_overwrite<std::uint32_t[]>(size);
   auto sorted = std::make_unique_for_overwrite<std::uint32_t[]>(size);
   std::iota(places.get(), places.get() + size, 0);
-  std::vector<std::uint32_t> starts(digit_mask + 1);
+  const std::size_t digits = std::size_t{digit_mask} + 1;
+  const auto starts = std::make_unique_for_overwrite<std::uint32_t[]>(digits);
   for (int shift = 0; shift < key_bits; shift += digit_bits) {
-    std::fill(starts.begin(), starts.end(), 0);
+    std::fill_n(starts.get(), digits, 0);
     for (std::size_t i = 0; i < size; ++i) ++starts[keys[i] >> shift & digit_mask];
-    std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), 0U);
+    std::exclusive_scan(starts.get(), starts.get() + digits, starts.get(), 0U);
     for (std::size_t i = 0; i < size; ++i) {
       sorted[starts[keys[places[i]] >> shift & digit_mask]++] = places[i];
     }
