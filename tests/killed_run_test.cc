@@ -65,12 +65,23 @@ int CallsInARun(const ScratchDir& scratch, const std::string& system_call,
 
 // Runs the board once for each call of each of kSystemCalls, with `signal` sent as that call
 // returns, and hands each run's directory to `check` once the signal has ended the run.
+// Makes the directory the board alone again. Every run of SignalAtEveryPoint starts so, as the
+// run that counted the calls did: what a killed run leaves (a work file, a bulletin) changes the
+// calls of the next (a work file in the way is removed and made again), and the signals would
+// fall on other calls than those counted, past the temporary files' creation.
+void StartAfresh(const ScratchDir& scratch) {
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+    std::filesystem::remove_all(entry.path());
+  }
+  WriteBoard(scratch);
+}
+
 template <typename Check>
 void SignalAtEveryPoint(int signal, const Check& check) {
   if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
   ScratchDir scratch;
-  WriteBoard(scratch);
   for (const char* system_call : kSystemCalls) {
+    StartAfresh(scratch);
     const int calls = CallsInARun(scratch, system_call);
     EXPECT_GT(calls, 0) << system_call;
     for (int k = 1; k <= calls; ++k) {
@@ -78,6 +89,7 @@ void SignalAtEveryPoint(int signal, const Check& check) {
       const std::string injection = "inject=" + std::string(system_call) +
                                     ":signal=" + std::to_string(signal) +
                                     ":when=" + std::to_string(k);
+      StartAfresh(scratch);
       RunKesdolTraced(scratch.path(), {"-e", "trace=" + std::string(system_call), "-e", injection,
                                        "-o", "/dev/null"});
       check(scratch);

@@ -18,17 +18,20 @@ namespace {
 // The longest name a field holds: its bytes before the NUL that must end it.
 using NameBytes = std::array<char, kUserTextFieldSize - 1>;
 
+// Apart from DisplayName, which runs for every user: a function that may build the reason saves
+// registers and guards its stack on every call.
+[[noreturn]] void ThrowUnended(const char* kind, int number, const std::string& file_label) {
+  throw RunError(file_label + " is damaged: the " + kind + " of record " + std::to_string(number) +
+                 " does not end within its " + std::to_string(kUserTextFieldSize) + " bytes");
+}
+
 // The name a user is listed under, from the name or alias field (`kind`) of record `number`: the
 // bytes before the field's first NUL, taken as they are except for control bytes, written into
 // `name`, of which it gives the part used.
 std::string_view DisplayName(const UserTextField& field, const char* kind, int number,
                              const std::string& file_label, NameBytes& name) {
   const auto* const end = static_cast<const char*>(std::memchr(field.data(), '\0', field.size()));
-  if (end == nullptr) {
-    throw RunError(file_label + " is damaged: the " + kind + " of record " +
-                   std::to_string(number) + " does not end within its " +
-                   std::to_string(field.size()) + " bytes");
-  }
+  if (end == nullptr) ThrowUnended(kind, number, file_label);
   // Control bytes come only from a damaged or hostile record. Passed on, a CR or LF would break
   // the work files' lines, a 0x1A end them early and an ESC reach every caller's terminal through
   // the ANSI bulletin.
@@ -36,17 +39,24 @@ std::string_view DisplayName(const UserTextField& field, const char* kind, int n
   return std::string_view(name.data(), name_end - name.begin());
 }
 
-// The name record `number` is listed under, by the configuration's name source: empty for a
-// source that names neither field.
-std::string_view ListedName(const Configuration& configuration, const UserRecord& record,
-                            int number, const std::string& file_label, NameBytes& name) {
-  if (UsesRealNames(configuration)) {
-    return DisplayName(record.name, "name", number, file_label, name);
-  }
-  if (UsesAliases(configuration)) {
-    return DisplayName(record.alias, "alias", number, file_label, name);
-  }
+// The field of a record whose name its user is listed under, by the configuration's name
+// source, and what a reason calls it; no field for a source that names neither. Asked once for
+// all the records.
+struct ListedField {
+  UserTextField UserRecord::*field = nullptr;
+  const char* kind = nullptr;
+};
+ListedField ListedFieldOf(const Configuration& configuration) {
+  if (UsesRealNames(configuration)) return {&UserRecord::name, "name"};
+  if (UsesAliases(configuration)) return {&UserRecord::alias, "alias"};
   return {};
+}
+
+// The name record `number` is listed under: empty without a listed field.
+std::string_view ListedName(const ListedField& listed, const UserRecord& record, int number,
+                            const std::string& file_label, NameBytes& name) {
+  if (listed.field == nullptr) return {};
+  return DisplayName(record.*listed.field, listed.kind, number, file_label, name);
 }
 
 // The percentage shown for record `number` of `records`: 100 at the last one.
@@ -73,10 +83,11 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
   OutputFile uploads = CreateWorkFile(ColumnFile(Category::kUploads));
   OutputFile downloads = CreateWorkFile(ColumnFile(Category::kDownloads));
   OutputFile messages = CreateWorkFile(ColumnFile(Category::kMessages));
+  const ListedField listed = ListedFieldOf(configuration);
   NameBytes name;
   for (int i = 1; i <= records; ++i) {
     const UserRecord record = user_file.ReadUserRecord(i);
-    names.WriteDataLine(ListedName(configuration, record, i, user_file.label(), name));
+    names.WriteDataLine(ListedName(listed, record, i, user_file.label(), name));
     calls.WriteDataLine(record.calls);
     uploads.WriteDataLine(record.uploads);
     downloads.WriteDataLine(record.downloads);
@@ -92,9 +103,10 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
 }
 
 void CheckUserRecords(const Configuration& configuration, UserFile& user_file) {
+  const ListedField listed = ListedFieldOf(configuration);
   NameBytes name;
   for (int i = 1; i <= user_file.records(); ++i) {
-    ListedName(configuration, user_file.ReadUserRecord(i), i, user_file.label(), name);
+    ListedName(listed, user_file.ReadUserRecord(i), i, user_file.label(), name);
   }
   user_file.CloseUserFile();
 }

@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include "platform/ending_signals.h"
+#include "platform/ending_signals_held.h"
 #include "platform/replacement.h"
 
 namespace kesdol {
@@ -12,6 +13,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 RestoreAtSignal volatile restore_at_signal = nullptr;
 
 extern "C" void EndBySignal(int number) {
+  if (KeptWhileHeld(number)) return;
   if (restore_at_signal != nullptr) restore_at_signal();
   Replacement::RemoveAllPending();
   // The signal stays blocked until the handler returns; then its default action ends us.

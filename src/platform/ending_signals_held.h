@@ -7,14 +7,12 @@
 
 #ifdef _WIN32
 #include <mutex>
-#else
-#include <signal.h>
 #endif
 
 namespace kesdol {
 
-// While it lives, an ending signal waits: its handler runs once this is gone, so that it never
-// meets what the holder leaves half done. One may be held inside another.
+// While it lives, an ending signal waits: its handler does its work once the last one is gone,
+// so that it never meets what the holder leaves half done. One may be held inside another.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld();
@@ -25,10 +23,15 @@ class EndingSignalsHeld {
  private:
 #ifdef _WIN32
   std::lock_guard<std::recursive_mutex> held_;  // the lock the handler's thread takes first
-#else
-  sigset_t previous_;  // the signals blocked before
 #endif
 };
+
+#ifndef _WIN32
+// For the handler, which runs in the thread it interrupts: while an EndingSignalsHeld lives, keeps
+// the signal `number` to be raised again as the last one goes, and gives true; the handler then
+// returns at once. No signal is blocked, so holding them makes no system call.
+bool KeptWhileHeld(int number);
+#endif
 
 #ifdef _WIN32
 // The lock of the handler's thread, taken by the handler first and never given back, as the

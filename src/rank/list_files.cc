@@ -15,17 +15,19 @@ namespace kesdol {
 
 namespace {
 
-// A slot never filled holds NUL bytes and sorts before two blanks, and so does a slot read back
-// that begins with a control byte, or with a blank and a control byte; every other one sorts
-// after, the all-blank slot of an empty name or count included.
-bool SortsAfterTwoBlanks(std::string_view slot) { return CompareText(slot, "  ") > 0; }
+// Whether a slot compares greater than two blanks under CompareText, as it does when its first
+// byte is above a blank, or is a blank and its second a blank or above (two blanks and more bytes
+// make the longer text). A slot never filled holds NUL bytes and does not, nor does a slot read
+// back that begins with a control byte, or with a blank and a control byte; every other one does,
+// the all-blank slot of an empty name or count included.
+bool SortsAfterTwoBlanks(std::string_view slot) {
+  const auto first = static_cast<unsigned char>(slot[0]);
+  return first > ' ' || (first == ' ' && static_cast<unsigned char>(slot[1]) >= ' ');
+}
 
-}  // namespace
-
-bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
-  if (!ExcludesNames(configuration)) {
-    return SortsAfterTwoBlanks(entry.value_slot(Category::kCalls).View());
-  }
+// TakesPart, with whether the configuration excludes names asked once for all the users.
+bool TakesPart(const SlotEntry& entry, bool excludes_names, const Configuration& configuration) {
+  if (!excludes_names) return SortsAfterTwoBlanks(entry.value_slot(Category::kCalls).View());
   const std::string_view slot = entry.name_slot.View();
   const std::string_view name = TrimRightView(slot);
   return SortsAfterTwoBlanks(slot) &&
@@ -33,19 +35,23 @@ bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
                       [name](const Text& excluded) { return name == excluded; });
 }
 
-namespace {
-
 // The users that take part, in user-number order: the same for every category.
 std::vector<int> Participants(const SlotTable& slots, int users,
                               const Configuration& configuration) {
+  static_assert(kListNameWidth >= 2 && kListValueWidth >= 2, "a slot is compared by two bytes");
+  const bool excludes_names = ExcludesNames(configuration);
   std::vector<int> participants;
   for (int user = 1; user <= users; ++user) {
-    if (TakesPart(slots[user], configuration)) participants.push_back(user);
+    if (TakesPart(slots[user], excludes_names, configuration)) participants.push_back(user);
   }
   return participants;
 }
 
 }  // namespace
+
+bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
+  return TakesPart(entry, ExcludesNames(configuration), configuration);
+}
 
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) {
   char* const line = file.Extend(kListLineWidth + 2);

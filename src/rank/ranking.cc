@@ -1,8 +1,8 @@
 #include "rank/ranking.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,39 +19,43 @@ namespace kesdol {
 
 namespace {
 
-// A line to rank: the line as read without its trailing blanks, and its value.
-struct RankLine {
-  std::string_view text;
-  std::int32_t value;
+// A value slot in the form the run writes it: an optional minus sign and at least one digit,
+// the count, then blanks. The count's length and value; no value for any other form.
+struct SlotCount {
+  std::size_t length;
+  std::optional<std::int32_t> value;
 };
-
-// The line to rank of a line as read, its value the number in its last five bytes, the value
-// slot of a list line. A slot as the run writes it, a count with blanks after it, is read as it
-// stands, and the line ends with the count; anything else, such as what a damaged column file
-// leaves in it, is read as ParseNumber reads it.
-RankLine ToRank(std::string_view line) {
-  const std::string_view slot = line.substr(line.size() - std::min(line.size(), kListValueWidth));
-  const char* const slot_end = slot.data() + slot.size();
+SlotCount WrittenCount(const char* slot) {
+  const bool negative = slot[0] == '-';
+  std::size_t length = negative;
   std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(slot.data(), slot_end, value);
-  if (error == std::errc() && std::all_of(end, slot_end, [](char byte) { return byte == ' '; })) {
-    return {line.substr(0, end - line.data()), value};
+  for (; length < kListValueWidth && slot[length] >= '0' && slot[length] <= '9'; ++length) {
+    value = value * 10 + (slot[length] - '0');
   }
-  return {TrimRightView(line), RoundToInteger(ParseNumber(slot), IntegerWidth::k32)};
+  if (length == static_cast<std::size_t>(negative)) return {0, std::nullopt};
+  for (std::size_t at = length; at < kListValueWidth; ++at) {
+    if (slot[at] != ' ') return {0, std::nullopt};
+  }
+  return {length, negative ? -value : value};
 }
 
-// Whether the content is whole list lines as the run writes them: kListLineWidth bytes, none of
-// them a control byte, then CR LF, each; lines that ReadLine would give as they lie.
-bool IsWholeListLines(std::string_view content) {
-  constexpr std::size_t kLineBytes = kListLineWidth + 2;
-  if (content.size() % kLineBytes != 0) return false;
-  for (std::size_t at = 0; at < content.size(); at += kLineBytes) {
-    if (content.substr(at + kListLineWidth, 2) != "\r\n" ||
-        !HasNoByteBelowBlank(content.substr(at, kListLineWidth))) {
-      return false;
+// Loads the line to rank of a line as read into entry `entry`: its value the number in its last
+// five bytes, the value slot of a list line (the whole line when it is shorter). A slot as the
+// run writes it, a count with blanks after it, is read as it stands, and the line ends with the
+// count; anything else, such as what a damaged column file leaves in it, is read as ParseNumber
+// reads it (which gives a written count the same value), and the line loses its trailing blanks.
+void Load(std::string_view line, std::size_t entry, RankTables& tables) {
+  const std::size_t slot_at = line.size() - std::min(line.size(), kListValueWidth);
+  if (line.size() >= kListValueWidth) {
+    const SlotCount count = WrittenCount(line.data() + slot_at);
+    if (count.value) {
+      tables.lines[entry] = std::string_view(line.data(), slot_at + count.length);
+      tables.values[entry] = *count.value;
+      return;
     }
   }
-  return true;
+  tables.lines[entry] = TrimRightView(line);
+  tables.values[entry] = RoundToInteger(ParseNumber(line.substr(slot_at)), IntegerWidth::k32);
 }
 
 // A CR byte inside a count, which a damaged column file can carry into a list line, splits that
@@ -64,27 +68,38 @@ void CheckRoom(Category category, std::size_t lines, const RankTables& tables) {
   }
 }
 
-// Loads the list file's lines, without their trailing blanks, into the rank tables from their
-// first entry on, each with its value, and gives how many there are. A file the run wrote is
-// checked whole and cut into its lines; anything else is read line by line.
-std::size_t LoadLines(Category category, InputFile& file, RankTables& tables) {
-  const auto load = [&tables](std::size_t entry, std::string_view line) {
-    const RankLine rank_line = ToRank(line);
-    tables.lines[entry] = rank_line.text;
-    tables.values[entry] = rank_line.value;
-  };
-  std::size_t line_count = 0;
-  const std::string_view content = file.Content();
-  if (IsWholeListLines(content)) {
-    line_count = content.size() / (kListLineWidth + 2);
-    CheckRoom(category, line_count, tables);
-    for (std::size_t entry = 0; entry < line_count; ++entry) {
-      load(entry, content.substr(entry * (kListLineWidth + 2), kListLineWidth));
+// Loads the content into the rank tables when it is whole list lines as the run writes them:
+// kListLineWidth bytes, none of them a control byte, then CR LF, each, lines that ReadLine would
+// give as they lie, and no more than the tables hold. False at the first line in any other form,
+// the entries before it loaded.
+bool LoadWrittenLines(std::string_view content, RankTables& tables) {
+  constexpr std::size_t kLineBytes = kListLineWidth + 2;
+  if (content.size() % kLineBytes != 0 || content.size() / kLineBytes > tables.lines.size()) {
+    return false;
+  }
+  for (std::size_t entry = 0; entry < content.size() / kLineBytes; ++entry) {
+    const char* const line = content.data() + entry * kLineBytes;
+    if (line[kListLineWidth] != '\r' || line[kListLineWidth + 1] != '\n' ||
+        !HasNoByteBelowBlank(std::string_view(line, kListLineWidth))) {
+      return false;
     }
+    Load(std::string_view(line, kListLineWidth), entry, tables);
+  }
+  return true;
+}
+
+// Loads the list file's lines into the rank tables from their first entry on, each with its
+// value, and gives how many there are. A file the run wrote is checked and loaded in one pass
+// over its content; anything else is read line by line.
+std::size_t LoadLines(Category category, InputFile& file, RankTables& tables) {
+  const std::string_view content = file.Content();
+  std::size_t line_count = 0;
+  if (LoadWrittenLines(content, tables)) {
+    line_count = content.size() / (kListLineWidth + 2);
   } else {
     for (; !file.AtEnd(); ++line_count) {
       CheckRoom(category, line_count + 1, tables);
-      load(line_count, file.ReadLine());
+      Load(file.ReadLine(), line_count, tables);
     }
   }
   file.CloseFile();

@@ -21,10 +21,12 @@ std::unique_ptr<std::uint32_t[]> PlacesByValue(std::span<const std::int32_t> val
   // A difference of two values can pass INT32_MAX but not UINT32_MAX, so unsigned arithmetic
   // gives it.
   const auto keys = std::make_unique_for_overwrite<std::uint32_t[]>(size);
-  std::transform(values.begin(), values.end(), keys.get(), [highest](std::int32_t value) {
-    return static_cast<std::uint32_t>(highest) - static_cast<std::uint32_t>(value);
-  });
-  const int key_bits = std::bit_width(*std::max_element(keys.get(), keys.get() + size));
+  std::uint32_t key_bits_set = 0;  // every bit set in a key: as wide as the largest key
+  for (std::size_t i = 0; i < size; ++i) {
+    keys[i] = static_cast<std::uint32_t>(highest) - static_cast<std::uint32_t>(values[i]);
+    key_bits_set |= keys[i];
+  }
+  const int key_bits = std::bit_width(key_bits_set);
   const int passes = (key_bits + 10) / 11;
   const int digit_bits = passes == 0 ? 0 : (key_bits + passes - 1) / passes;
   const std::uint32_t digit_mask = (1U << digit_bits) - 1;
@@ -32,11 +34,12 @@ std::unique_ptr<std::uint32_t[]> PlacesByValue(std::span<const std::int32_t> val
   auto places = std::make_unique_for_overwrite<std::uint32_t[]>(size);
   auto sorted = std::make_unique_for_overwrite<std::uint32_t[]>(size);
   std::iota(places.get(), places.get() + size, 0);
-  std::vector<std::uint32_t> starts(digit_mask + 1);
+  const std::size_t digits = std::size_t{digit_mask} + 1;
+  const auto starts = std::make_unique_for_overwrite<std::uint32_t[]>(digits);
   for (int shift = 0; shift < key_bits; shift += digit_bits) {
-    std::fill(starts.begin(), starts.end(), 0);
+    std::fill_n(starts.get(), digits, 0);
     for (std::size_t i = 0; i < size; ++i) ++starts[keys[i] >> shift & digit_mask];
-    std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), 0U);
+    std::exclusive_scan(starts.get(), starts.get() + digits, starts.get(), 0U);
     for (std::size_t i = 0; i < size; ++i) {
       sorted[starts[keys[places[i]] >> shift & digit_mask]++] = places[i];
     }

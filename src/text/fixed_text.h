@@ -21,9 +21,13 @@ class FixedText {
 
   void Assign(std::string_view text) {
     bytes_.fill(' ');
-    // Byte by byte: the texts are a few bytes, for which a call to copy them costs more.
     const std::size_t length = std::min(text.size(), N);
-    for (std::size_t i = 0; i < length; ++i) bytes_[i] = text[i];
+    // A name's slot by a call, a count's few bytes one by one, for which a call costs more.
+    if constexpr (N >= 16) {
+      std::copy_n(text.data(), length, bytes_.data());
+    } else {
+      for (std::size_t i = 0; i < length; ++i) bytes_[i] = text[i];
+    }
   }
 
   // All N bytes exactly as stored, trailing blanks and NUL bytes included.

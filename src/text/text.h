@@ -45,23 +45,26 @@ constexpr bool IsControlByte(char byte) {
 
 // Whether no byte of the text is below 0x20 (CR, LF, TAB, NUL and 0x1A among them), looked at
 // eight bytes at a time: in a word that holds such a byte, taking 0x20 from every byte borrows
-// into the high bit of a byte whose own high bit is clear.
+// into the high bit of a byte whose own high bit is clear. The words' borrows are gathered and
+// looked at once, at the end: the texts looked at are short and hold no such byte as a rule.
 inline bool HasNoByteBelowBlank(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
-  const auto holds_one = [](const char* bytes) {
+  const auto borrows = [](const char* bytes) {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
-    return ((word - 0x20 * kOnes) & ~word & (0x80 * kOnes)) != 0;
+    return (word - 0x20 * kOnes) & ~word;
   };
   if (text.size() < 8) {
     return std::none_of(text.begin(), text.end(),
                         [](char byte) { return static_cast<unsigned char>(byte) < 0x20; });
   }
-  const char* const end = text.data() + text.size();
-  for (const char* bytes = text.data(); end - bytes > 8; bytes += 8) {
-    if (holds_one(bytes)) return false;
+  // The words before the last eight bytes, then those eight, some of them looked at again; a
+  // count of words that the compiler can unroll where it knows the text's length.
+  std::uint64_t found = borrows(text.data() + text.size() - 8);
+  for (std::size_t word = 0; word < (text.size() - 1) / 8; ++word) {
+    found |= borrows(text.data() + 8 * word);
   }
-  return !holds_one(end - 8);  // the last eight, some of them looked at already
+  return (found & 0x80 * kOnes) == 0;
 }
 
 // The text with each control byte shown as "?".

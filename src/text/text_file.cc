@@ -99,6 +99,10 @@ bool InputFile::BeginsWith(std::string_view bytes) {
   return std::string_view(buffer_.get(), read_).starts_with(bytes);
 }
 
+void InputFile::ThrowPastTheEnd(const char* what) const {
+  throw RunError(std::string("cannot read ") + what + " past the end of " + path_);
+}
+
 void InputFile::CheckLength(std::size_t consumed, const char* what) const {
   if (consumed > kMaxTextLength) CheckTextLength(consumed, what + path_);
 }
@@ -150,7 +154,7 @@ std::string_view InputFile::ReadField() {
   constexpr const char* kWhat = "a field of ";
   std::size_t consumed = 0;
   SkipBlanks(consumed, kWhat);
-  if (!HasContent()) throw RunError("cannot read a field past the end of " + path_);
+  if (!HasContent()) ThrowPastTheEnd("a field");
   if (buffer_[position_] != '"') {
     char* const start = buffer_.get() + position_;
     // A field of plain bytes ended by a comma or CR LF, as the run writes its counts, is read as
@@ -180,7 +184,7 @@ std::string_view InputFile::ReadField() {
 }
 
 std::string_view InputFile::ReadLine() {
-  if (!HasContent()) throw RunError("cannot read a line past the end of " + path_);
+  if (!HasContent()) ThrowPastTheEnd("a line");
   char* const start = buffer_.get() + position_;
   // A line of plain bytes ended by CR LF, as the run writes its work files, is read as it lies;
   // anything else byte by byte. The byte after the content is a 0x1A or the NUL after the bytes
@@ -193,6 +197,10 @@ std::string_view InputFile::ReadLine() {
     position_ += length + 2;
     return std::string_view(start, length);
   }
+  return TakeLine(start);
+}
+
+std::string_view InputFile::TakeLine(char* start) {
   std::size_t consumed = 0;
   const char* const end = Take<Reading::kLine>(start, consumed, "a line of ");
   return std::string_view(start, end - start);

@@ -78,6 +78,12 @@ class InputFile {
   // on, which lies at or before the read position, and gives the end of what it wrote.
   template <Reading reading>
   char* Take(char* out, std::size_t& consumed, const char* what);
+  // ReadLine's reading byte by byte of the line at `start`, the read position: apart from the
+  // line read as it lies, which then saves no registers for it.
+  std::string_view TakeLine(char* start);
+  // The RunError of a reading of `what` ("a line", "a field") at the end of the content; apart
+  // from the readings, which then save no registers for building its reason.
+  [[noreturn]] void ThrowPastTheEnd(const char* what) const;
   // A RunError naming `what` when a reading has consumed more bytes than the longest text.
   void CheckLength(std::size_t consumed, const char* what) const;
 

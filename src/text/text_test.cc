@@ -74,6 +74,26 @@ TEST(TrimRightTest, RemovesTrailingBlanksOnly) {
   }
 }
 
+// Every byte of a text is looked at, whatever its length and wherever the word boundaries fall:
+// each byte below a blank at each place of texts of 0 to 40 bytes, and the bytes around it that
+// must not count (a blank itself, DEL and a byte above 0x7F, whose high bit is set).
+TEST(HasNoByteBelowBlankTest, FindsABelowBlankByteAtEveryPlace) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (const char filler : {' ', 'a', '\x7f', '\xb0'}) {
+      const std::string plain(length, filler);
+      EXPECT_TRUE(HasNoByteBelowBlank(plain)) << length << " bytes of " << int{filler};
+      for (std::size_t at = 0; at < length; ++at) {
+        for (const char below : {'\0', '\t', '\n', '\r', '\x1a', '\x1f'}) {
+          std::string text = plain;
+          text[at] = below;
+          EXPECT_FALSE(HasNoByteBelowBlank(text))
+              << length << " bytes of " << int{filler} << ", " << int{below} << " at " << at;
+        }
+      }
+    }
+  }
+}
+
 TEST(MaskReasonControlsTest, ShowsC0AndUtf8C1ControlsAsOneQuestionMarkEach) {
   const TextCase cases[] = {
       {"new\xC2\x9B"
