@@ -117,5 +117,35 @@ TEST(HistoryTest, TwoBoardsMustNotShareAFolder) {
   }
 }
 
+// The snapshot a period counts from: the newest at least its days old, over the days missing;
+// without one old enough the oldest there is; a damaged one passed over; none at all for a folder
+// of no snapshot before the run's day.
+TEST(HistoryTest, APeriodCountsFromTheNewestSnapshotOldEnoughOrElseTheOldest) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("history");
+  for (const year_month_day date :
+       {2026y / December / 1, 2026y / December / 20, 2026y / December / 31, 2027y / January / 1}) {
+    Plant(date);
+  }
+  WriteBytes("history/" + SnapshotName(2026y / December / 24), "damaged");
+  std::vector<std::string> notes;
+  History history("history", 400, "/bbs", notes);
+  const year_month_day today = 2027y / January / 1;
+  const auto start = [&](int days) {
+    const Snapshot* snapshot = history.PeriodStart(today, days, notes);
+    return snapshot ? DateText(snapshot->date) : std::string("none");
+  };
+  EXPECT_EQ(start(1), "2026-12-31");
+  EXPECT_EQ(start(7), "2026-12-20");  // the 24th is damaged, the days between are missing
+  EXPECT_EQ(start(12), "2026-12-20");
+  EXPECT_EQ(start(13), "2026-12-01");
+  EXPECT_EQ(start(365), "2026-12-01");  // none old enough: the oldest
+  EXPECT_EQ(DateText(history.NewestBefore(today, notes)->date), "2026-12-31");
+  EXPECT_EQ(history.NewestBefore(2026y / December / 1, notes), nullptr);
+  EXPECT_EQ(history.PeriodStart(2026y / December / 1, 7, notes), nullptr);
+  // The damaged snapshot was read once, however often it was passed over.
+  EXPECT_EQ(notes.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kesdol
