@@ -173,6 +173,24 @@ def callgrind_instructions(profile):
     return int(match.group(1))
 
 
+def wall_and_instructions(argv, cwd, runs):
+    """The median wall time of `runs` runs of `argv` in `cwd`, standard output and error to
+    /dev/null, and the instructions callgrind counts in one more: for the scripts that measure a
+    run with options (templates.py, history.py)."""
+    walls = []
+    for _ in range(runs):
+        begin = time.perf_counter()
+        subprocess.run(argv, cwd=cwd, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        walls.append(time.perf_counter() - begin)
+    profile = Path(cwd) / "callgrind.out"
+    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}"] + argv,
+                   cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    instructions = callgrind_instructions(profile.read_text(errors="replace"))
+    profile.unlink()
+    return statistics.median(walls), instructions
+
+
 def measure(programs, board, arguments, keep):
     """The medians of every figure of each program (a name and its argv) on one board, both
     modes. The timed runs of the programs take turns, so that a change in the machine's load

@@ -12,13 +12,11 @@ kesdol_bench_board; bench/run.sh builds one).
 import argparse
 import datetime
 import shutil
-import statistics
 import subprocess
 import tempfile
-import time
 from pathlib import Path
 
-from benchmark import LARGEST_PARTIAL, LARGEST_USERS, callgrind_instructions
+from benchmark import LARGEST_PARTIAL, LARGEST_USERS, wall_and_instructions
 
 KEPT_DAYS = 396
 ART = ("".join("{calls.7days.%d.name:28}{calls.7days.%d.value:>5}{calls.7days.%d.move:>4}"
@@ -49,22 +47,6 @@ def plant_history(run, kesdol):
     newest.unlink()
 
 
-def measure(kesdol, run, options, runs):
-    walls = []
-    for _ in range(runs):
-        begin = time.perf_counter()
-        subprocess.run([str(kesdol)] + options, cwd=run, check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        walls.append(time.perf_counter() - begin)
-    profile = run / "callgrind.out"
-    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}",
-                    str(kesdol)] + options, cwd=run, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    instructions = callgrind_instructions(profile.read_text(errors="replace"))
-    profile.unlink()
-    return statistics.median(walls), instructions
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", type=Path, required=True)
@@ -84,20 +66,20 @@ def main():
         print(f"{'run':<46} {'wall ms':>8} {'instructions':>14}")
         plain = Path(root) / "plain"
         shutil.copytree(board, plain)
-        wall, instructions = measure(kesdol, plain, [], arguments.runs)
+        wall, instructions = wall_and_instructions([str(kesdol)], plain, arguments.runs)
         print(f"{'no history, no outputs':<46} {wall * 1000:8.2f} {instructions:>14,}")
         empty = Path(root) / "empty"
         shutil.copytree(board, empty)
         (empty / "history").mkdir()
         # Each run keeps today's snapshot, which the next one replaces; none is older.
-        wall, instructions = measure(kesdol, empty, ["--history", "history"] + outputs,
-                                     arguments.runs)
+        wall, instructions = wall_and_instructions(
+            [str(kesdol), "--history", "history"] + outputs, empty, arguments.runs)
         print(f"{'a history of today alone, the outputs':<46} {wall * 1000:8.2f} {instructions:>14,}")
         year = Path(root) / "year"
         shutil.copytree(board, year)
         plant_history(year, kesdol)
-        wall, instructions = measure(kesdol, year, ["--history", "history"] + outputs,
-                                     arguments.runs)
+        wall, instructions = wall_and_instructions(
+            [str(kesdol), "--history", "history"] + outputs, year, arguments.runs)
         print(f"{f'{KEPT_DAYS} snapshots, the outputs':<46} {wall * 1000:8.2f} {instructions:>14,}")
 
 

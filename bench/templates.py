@@ -10,13 +10,11 @@ kesdol_bench_board; bench/run.sh builds one).
 
 import argparse
 import shutil
-import statistics
 import subprocess
 import tempfile
-import time
 from pathlib import Path
 
-from benchmark import LARGEST_PARTIAL, LARGEST_USERS, callgrind_instructions
+from benchmark import LARGEST_PARTIAL, LARGEST_USERS, wall_and_instructions
 
 CATEGORIES = ("calls", "uploads", "downloads", "messages")
 
@@ -68,23 +66,14 @@ def main():
                 (run / "art.tpl").write_bytes(template_of(size))
                 options = ["--template", "art.tpl", "art.ans", "--json", "top.json",
                            "--json-rows", "99"]
-            walls = []
-            for _ in range(arguments.runs):
-                begin = time.perf_counter()
-                subprocess.run([str(kesdol)] + options, cwd=run, check=True,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                walls.append(time.perf_counter() - begin)
-            profile = run / "callgrind.out"
-            subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}",
-                            str(kesdol)] + options, cwd=run, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            instructions = callgrind_instructions(profile.read_text(errors="replace"))
+            wall, instructions = wall_and_instructions([str(kesdol)] + options, run,
+                                                       arguments.runs)
             per_byte = f"{'':>8}"
             if before and before[0]:
                 per_byte = f"{(instructions - before[1]) / (size - before[0]):8.1f}"
             before = (size, instructions)
             print(f"{size:>10,} {instructions:>14,} {per_byte} "
-                  f"{statistics.median(walls) * 1000:8.2f}")
+                  f"{wall * 1000:8.2f}")
 
 
 if __name__ == "__main__":
