@@ -41,16 +41,19 @@ std::string HistoryLabel(std::string_view path) {
 
 History::History(std::string_view path, int kept_days, std::string_view board,
                  std::vector<std::string>& notes)
-    : path_(path), kept_days_(kept_days) {
+    : path_(path), board_(board), kept_days_(kept_days) {
   folder_ = OrThrow(Folder::Open(path), "cannot open", HistoryLabel(path));
   for (const std::string& name : folder_.OwnFileNames()) {
     if (const auto date = SnapshotDate(name)) dates_.push_back(*date);
   }
   std::sort(dates_.begin(), dates_.end());
+  // The newest snapshot that can be read tells whose folder it is; those passed over on the way
+  // are kept as passed over, and their notes given once.
   for (auto date = dates_.rbegin(); date != dates_.rend(); ++date) {
-    const Snapshot* newest = Cached(*date, notes);
+    const auto& [day, newest] =
+        *read_.try_emplace(std::chrono::sys_days(*date), Read(*date, notes)).first;
     if (!newest) continue;
-    if (newest->board != board) {
+    if (newest->board != board_) {
       throw RunError("cannot keep the history in " + HistoryLabel(path) + ": its snapshot of " +
                      DateText(*date) + " is of the board in \"" + newest->board +
                      "\", and two boards must not share a history folder");
@@ -83,7 +86,15 @@ std::optional<Snapshot> History::Read(std::chrono::year_month_day date,
 
 const Snapshot* History::Cached(std::chrono::year_month_day date, std::vector<std::string>& notes) {
   const auto [found, added] = read_.try_emplace(std::chrono::sys_days(date));
-  if (added) found->second = Read(date, notes);
+  if (added) {
+    found->second = Read(date, notes);
+    // An older snapshot of another board's (copied in by hand) counts nothing for this board.
+    if (found->second && found->second->board != board_) {
+      notes.push_back(SnapshotLabel(PathOf(date)) + " is passed over: it is of the board in \"" +
+                      found->second->board + "\"");
+      found->second.reset();
+    }
+  }
   return found->second ? &*found->second : nullptr;
 }
 

@@ -49,10 +49,12 @@ class History {
 
  private:
   std::string PathOf(std::chrono::year_month_day date) const;
-  // The snapshot of a day of dates(), read at the first asking.
+  // The snapshot of a day of dates(), read at the first asking; one of another board's is
+  // passed over with a note.
   const Snapshot* Cached(std::chrono::year_month_day date, std::vector<std::string>& notes);
 
   std::string path_;
+  std::string board_;
   int kept_days_;
   Folder folder_;
   std::vector<std::chrono::year_month_day> dates_;

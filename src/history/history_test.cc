@@ -108,6 +108,18 @@ TEST(HistoryTest, TwoBoardsMustNotShareAFolder) {
                                         "history folder"));
   }
   EXPECT_NO_THROW(History("history", 30, "/other", notes));
+  // Older than the newest, another board's snapshot is passed over for this board's periods.
+  Plant(2026y / December / 29, "/bbs");
+  Plant(2027y / January / 1, "/other");
+  notes.clear();
+  History other("history", 30, "/other", notes);
+  EXPECT_EQ(DateText(other.NewestBefore(2027y / January / 1, notes)->date), "2026-12-31");
+  // None of its own old enough: the oldest of its own.
+  EXPECT_EQ(DateText(other.PeriodStart(2027y / January / 1, 3, notes)->date), "2026-12-31");
+  EXPECT_THAT(notes, ElementsAre(HasSubstr("2026-12-29.txt\", a snapshot (--history) is passed "
+                                           "over: it is of the board in \"/bbs\""),
+                                 HasSubstr("2026-12-30.txt\", a snapshot (--history) is passed "
+                                           "over: it is of the board in \"/bbs\"")));
   try {
     History("missing", 30, "/bbs", notes);
     ADD_FAILURE() << "a missing folder was taken";
