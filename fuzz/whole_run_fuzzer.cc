@@ -193,7 +193,7 @@ RunOutcome RunInBoard(const std::string& root) {
   ::close(output);
   ::close(errors);
 
-  RunOutcome outcome{RunProgram(), "", ""};
+  RunOutcome outcome{RunProgram(OutputRequests{}), "", ""};
 
   std::fflush(stdout);
   std::fflush(stderr);
