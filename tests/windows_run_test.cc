@@ -308,6 +308,39 @@ void ExpectSameEnding(const ProcessResult& linux_run, const ProcessResult& windo
   EXPECT_EQ(windows_run.errors, WindowsLines(expected_reason));
 }
 
+using BothRuns = std::pair<ProcessResult, ProcessResult>;  // kesdol's, kesdol.exe's
+
+// Runs each of `boards` boards' two copies below `scratch`, "linux-N/BBS" with kesdol and
+// "windows-N/BBS" with kesdol.exe, both with the board's `arguments`, a few boards at once.
+template <typename Arguments>
+std::vector<BothRuns> RunOnBothSystems(const ScratchDir& scratch, std::size_t boards,
+                                       const Arguments& arguments) {
+  std::vector<BothRuns> runs(boards);
+  RunInParallel(boards, [&](std::size_t number) {
+    const std::string name = std::to_string(number);
+    runs[number] = {testing::RunBinary(testing::KesdolBinary(), arguments(number),
+                                       scratch / ("linux-" + name + "/BBS")),
+                    RunKesdolWindows(scratch / ("windows-" + name + "/BBS"), arguments(number))};
+  });
+  return runs;
+}
+
+// Board `number`'s two copies hold the same files, as `seen` shows them, and ended alike.
+template <typename Seen>
+void ExpectSameBoard(const ScratchDir& scratch, std::size_t number, const BothRuns& runs,
+                     const Seen& seen) {
+  const std::string name = std::to_string(number);
+  EXPECT_EQ(DifferentFiles(seen(DirectoryContents(scratch / ("linux-" + name))),
+                           seen(DirectoryContents(scratch / ("windows-" + name)))),
+            std::vector<std::string>{});
+  ExpectSameEnding(runs.first, runs.second, runs.first.errors);
+}
+
+// Every file as it stands.
+std::map<std::string, std::string> AsTheyStand(std::map<std::string, std::string> files) {
+  return files;
+}
+
 TEST_F(WindowsRunTest, GeneratedBoardsEndAsOnLinux) {
   constexpr int kBoards = 240;
   ScratchDir scratch;
@@ -317,23 +350,14 @@ TEST_F(WindowsRunTest, GeneratedBoardsEndAsOnLinux) {
     boards.back().layout.WriteTo(scratch / ("linux-" + std::to_string(number)));
     boards.back().layout.WriteTo(scratch / ("windows-" + std::to_string(number)));
   }
-  std::vector<std::pair<ProcessResult, ProcessResult>> runs(boards.size());
-  RunInParallel(boards.size(), [&](std::size_t number) {
-    const std::string name = std::to_string(number);
-    runs[number] = {RunKesdol(scratch / ("linux-" + name + "/BBS")),
-                    RunKesdolWindows(scratch / ("windows-" + name + "/BBS"))};
-  });
+  const std::vector<BothRuns> runs = RunOnBothSystems(
+      scratch, boards.size(), [](std::size_t) { return std::vector<std::string>{}; });
 
   int failed = 0;
   for (std::size_t number = 0; number < boards.size(); ++number) {
     SCOPED_TRACE(boards[number].title);
-    const auto& [linux_run, windows_run] = runs[number];
-    const std::string name = std::to_string(number);
-    EXPECT_EQ(DifferentFiles(DirectoryContents(scratch / ("linux-" + name)),
-                             DirectoryContents(scratch / ("windows-" + name))),
-              std::vector<std::string>{});
-    ExpectSameEnding(linux_run, windows_run, linux_run.errors);
-    if (linux_run.exit_status != 0) ++failed;
+    ExpectSameBoard(scratch, number, runs[number], AsTheyStand);
+    if (runs[number].first.exit_status != 0) ++failed;
   }
   // The boards cover failed runs and good ones alike.
   EXPECT_GT(failed, 0);
@@ -382,23 +406,14 @@ TEST_F(WindowsRunTest, GeneratedBoardsWithTemplatesEndAsOnLinux) {
     boards.back().layout.WriteTo(scratch / ("linux-" + std::to_string(number)));
     boards.back().layout.WriteTo(scratch / ("windows-" + std::to_string(number)));
   }
-  std::vector<std::pair<ProcessResult, ProcessResult>> runs(boards.size());
-  RunInParallel(boards.size(), [&](std::size_t number) {
-    const std::string name = std::to_string(number);
-    runs[number] = {testing::RunBinary(testing::KesdolBinary(), arguments[number],
-                                       scratch / ("linux-" + name + "/BBS")),
-                    RunKesdolWindows(scratch / ("windows-" + name + "/BBS"), arguments[number])};
-  });
+  const std::vector<BothRuns> runs = RunOnBothSystems(
+      scratch, boards.size(), [&](std::size_t number) { return arguments[number]; });
   int written = 0;
   for (std::size_t number = 0; number < boards.size(); ++number) {
     SCOPED_TRACE(boards[number].title);
-    const auto& [linux_run, windows_run] = runs[number];
-    const std::string name = std::to_string(number);
-    EXPECT_EQ(DifferentFiles(DirectoryContents(scratch / ("linux-" + name)),
-                             DirectoryContents(scratch / ("windows-" + name))),
-              std::vector<std::string>{});
-    ExpectSameEnding(linux_run, windows_run, linux_run.errors);
-    if (testing::FileExists(scratch / ("linux-" + name + "/BBS/top.json"))) ++written;
+    ExpectSameBoard(scratch, number, runs[number], AsTheyStand);
+    const std::string json = scratch / ("linux-" + std::to_string(number) + "/BBS/top.json");
+    if (testing::FileExists(json)) ++written;
   }
   EXPECT_GT(written, kBoards / 2);
 }
@@ -478,22 +493,13 @@ TEST_F(WindowsRunTest, GeneratedBoardsWithAHistoryEndAsOnLinux) {
       PlantHistory(scratch / (side + name + "/BBS/history"), random);
     }
   });
-  std::vector<std::pair<ProcessResult, ProcessResult>> runs(kBoards);
-  RunInParallel(kBoards, [&](std::size_t number) {
-    const std::string name = std::to_string(number);
-    runs[number] = {
-        testing::RunBinary(testing::KesdolBinary(), outputs, scratch / ("linux-" + name + "/BBS")),
-        RunKesdolWindows(scratch / ("windows-" + name + "/BBS"), outputs)};
-  });
+  const std::vector<BothRuns> runs =
+      RunOnBothSystems(scratch, kBoards, [&](std::size_t) { return outputs; });
   int with_history = 0;
   for (int number = 0; number < kBoards; ++number) {
     const std::string name = std::to_string(number);
     SCOPED_TRACE("board " + name);
-    const auto& [linux_run, windows_run] = runs[number];
-    EXPECT_EQ(DifferentFiles(WithoutBoardLines(DirectoryContents(scratch / ("linux-" + name))),
-                             WithoutBoardLines(DirectoryContents(scratch / ("windows-" + name)))),
-              std::vector<std::string>{});
-    ExpectSameEnding(linux_run, windows_run, linux_run.errors);
+    ExpectSameBoard(scratch, number, runs[number], WithoutBoardLines);
     const std::string json = scratch / ("linux-" + name + "/BBS/top.json");
     if (testing::FileExists(json) && ReadBytes(json).find("previous_place") != std::string::npos) {
       ++with_history;
