@@ -16,7 +16,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from benchmark import LARGEST_PARTIAL, LARGEST_USERS, wall_and_instructions
+from benchmark import LARGEST_USERS, Board, wall_and_instructions
 
 KEPT_DAYS = 396
 ART = ("".join("{calls.7days.%d.name:28}{calls.7days.%d.value:>5}{calls.7days.%d.move:>4}"
@@ -55,10 +55,7 @@ def main():
     kesdol = (arguments.build_dir / "kesdol").resolve()
     generator = (arguments.build_dir / "bench" / "kesdol_bench_board").resolve()
     with tempfile.TemporaryDirectory(prefix="kesdol-history-") as root:
-        board = Path(root) / "board"
-        board.mkdir()
-        subprocess.run([str(generator), str(board), str(LARGEST_USERS), str(LARGEST_PARTIAL)],
-                       check=True)
+        board = Board(generator, Path(root) / "board", LARGEST_USERS).directory
         (board / "week.tpl").write_bytes(ART)
         outputs = ["--template", "week.tpl", "week.ans", "--json", "top.json", "--json-days", "7",
                    "--json-days", "30"]

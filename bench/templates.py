@@ -10,11 +10,10 @@ kesdol_bench_board; bench/run.sh builds one).
 
 import argparse
 import shutil
-import subprocess
 import tempfile
 from pathlib import Path
 
-from benchmark import LARGEST_PARTIAL, LARGEST_USERS, wall_and_instructions
+from benchmark import LARGEST_USERS, Board, wall_and_instructions
 
 CATEGORIES = ("calls", "uploads", "downloads", "messages")
 
@@ -50,10 +49,7 @@ def main():
     kesdol = (arguments.build_dir / "kesdol").resolve()
     generator = (arguments.build_dir / "bench" / "kesdol_bench_board").resolve()
     with tempfile.TemporaryDirectory(prefix="kesdol-templates-") as root:
-        board = Path(root) / "board"
-        board.mkdir()
-        subprocess.run([str(generator), str(board), str(LARGEST_USERS), str(LARGEST_PARTIAL)],
-                       check=True)
+        board = Board(generator, Path(root) / "board", LARGEST_USERS).directory
         print(f"largest board ({LARGEST_USERS} users), a template's output and the JSON "
               f"document of 99 rows a category, pipe")
         print(f"{'template':>10} {'instructions':>14} {'a byte':>8} {'wall ms':>8}")

@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kesdol::ParseSnapshot(written).snapshot->users.size() != snapshot.users.size()) std::abort();
   kesdol::Configuration configuration;
   configuration.include_all = "N";
+  const kesdol::Participants users = kesdol::TakingPart(snapshot, configuration);
   for (const kesdol::Category category : kesdol::kCategories) {
-    kesdol::Ranked(kesdol::LifetimeStandings(snapshot, configuration, category));
-    for (const kesdol::Standing& standing :
-         kesdol::PeriodStandings(snapshot, &snapshot, configuration, category)) {
+    kesdol::Ranked(kesdol::LifetimeStandings(users, category));
+    for (const kesdol::Standing& standing : kesdol::PeriodStandings(users, &snapshot, category)) {
       if (standing.value != 0) std::abort();
     }
   }

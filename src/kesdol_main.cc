@@ -150,7 +150,6 @@ int main(int argc, char** argv) {
         rows_given = true;
       } else if (option == "--json-days") {
         requests.json_days.push_back(value);
-        rows_given = true;
       } else {
         requests.history_days = value;
         days_given = true;
@@ -163,9 +162,8 @@ int main(int argc, char** argv) {
       return UsageError("unknown argument " + Quoted(argument));
     }
   }
-  if (rows_given && !requests.json_path) {
-    return UsageError(requests.json_days.empty() ? "--json-rows needs --json"
-                                                 : "--json-days needs --json");
+  if (!requests.json_path && (rows_given || !requests.json_days.empty())) {
+    return UsageError(rows_given ? "--json-rows needs --json" : "--json-days needs --json");
   }
   if (days_given && !requests.history_path) {
     return UsageError("--history-days needs --history");

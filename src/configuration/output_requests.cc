@@ -24,4 +24,12 @@ std::string JsonOutputLabel(std::string_view path) {
   return OptionPathLabel(path, "the JSON output (--json)");
 }
 
+std::string HistoryLabel(std::string_view path) {
+  return OptionPathLabel(path, "the history folder (--history)");
+}
+
+std::string SnapshotLabel(std::string_view path) {
+  return OptionPathLabel(path, "a snapshot (--history)");
+}
+
 }  // namespace kesdol

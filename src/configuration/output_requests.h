@@ -36,6 +36,8 @@ inline constexpr int kLongestPeriod = 3660;
 std::string TemplateLabel(std::string_view path);
 std::string TemplateOutputLabel(std::string_view path);
 std::string JsonOutputLabel(std::string_view path);
+std::string HistoryLabel(std::string_view path);
+std::string SnapshotLabel(std::string_view path);
 
 }  // namespace kesdol
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bulletins/bulletin_layout.h"
+#include "configuration/output_requests.h"
 #include "platform/local_date.h"
 #include "platform/run_error.h"
 #include "platform/whole_file.h"
@@ -16,11 +17,6 @@ constexpr std::string_view kNameEnd = ".txt";
 // A snapshot holds a line of about 50 bytes for each of at most 32767 users.
 constexpr std::size_t kLargestSnapshot = 16 << 20;
 
-std::string SnapshotLabel(const std::string& path) {
-  std::string label("\"");
-  return label.append(path).append("\", a snapshot (--history)");
-}
-
 }  // namespace
 
 std::string SnapshotName(std::chrono::year_month_day date) {
@@ -32,11 +28,6 @@ std::optional<std::chrono::year_month_day> SnapshotDate(std::string_view name) {
   name.remove_prefix(kNameStart.size());
   name.remove_suffix(kNameEnd.size());
   return DateOfText(name);
-}
-
-std::string HistoryLabel(std::string_view path) {
-  std::string label("\"");
-  return label.append(path).append("\", the history folder (--history)");
 }
 
 History::History(std::string_view path, int kept_days, std::string_view board,

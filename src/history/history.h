@@ -25,6 +25,8 @@ class History {
   History(std::string_view path, int kept_days, std::string_view board,
           std::vector<std::string>& notes);
 
+  // The board's folder, which its snapshots name.
+  const std::string& board() const { return board_; }
   // The days that snapshots stand for, oldest first.
   const std::vector<std::chrono::year_month_day>& dates() const { return dates_; }
 
@@ -64,9 +66,6 @@ class History {
 // The name of the snapshot of `date`, and the date of a name that is one.
 std::string SnapshotName(std::chrono::year_month_day date);
 std::optional<std::chrono::year_month_day> SnapshotDate(std::string_view name);
-
-// The label by which reasons name the history folder.
-std::string HistoryLabel(std::string_view path);
 
 }  // namespace kesdol
 

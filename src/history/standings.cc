@@ -1,6 +1,7 @@
 #include "history/standings.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "rank/list_files.h"
@@ -13,55 +14,60 @@ namespace kesdol {
 
 namespace {
 
-// The slots of a snapshot's user as the read-back fills them from the column files.
-SlotEntry SlotsOf(const SnapshotUser& user) {
+// The slots of a snapshot's user that the read-back fills from the column files: the name, and
+// the count of each category in `categories`.
+SlotEntry SlotsOf(const SnapshotUser& user, std::initializer_list<Category> categories) {
   SlotEntry entry;
   entry.name_slot.Assign(user.name);
-  for (const Category category : kCategories) {
+  for (const Category category : categories) {
     entry.value_slot(category).Assign(std::to_string(user.counts[IndexOf(category)]));
   }
   return entry;
 }
 
-// The users of `snapshot` that take part, each with its slots.
-template <typename Value>
-std::vector<Standing> StandingsOf(const Snapshot& snapshot, const Configuration& configuration,
-                                  const Value& value) {
-  std::vector<Standing> standings;
+}  // namespace
+
+Participants TakingPart(const Snapshot& snapshot, const Configuration& configuration) {
+  Participants users;
   for (const SnapshotUser& user : snapshot.users) {
-    const SlotEntry slots = SlotsOf(user);
-    if (TakesPart(slots, configuration))
-      standings.push_back({user.record, user.name, value(user, slots)});
+    if (TakesPart(SlotsOf(user, {Category::kCalls}), configuration)) users.push_back(&user);
+  }
+  return users;
+}
+
+std::vector<Standing> LifetimeStandings(const Participants& users, Category category) {
+  std::vector<Standing> standings;
+  standings.reserve(users.size());
+  for (const SnapshotUser* user : users) {
+    const SlotEntry slots = SlotsOf(*user, {category});
+    standings.push_back(
+        {user->record, user->name,
+         RoundToInteger(ParseNumber(slots.value_slot(category).View()), IntegerWidth::k32)});
   }
   return standings;
 }
 
-}  // namespace
-
-std::vector<Standing> LifetimeStandings(const Snapshot& now, const Configuration& configuration,
-                                        Category category) {
-  return StandingsOf(now, configuration, [category](const SnapshotUser&, const SlotEntry& slots) {
-    return RoundToInteger(ParseNumber(slots.value_slot(category).View()), IntegerWidth::k32);
-  });
-}
-
-std::vector<Standing> PeriodStandings(const Snapshot& now, const Snapshot* then,
-                                      const Configuration& configuration, Category category) {
+std::vector<Standing> PeriodStandings(const Participants& users, const Snapshot* then,
+                                      Category category) {
   const std::size_t index = IndexOf(category);
-  return StandingsOf(now, configuration, [&](const SnapshotUser& user, const SlotEntry&) {
-    const std::int32_t count = user.counts[index];
+  std::vector<Standing> standings;
+  standings.reserve(users.size());
+  for (const SnapshotUser* user : users) {
+    const std::int32_t count = user->counts[index];
     std::int64_t since = count;
     if (then) {
       const auto found = std::lower_bound(
-          then->users.begin(), then->users.end(), user.record,
+          then->users.begin(), then->users.end(), user->record,
           [](const SnapshotUser& other, std::int32_t record) { return other.record < record; });
-      if (found != then->users.end() && found->record == user.record && found->name == user.name &&
-          found->counts[index] <= count) {
+      if (found != then->users.end() && found->record == user->record &&
+          found->name == user->name && found->counts[index] <= count) {
         since = static_cast<std::int64_t>(count) - found->counts[index];
       }
     }
-    return static_cast<std::int32_t>(std::max<std::int64_t>(since, 0));
-  });
+    standings.push_back(
+        {user->record, user->name, static_cast<std::int32_t>(std::max<std::int64_t>(since, 0))});
+  }
+  return standings;
 }
 
 std::vector<Standing> Ranked(const std::vector<Standing>& standings) {

@@ -23,18 +23,21 @@ struct Standing {
   std::int32_t value = 0;
 };
 
-// The users of `now` that take part in the lists (TakesPart, as the read-back slots them), in
-// record order, with their count of `category` as a list line holds it (cut to its value slot),
-// so that ranked they stand as in the bulletins.
-std::vector<Standing> LifetimeStandings(const Snapshot& now, const Configuration& configuration,
-                                        Category category);
+// The users of `snapshot` that take part in the lists (TakesPart, as the read-back slots them),
+// in record order: the same for every category and period, and so found once a snapshot.
+using Participants = std::vector<const SnapshotUser*>;
+Participants TakingPart(const Snapshot& snapshot, const Configuration& configuration);
 
-// The same users with their count of `category` since `then`: the count now less the count then
-// of the same user (the same record number and name). A user `then` does not hold, whose name
-// changed (a record given to another) or whose count fell (a reset) counts from zero, as a new
-// user; no value is below zero. Without `then`, every count counts from zero.
-std::vector<Standing> PeriodStandings(const Snapshot& now, const Snapshot* then,
-                                      const Configuration& configuration, Category category);
+// The participants with their count of `category` as a list line holds it (cut to its value
+// slot), so that ranked they stand as in the bulletins.
+std::vector<Standing> LifetimeStandings(const Participants& users, Category category);
+
+// The participants with their count of `category` since `then`: the count now less the count
+// then of the same user (the same record number and name). A user `then` does not hold, whose
+// name changed (a record given to another) or whose count fell (a reset) counts from zero, as a
+// new user; no value is below zero. Without `then`, every count counts from zero.
+std::vector<Standing> PeriodStandings(const Participants& users, const Snapshot* then,
+                                      Category category);
 
 // The standings highest value first, equal values in the order the ranking leaves them.
 std::vector<Standing> Ranked(const std::vector<Standing>& standings);

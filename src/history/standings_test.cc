@@ -56,25 +56,28 @@ TEST(StandingsTest, APeriodCountsWhatEachUserDidSinceTheSnapshot) {
                          User(8, "Gil", -6),    // new and below zero: 0
                      }};
   const Configuration configuration = Excluding("Guest");
-  EXPECT_THAT(Table(Ranked(PeriodStandings(now, &then, configuration, Category::kCalls))),
-              ElementsAre("Cyd=9", "Ann=5", "Fay=4", "Bo=3", "Eve=2", "Dee=0", "Gil=0"));
+  EXPECT_THAT(
+      Table(Ranked(PeriodStandings(TakingPart(now, configuration), &then, Category::kCalls))),
+      ElementsAre("Cyd=9", "Ann=5", "Fay=4", "Bo=3", "Eve=2", "Dee=0", "Gil=0"));
   // Without a snapshot to count from, the counts count from zero.
-  EXPECT_THAT(Table(Ranked(PeriodStandings(now, nullptr, configuration, Category::kCalls))),
-              ElementsAre("Ann=15", "Cyd=9", "Fay=4", "Dee=4", "Bo=3", "Eve=0", "Gil=0"));
+  EXPECT_THAT(
+      Table(Ranked(PeriodStandings(TakingPart(now, configuration), nullptr, Category::kCalls))),
+      ElementsAre("Ann=15", "Cyd=9", "Fay=4", "Dee=4", "Bo=3", "Eve=0", "Gil=0"));
   // Ties stand as the bulletins leave them: 5, 5, 7 for A, B, C ranks C, B, A.
   const Snapshot ties{.board = "/bbs",
                       .date = 2027y / January / 1,
                       .users = {User(1, "A", 5), User(2, "B", 5), User(3, "C", 7)}};
-  EXPECT_THAT(Table(Ranked(PeriodStandings(ties, nullptr, Configuration{}, Category::kCalls))),
-              ElementsAre("C=7", "B=5", "A=5"));
+  EXPECT_THAT(
+      Table(Ranked(PeriodStandings(TakingPart(ties, Configuration{}), nullptr, Category::kCalls))),
+      ElementsAre("C=7", "B=5", "A=5"));
   // The lifetime table ranks by the count as a list line's slot holds it: 123456 as 12345.
   const Snapshot wide{.board = "/bbs",
                       .date = 2027y / January / 1,
                       .users = {User(1, "A", 123456), User(2, "B", 20000)}};
-  EXPECT_THAT(Table(Ranked(LifetimeStandings(wide, Configuration{}, Category::kCalls))),
+  EXPECT_THAT(Table(Ranked(LifetimeStandings(TakingPart(wide, Configuration{}), Category::kCalls))),
               ElementsAre("B=20000", "A=12345"));
   const std::vector<Standing> ranked =
-      Ranked(PeriodStandings(now, &then, configuration, Category::kCalls));
+      Ranked(PeriodStandings(TakingPart(now, configuration), &then, Category::kCalls));
   EXPECT_EQ(PlaceOf(ranked, 4, "Fay"), 3);
   EXPECT_EQ(PlaceOf(ranked, 3, "Cy"), std::nullopt);
   EXPECT_EQ(PlaceOf(ranked, 5, "Guest"), std::nullopt);
@@ -121,7 +124,7 @@ TEST(StandingsTest, GeneratedHistoriesRankAsASelectionOfTheirPeriodValues) {
     }
     std::vector<std::pair<std::int32_t, std::int32_t>> ranked;
     for (const Standing& standing :
-         Ranked(PeriodStandings(now, &then, configuration, Category::kCalls))) {
+         Ranked(PeriodStandings(TakingPart(now, configuration), &then, Category::kCalls))) {
       ranked.emplace_back(standing.record, standing.value);
     }
     EXPECT_EQ(ranked, expected) << "seed " << seed;

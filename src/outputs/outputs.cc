@@ -16,10 +16,15 @@ namespace kesdol {
 
 namespace {
 
+// A standing's name as a list line shows it: cut to the name slot, without trailing blanks.
+std::string_view SlotName(const Standing& standing) {
+  return TrimRightView(standing.name.substr(0, kListNameWidth));
+}
+
 // The entry of a period's table: the name as a list line's slot holds it, the value whole.
 ShownEntry PeriodEntry(const Standing& standing) {
   return ShownEntry{
-      .name = std::string(TrimRightView(standing.name.substr(0, kListNameWidth))),
+      .name = std::string(SlotName(standing)),
       .value = std::to_string(standing.value),
       .count = standing.value,
   };
@@ -30,8 +35,7 @@ ShownEntry PeriodEntry(const Standing& standing) {
 void SetPreviousPlaces(std::vector<ShownEntry>& entries, const std::vector<Standing>& ranked,
                        const std::vector<Standing>& previous) {
   for (std::size_t at = 0; at < entries.size() && at < ranked.size(); ++at) {
-    const std::string_view name = ranked[at].name.substr(0, kListNameWidth);
-    if (TrimRightView(name) != entries[at].name) continue;
+    if (SlotName(ranked[at]) != entries[at].name) continue;
     entries[at].previous_place = PlaceOf(previous, ranked[at].record, ranked[at].name);
   }
 }
@@ -53,11 +57,14 @@ ShownTables TablesShown(const Outputs& outputs, const Configuration& configurati
   const Snapshot& now = *history.now;
   const Snapshot* previous = folder.NewestBefore(now.date, history.notes);
   tables.has_previous = previous != nullptr;
-  for (const Category category : kCategories) {
-    if (!previous) break;
-    SetPreviousPlaces(tables.entries[IndexOf(category)],
-                      Ranked(LifetimeStandings(now, configuration, category)),
-                      Ranked(LifetimeStandings(*previous, configuration, category)));
+  const Participants taking_part = TakingPart(now, configuration);
+  const Participants took_part = previous ? TakingPart(*previous, configuration) : Participants{};
+  if (previous) {
+    for (const Category category : kCategories) {
+      SetPreviousPlaces(tables.entries[IndexOf(category)],
+                        Ranked(LifetimeStandings(taking_part, category)),
+                        Ranked(LifetimeStandings(took_part, category)));
+    }
   }
   for (const int days : outputs.periods()) {
     const Snapshot* then = folder.PeriodStart(now.date, days, history.notes);
@@ -67,16 +74,14 @@ ShownTables TablesShown(const Outputs& outputs, const Configuration& configurati
     const Snapshot* previous_then =
         previous ? folder.PeriodStart(previous->date, days, history.notes) : nullptr;
     for (const Category category : kCategories) {
-      const std::vector<Standing> ranked =
-          Ranked(PeriodStandings(now, then, configuration, category));
+      const std::vector<Standing> ranked = Ranked(PeriodStandings(taking_part, then, category));
       std::vector<ShownEntry>& entries = period.entries[IndexOf(category)];
       for (std::size_t at = 0; at < ranked.size() && at < outputs.depth(); ++at) {
         entries.push_back(PeriodEntry(ranked[at]));
       }
       if (previous) {
-        SetPreviousPlaces(
-            entries, ranked,
-            Ranked(PeriodStandings(*previous, previous_then, configuration, category)));
+        SetPreviousPlaces(entries, ranked,
+                          Ranked(PeriodStandings(took_part, previous_then, category)));
       }
     }
   }

@@ -139,7 +139,7 @@ void RunSequence(Console& console, RunLock& lock, const OutputRequests& requests
         console.ShowAt(kProgressFigure, percent);
       });
   std::optional<Snapshot> snapshot;
-  if (history.folder) snapshot = SnapshotOf(columns, BoardFolder(), LocalDate());
+  if (history.folder) snapshot = SnapshotOf(columns, history.folder->board(), LocalDate());
   ReadBackColumns(std::move(columns), users, tables.slots);
   ListFiles lists = WriteListFiles(tables.slots, users, configuration);
   if (ExcludesNames(configuration)) console.ShowAt(kSortingMessage);
@@ -219,10 +219,13 @@ std::string WithLineFeedHint(std::string reason, const std::optional<Configurati
   return reason;
 }
 
-void WriteNotes(const std::vector<std::string>& notes) {
+// The notes of the settings as read, then those of the run (the snapshots it passed over).
+void WriteNotes(const Configuration& configuration, const std::vector<std::string>& run_notes) {
   std::string lines;
-  for (const std::string& note : notes) {
-    lines.append("kesdol: note: ").append(MaskReasonControls(note)).append("\n");
+  for (const std::vector<std::string>& notes : {SettingNotes(configuration), run_notes}) {
+    for (const std::string& note : notes) {
+      lines.append("kesdol: note: ").append(MaskReasonControls(note)).append("\n");
+    }
   }
   WriteLines(StandardError(), lines);
 }
@@ -306,9 +309,7 @@ int RunProgram(const OutputRequests& requests) {
   }
   console.Finish();
   // Below the final screen on a terminal; in the mail of a cron job.
-  std::vector<std::string> setting_notes = SettingNotes(*configuration);
-  setting_notes.insert(setting_notes.end(), notes.begin(), notes.end());
-  WriteNotes(setting_notes);
+  WriteNotes(*configuration, notes);
   return 0;
 }
 
@@ -321,7 +322,7 @@ int CheckProgram(const OutputRequests& requests) {
   try {
     lock.Take();
     const Configuration& read = configuration.emplace(ReadConfiguration());
-    const Outputs outputs = ReadOutputs(requests);
+    ReadOutputs(requests);  // the templates checked as a run checks them
     history = OpenHistory(requests, notes);
     CheckUserFilePath(read);
     UserFile user_file = OpenUserFile(read.user_file_path);
@@ -340,9 +341,7 @@ int CheckProgram(const OutputRequests& requests) {
     return 1;
   }
   WriteLines(StandardOutput(), report);
-  std::vector<std::string> setting_notes = SettingNotes(*configuration);
-  setting_notes.insert(setting_notes.end(), notes.begin(), notes.end());
-  WriteNotes(setting_notes);
+  WriteNotes(*configuration, notes);
   return 0;
 }
 
