@@ -59,6 +59,14 @@ std::string_view ListedName(const ListedField& listed, const UserRecord& record,
   return DisplayName(record.*listed.field, listed.kind, number, file_label, name);
 }
 
+// Writes a count's line into its column file, and the count into its user's slot as the line has
+// it.
+void WriteCount(OutputFile& file, std::int32_t count, SlotEntry& entry, Category category) {
+  const std::string_view text = file.WriteDataLine(count);
+  entry.value_slot(category).Assign(text);
+  entry.count(category) = CountInSlot(count, text.size());
+}
+
 // The percentage shown for record `number` of `records`: 100 at the last one.
 std::int32_t ProgressFigure(int number, int records) {
   return RoundToInteger(static_cast<long double>(number) / records * 100, IntegerWidth::k16);
@@ -67,7 +75,7 @@ std::int32_t ProgressFigure(int number, int records) {
 }  // namespace
 
 std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, UserFile& user_file,
-                                          const ExtractionProgress& progress) {
+                                          SlotTable& slots, const ExtractionProgress& progress) {
   const int records = user_file.records();
   // Every run starts with fresh column files, so that a failed run's lines never pair names with
   // other users' counts; without a record none is made. After a failure each holds the lines
@@ -87,14 +95,18 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
   NameBytes name;
   for (int i = 1; i <= records; ++i) {
     const UserRecord record = user_file.ReadUserRecord(i);
-    names.WriteDataLine(ListedName(listed, record, i, user_file.label(), name));
-    calls.WriteDataLine(record.calls);
-    uploads.WriteDataLine(record.uploads);
-    downloads.WriteDataLine(record.downloads);
-    messages.WriteDataLine(record.messages);
+    SlotEntry& entry = slots[i];
+    const std::string_view listed_name = ListedName(listed, record, i, user_file.label(), name);
+    names.WriteDataLine(listed_name);
+    entry.name_slot.Assign(listed_name);
+    WriteCount(calls, record.calls, entry, Category::kCalls);
+    WriteCount(uploads, record.uploads, entry, Category::kUploads);
+    WriteCount(downloads, record.downloads, entry, Category::kDownloads);
+    WriteCount(messages, record.messages, entry, Category::kMessages);
     progress(ProgressFigure(i, records));
   }
   user_file.CloseUserFile();
+  slots.from_the_pass = true;
   return ColumnFiles{
       .names = std::move(names).ReadBack(),
       .counts = {std::move(calls).ReadBack(), std::move(uploads).ReadBack(),

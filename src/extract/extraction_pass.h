@@ -8,6 +8,7 @@
 
 #include "board/category.h"
 #include "configuration/configuration.h"
+#include "extract/slot_table.h"
 #include "extract/user_file.h"
 #include "text/text_file.h"
 
@@ -26,11 +27,13 @@ struct ColumnFiles {
 
 // Visits the whole records of the user file in order and writes each user's line into each of
 // the five column files, which start fresh: the display name (by the configuration's name
-// source), taken straight from the record, and the four counts; reports its progress. Closes the
-// user file at its end. A name field without a NUL is a RunError. Without a whole record no
-// column file is made, and nothing is given.
+// source), taken straight from the record, and the four counts; reports its progress. Fills each
+// user's slots as the read-back of those lines fills them, and the counts' values, so that files
+// that read back as written need no reading of their lines (the table is then from_the_pass).
+// Closes the user file at its end. A name field without a NUL is a RunError. Without a whole
+// record no column file is made, and nothing is given.
 std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, UserFile& user_file,
-                                          const ExtractionProgress& progress);
+                                          SlotTable& slots, const ExtractionProgress& progress);
 
 // Reads the records of the user file as the pass reads them, raising the RunErrors it would,
 // but writes nothing; closes the user file at its end.

@@ -31,6 +31,7 @@ constexpr std::array<const char*, 5> kColumnFiles = {"ksdname.dat", "ksdcall.dat
 // One extraction pass over a board in the current directory, as the run does it.
 struct Pass {
   std::optional<ColumnFiles> columns;  // as the pass hands them on
+  SlotTable slots{0};                  // as the pass fills them
   std::vector<std::int32_t> reported;  // the progress reported, record by record
 
   void Run(const UserFileBuilder& board, const Text& name_source) {
@@ -38,7 +39,8 @@ struct Pass {
     Configuration configuration;
     configuration.name_source = name_source;
     UserFile file = OpenUserFile("users.bbs");
-    columns = ExtractionPass(configuration, file,
+    slots = SlotTable(file.table_size());
+    columns = ExtractionPass(configuration, file, slots,
                              [this](std::int32_t percent) { reported.push_back(percent); });
   }
 };

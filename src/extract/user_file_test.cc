@@ -92,7 +92,9 @@ TEST(OpenUserFileTest, CountsTheRecordsAndSizesTheTablesByTheFileLength) {
 
     Configuration configuration;
     configuration.name_source = "R";
-    const bool handed_on = ExtractionPass(configuration, file, [](std::int32_t) {}).has_value();
+    SlotTable slots(file.table_size());
+    const bool handed_on =
+        ExtractionPass(configuration, file, slots, [](std::int32_t) {}).has_value();
     EXPECT_EQ(handed_on, c.records_read > 0);
     if (c.records_read == 0) {
       EXPECT_TRUE(ListDirectory(scratch.path()) == std::vector<std::string>{"users.bbs"});

@@ -31,7 +31,8 @@ TEST(SnapshotTest, TakesEveryUserOfThePassInRecordOrder) {
   Configuration configuration;
   configuration.name_source = "R";
   UserFile user_file = OpenUserFile("users.dat");
-  std::optional<ColumnFiles> columns = ExtractionPass(configuration, user_file, [](auto) {});
+  SlotTable slots(user_file.table_size());
+  std::optional<ColumnFiles> columns = ExtractionPass(configuration, user_file, slots, [](auto) {});
   const Snapshot snapshot = SnapshotOf(columns, "/bbs", 2027y / January / 1);
   EXPECT_EQ(SnapshotBytes(snapshot),
             "kesdol snapshot 1\n"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/list_line.h"
 #include "bulletins/bulletin_layout.h"
 #include "history/standings.h"
 #include "outputs/json_document.h"
@@ -9,7 +10,6 @@
 #include "outputs/template_file.h"
 #include "platform/local_date.h"
 #include "platform/run_error.h"
-#include "rank/list_line.h"
 #include "text/text.h"
 
 namespace kesdol {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "rank/list_line.h"
+#include "board/list_line.h"
 #include "text/parse_number.h"
 #include "text/round_to_integer.h"
 #include "text/text.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "board/list_line.h"
 #include "board/work_file_names.h"
-#include "rank/list_line.h"
 #include "text/text.h"
 #include "text/text_file.h"
 
@@ -66,8 +66,13 @@ ListFiles WriteListFiles(const SlotTable& slots, int users, const Configuration&
   const std::vector<int> participants = Participants(slots, users, configuration);
   const auto list_file = [&](Category category) {
     OutputFile file = CreateWorkFile(ListFile(category));
-    for (const int user : participants) WriteListLine(file, slots[user], category);
-    return std::move(file).ReadBack();
+    std::vector<SlotCount> counts;
+    if (slots.from_the_pass) counts.reserve(participants.size());
+    for (const int user : participants) {
+      WriteListLine(file, slots[user], category);
+      if (slots.from_the_pass) counts.push_back(slots[user].count(category));
+    }
+    return CategoryList{.file = std::move(file).ReadBack(), .counts = std::move(counts)};
   };
   return ListFiles{{list_file(Category::kCalls), list_file(Category::kUploads),
                     list_file(Category::kDownloads), list_file(Category::kMessages)}};

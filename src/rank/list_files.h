@@ -2,19 +2,27 @@
 #define KESDOL_RANK_LIST_FILES_H_
 
 #include <array>
+#include <vector>
 
 #include "board/category.h"
 #include "configuration/configuration.h"
-#include "rank/read_back.h"
+#include "extract/slot_table.h"
 #include "text/text_file.h"
 
 namespace kesdol {
 
-// The four list files, written whole and handed on, open, to the ranking.
-struct ListFiles {
-  std::array<InputFile, kCategories.size()> files;  // by Category
+// A category's list file, written whole and handed on, open, to the ranking, with the count of
+// each of its lines in line order when the slot table was from_the_pass (none otherwise).
+struct CategoryList {
+  InputFile file;
+  std::vector<SlotCount> counts;
+};
 
-  InputFile& operator[](Category category) { return files[IndexOf(category)]; }
+// The four list files.
+struct ListFiles {
+  std::array<CategoryList, kCategories.size()> lists;  // by Category
+
+  CategoryList& operator[](Category category) { return lists[IndexOf(category)]; }
 };
 
 // Whether a user takes part in the lists: when the configuration excludes names, one whose name
@@ -27,7 +35,8 @@ bool TakesPart(const SlotEntry& entry, const Configuration& configuration);
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category);
 
 // Writes the four list files in category order, each with the line of every user from 1 to
-// `users` that takes part (TakesPart), in user-number order.
+// `users` that takes part (TakesPart), in user-number order, and hands each on with its lines'
+// counts when the slot table is from_the_pass.
 ListFiles WriteListFiles(const SlotTable& slots, int users, const Configuration& configuration);
 
 }  // namespace kesdol

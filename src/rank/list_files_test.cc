@@ -204,10 +204,10 @@ TEST(WriteListFilesTest, WritesTheExactBytesOfAllFourFiles) {
   for (const Category category : kCategories) {
     ASSERT_TRUE(std::filesystem::remove(ListFile(category)));
   }
-  EXPECT_EQ(lists[Category::kUploads].ReadLine(), bob + "-3   ");
-  EXPECT_EQ(lists[Category::kUploads].ReadLine(), dee + "-3276");
-  EXPECT_TRUE(lists[Category::kUploads].AtEnd());
-  EXPECT_EQ(lists[Category::kMessages].ReadLine(), bob + "0    ");
+  EXPECT_EQ(lists[Category::kUploads].file.ReadLine(), bob + "-3   ");
+  EXPECT_EQ(lists[Category::kUploads].file.ReadLine(), dee + "-3276");
+  EXPECT_TRUE(lists[Category::kUploads].file.AtEnd());
+  EXPECT_EQ(lists[Category::kMessages].file.ReadLine(), bob + "0    ");
 }
 
 // With 2.6 records only users 1 and 2 are listed; an old list file is replaced, not appended to.

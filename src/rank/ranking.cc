@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "board/list_line.h"
 #include "board/work_file_names.h"
 #include "platform/run_error.h"
-#include "rank/list_line.h"
 #include "rank/selection_sort.h"
 #include "text/parse_number.h"
 #include "text/round_to_integer.h"
@@ -20,23 +20,19 @@ namespace kesdol {
 namespace {
 
 // A value slot in the form the run writes it: an optional minus sign and at least one digit,
-// the count, then blanks. The count's length and value; no value for any other form.
-struct SlotCount {
-  std::size_t length;
-  std::optional<std::int32_t> value;
-};
-SlotCount WrittenCount(const char* slot) {
+// the count, then blanks. Nothing for any other form.
+std::optional<SlotCount> WrittenCount(const char* slot) {
   const bool negative = slot[0] == '-';
-  std::size_t length = negative;
+  std::uint32_t length = negative;
   std::int32_t value = 0;
   for (; length < kListValueWidth && slot[length] >= '0' && slot[length] <= '9'; ++length) {
     value = value * 10 + (slot[length] - '0');
   }
-  if (length == static_cast<std::size_t>(negative)) return {0, std::nullopt};
+  if (length == static_cast<std::uint32_t>(negative)) return std::nullopt;
   for (std::size_t at = length; at < kListValueWidth; ++at) {
-    if (slot[at] != ' ') return {0, std::nullopt};
+    if (slot[at] != ' ') return std::nullopt;
   }
-  return {length, negative ? -value : value};
+  return SlotCount{.value = negative ? -value : value, .length = length};
 }
 
 // Loads the line to rank of a line as read into entry `entry`: its value the number in its last
@@ -47,10 +43,9 @@ SlotCount WrittenCount(const char* slot) {
 void Load(std::string_view line, std::size_t entry, RankTables& tables) {
   const std::size_t slot_at = line.size() - std::min(line.size(), kListValueWidth);
   if (line.size() >= kListValueWidth) {
-    const SlotCount count = WrittenCount(line.data() + slot_at);
-    if (count.value) {
-      tables.lines[entry] = std::string_view(line.data(), slot_at + count.length);
-      tables.values[entry] = *count.value;
+    if (const std::optional<SlotCount> count = WrittenCount(line.data() + slot_at)) {
+      tables.lines[entry] = std::string_view(line.data(), slot_at + count->length);
+      tables.values[entry] = count->value;
       return;
     }
   }
@@ -88,13 +83,33 @@ bool LoadWrittenLines(std::string_view content, RankTables& tables) {
   return true;
 }
 
-// Loads the list file's lines into the rank tables from their first entry on, each with its
-// value, and gives how many there are. A file the run wrote is checked and loaded in one pass
-// over its content; anything else is read line by line.
-std::size_t LoadLines(Category category, InputFile& file, RankTables& tables) {
+// Loads the lines of a list file that reads back as it was written from slots in the form the run
+// writes, each the line of a count, by the counts the list came with: kListLineWidth bytes each
+// and CR LF, ending with the count's bytes, as LoadWrittenLines would load them.
+void LoadListedCounts(std::string_view content, std::span<const SlotCount> counts,
+                      RankTables& tables) {
+  constexpr std::size_t kLineBytes = kListLineWidth + 2;
+  constexpr std::size_t kSlotAt = kListLineWidth - kListValueWidth;
+  for (std::size_t entry = 0; entry < counts.size(); ++entry) {
+    tables.lines[entry] =
+        std::string_view(content.data() + entry * kLineBytes, kSlotAt + counts[entry].length);
+    tables.values[entry] = counts[entry].value;
+  }
+}
+
+// Loads the list's lines into the rank tables from their first entry on, each with its value, and
+// gives how many there are. A file that reads back as written from the pass's slots is loaded by
+// its counts, and any other file the run wrote is checked and loaded in one pass over its
+// content; anything else is read line by line.
+std::size_t LoadLines(Category category, CategoryList& list, RankTables& tables) {
+  InputFile& file = list.file;
   const std::string_view content = file.Content();
   std::size_t line_count = 0;
-  if (LoadWrittenLines(content, tables)) {
+  if (!list.counts.empty() && file.AsWritten()) {
+    CheckRoom(category, list.counts.size(), tables);
+    LoadListedCounts(content, list.counts, tables);
+    line_count = list.counts.size();
+  } else if (LoadWrittenLines(content, tables)) {
     line_count = content.size() / (kListLineWidth + 2);
   } else {
     for (; !file.AtEnd(); ++line_count) {
@@ -128,9 +143,9 @@ void ReadTopTable(InputFile file, TopTable& top_table, std::size_t depth,
 
 }  // namespace
 
-void RankCategory(Category category, InputFile list_file, RankTables& tables, TopTables& top_tables,
+void RankCategory(Category category, CategoryList list, RankTables& tables, TopTables& top_tables,
                   RankedLines& ranked_lines) {
-  const std::size_t line_count = LoadLines(category, list_file, tables);
+  const std::size_t line_count = LoadLines(category, list, tables);
   const auto lines = std::span<const std::string_view>(tables.lines).first(line_count);
   const auto values = std::span<const std::int32_t>(tables.values).first(line_count);
   ReadTopTable(WriteRankedFile(category, lines, SelectionOrder(values)), top_tables[category],

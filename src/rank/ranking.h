@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/category.h"
+#include "rank/list_files.h"
 #include "rank/top_table.h"
 #include "text/text_file.h"
 
@@ -35,11 +36,12 @@ struct RankedLines {
 };
 
 // Ranks one category: loads every line of its list file with its value (the number in its last
-// five bytes) into the rank tables, writes them to the ranked file without trailing blanks,
-// highest value first in the order SelectionOrder gives, and reads the first twelve ranked lines
-// back into the category's top table, and as many as `ranked_lines` asks into it. A list file with
-// more lines than the rank tables hold is a RunError.
-void RankCategory(Category category, InputFile list_file, RankTables& tables, TopTables& top_tables,
+// five bytes, known already for a list that came with its counts and reads back as written) into
+// the rank tables, writes them to the ranked file without trailing blanks, highest value first in
+// the order SelectionOrder gives, and reads the first twelve ranked lines back into the category's
+// top table, and as many as `ranked_lines` asks into it. A list file with more lines than the rank
+// tables hold is a RunError.
+void RankCategory(Category category, CategoryList list, RankTables& tables, TopTables& top_tables,
                   RankedLines& ranked_lines);
 
 }  // namespace kesdol

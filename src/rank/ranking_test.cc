@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "board/work_file_names.h"
+#include "configuration/configuration.h"
+#include "extract/extraction_pass.h"
+#include "extract/user_file.h"
 #include "platform/run_error.h"
+#include "rank/list_files.h"
+#include "rank/read_back.h"
 #include "testing/scratch_dir.h"
 #include "testing/top_table_builder.h"
+#include "testing/user_file_builder.h"
 
 namespace kesdol {
 namespace {
@@ -19,6 +27,7 @@ using testing::FileExists;
 using testing::RankedLine;
 using testing::ReadBytes;
 using testing::ScratchDir;
+using testing::UserFileBuilder;
 using testing::WriteBytes;
 
 const std::string kNul35(35, '\0');
@@ -40,11 +49,12 @@ RankTables TablesFor(std::size_t users) {
                     .values = std::vector<std::int32_t>(users)};
 }
 
-// A category's list file holding `bytes`, written and handed on as the run does.
-InputFile ListFileHolding(Category category, const std::string& bytes) {
+// A category's list file holding `bytes`, written and handed on as the run does, without the
+// counts of a list from the pass's slots.
+CategoryList ListFileHolding(Category category, const std::string& bytes) {
   OutputFile file = CreateWorkFile(ListFile(category));
   file.WriteText(bytes);
-  return std::move(file).ReadBack();
+  return CategoryList{.file = std::move(file).ReadBack(), .counts = {}};
 }
 
 std::vector<std::string> Entries(const TopTable& table) {
@@ -297,6 +307,74 @@ TEST(RankCategoryTest, ReadsTheRankedLinesAsDeepAsTheOutputsAsk) {
               TopEntries(std::vector(ranked.begin(), ranked.begin() + 12)))
         << depth;
   }
+}
+
+// What a category ranks to, every ranked line read.
+struct Ranking {
+  std::string ranked_file;
+  std::vector<std::string> top_table;
+  std::vector<std::string> ranked_lines;
+};
+
+Ranking RankList(Category category, CategoryList list, std::size_t users) {
+  RankTables tables = TablesFor(users);
+  TopTables top_tables;
+  RankedLines ranked_lines{.depth = 99, .lines = {}};
+  RankCategory(category, std::move(list), tables, top_tables, ranked_lines);
+  return {ReadBytes(RankedFile(category)), Entries(top_tables[category]), ranked_lines[category]};
+}
+
+// A list handed on with the counts of the pass's slots ranks as the same bytes read line by line:
+// on boards of many ties, negative counts and counts their slots cut, and with a list file
+// changed after its writing, whose lines are then read.
+TEST(RankCategoryTest, AListWithItsCountsRanksAsItsLinesRead) {
+  std::mt19937 random(5);
+  for (int board = 0; board < 8; ++board) {
+    SCOPED_TRACE(board);
+    ScratchDir scratch;
+    UserFileBuilder users;
+    const int count = 1 + static_cast<int>(random() % 300);
+    const auto value = [&random] {
+      const std::int32_t spread[] = {3, 40, 100000, 2000000000};
+      const std::int32_t drawn = static_cast<std::int32_t>(random() % spread[random() % 4]);
+      return random() % 6 == 0 ? -drawn : drawn;
+    };
+    for (int i = 0; i < count; ++i) {
+      users.Add({.name = "U" + std::to_string(i),
+                 .calls = value() % 65536,
+                 .uploads = value(),
+                 .downloads = value(),
+                 .messages = value()});
+    }
+    users.WriteTo("users.dat");
+    Configuration configuration;
+    configuration.name_source = "R";
+    UserFile user_file = OpenUserFile("users.dat");
+    SlotTable slots(user_file.table_size());
+    ReadBackColumns(ExtractionPass(configuration, user_file, slots, [](std::int32_t) {}), count,
+                    slots);
+    ASSERT_TRUE(slots.from_the_pass);
+    ListFiles lists = WriteListFiles(slots, count, configuration);
+    for (const Category category : kCategories) {
+      ASSERT_EQ(lists[category].counts.size(), static_cast<std::size_t>(count));
+      const std::string bytes = ReadBytes(ListFile(category));
+      const Ranking by_counts = RankList(category, std::move(lists[category]), count);
+      const Ranking by_lines = RankList(category, ListFileHolding(category, bytes), count);
+      EXPECT_EQ(by_counts.ranked_file, by_lines.ranked_file) << IndexOf(category);
+      EXPECT_EQ(by_counts.top_table, by_lines.top_table) << IndexOf(category);
+      EXPECT_EQ(by_counts.ranked_lines, by_lines.ranked_lines) << IndexOf(category);
+    }
+  }
+  // Changed since it was written, a list's lines are read whatever counts it came with.
+  ScratchDir scratch;
+  OutputFile file = CreateWorkFile(ListFile(Category::kCalls));
+  file.WriteText(Lines({RankedLine("Ann", "1"), RankedLine("Bob", "2")}));
+  CategoryList list{.file = std::move(file).ReadBack(),
+                    .counts = {{.value = 1, .length = 1}, {.value = 2, .length = 1}}};
+  WriteBytes(ListFile(Category::kCalls), Lines({RankedLine("Ann", "9"), RankedLine("Bob", "2")}));
+  const auto trimmed = [](std::string line) { return line.erase(line.find_last_not_of(' ') + 1); };
+  EXPECT_EQ(RankList(Category::kCalls, std::move(list), 2).ranked_file,
+            Lines({trimmed(RankedLine("Ann", "9")), trimmed(RankedLine("Bob", "2"))}));
 }
 
 TEST(RankCategoryTest, ADirectoryInTheRankedFilesPlaceIsAnError) {

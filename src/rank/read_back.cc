@@ -23,6 +23,9 @@ std::string_view NameOfLine(std::string_view line) {
 }
 
 void ReadBackNames(InputFile& file, int users, SlotTable& slots) {
+  if (file.AsWritten()) return file.CloseFile();
+  slots.from_the_pass = false;
+  for (int user = 1; user <= users; ++user) slots[user].name_slot = {};
   for (int user = 1; user <= users && !file.AtEnd(); ++user) {
     slots[user].name_slot.Assign(NameOfLine(file.ReadLine()));
   }
@@ -50,6 +53,9 @@ bool ReadWrittenCounts(std::string_view content, Category category, int users, S
 }
 
 void ReadBackCounts(InputFile& file, Category category, int users, SlotTable& slots) {
+  if (file.AsWritten()) return file.CloseFile();
+  slots.from_the_pass = false;
+  for (int user = 1; user <= users; ++user) slots[user].value_slot(category) = {};
   if (!ReadWrittenCounts(file.Content(), category, users, slots)) {
     for (int user = 1; user <= users && !file.AtEnd(); ++user) {
       slots[user].value_slot(category).Assign(file.ReadField());

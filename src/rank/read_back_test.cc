@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "board/work_file_names.h"
+#include "configuration/configuration.h"
+#include "extract/user_file.h"
 #include "platform/run_error.h"
 #include "testing/scratch_dir.h"
+#include "testing/user_file_builder.h"
 #include "text/round_to_integer.h"
 #include "text/text_file.h"
 
@@ -18,7 +24,9 @@ namespace kesdol {
 namespace {
 
 using namespace std::string_literals;
+using testing::ReadBytes;
 using testing::ScratchDir;
+using testing::UserFileBuilder;
 using testing::WriteBytes;
 
 const std::string kNul5(5, '\0');
@@ -48,12 +56,16 @@ struct Columns {
   std::string messages = "";
 };
 
-// The five column files holding `columns`, written and handed on as the extraction pass does.
+// The five column files handed on as the extraction pass does, but holding `columns` at their
+// reading: written at their names after the pass wrote other lines, they read back as changed
+// since, so that every slot comes from what they hold.
 ColumnFiles WriteColumns(const Columns& columns) {
   const auto written = [](const char* name, const std::string& bytes) {
     OutputFile file = CreateWorkFile(name);
-    file.WriteText(bytes);
-    return std::move(file).ReadBack();
+    file.WriteText("\"by the pass\"\r\n");
+    InputFile handed_on = std::move(file).ReadBack();
+    WriteBytes(name, bytes);
+    return handed_on;
   };
   return ColumnFiles{
       .names = written(kNameColumnFile, columns.names),
@@ -198,6 +210,105 @@ TEST(ReadBackColumnsTest, KeepsANameWithADoubleQuoteWithItsUser) {
   EXPECT_EQ(NameSlots(tables),
             (std::vector<std::string>{kNul28, Padded("Ann", 28), Padded("Bob \"Ace\" Lee", 28),
                                       Padded("Cy", 28), Padded("Dee", 28)}));
+}
+
+// A board whose names and counts meet every rule of the column files' lines: quotes, commas,
+// control bytes (written as "?"), the longest name, blanks at either end, counts of every width
+// up to the longest, and 200 users drawn at random.
+void WriteHostileBoard(const char* path) {
+  UserFileBuilder users;
+  const std::string names[] = {"Ann Lee",
+                               "",
+                               "Bob \"Ace\" Lee",
+                               "a, b,",
+                               "\"",
+                               "Abcdefghijklmnopqrstuvwxyz0123",
+                               "Esc\x1b[2J",
+                               "Tab\tCR\rLF\n",
+                               "\x1a end",
+                               "  lead",
+                               "trail  ",
+                               "\xb0\xdb\xfe"};
+  const std::int32_t counts[] = {0,  9,     10,     99999,  100000,     123456,
+                                 -1, -9999, -10000, -25536, 2147483647, -2147483647 - 1};
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    users.Add({.name = names[i],
+               .calls = counts[i] % 40000,
+               .uploads = counts[i],
+               .downloads = counts[(i + 5) % std::size(counts)],
+               .messages = -counts[(i + 3) % std::size(counts)] / 2});
+  }
+  std::mt19937 random(23);
+  const auto count = [&random] {
+    const int digits = static_cast<int>(random() % 11);
+    const auto value = static_cast<std::int32_t>(random() % 1000000007 %
+                                                 static_cast<std::uint32_t>(std::pow(10, digits)));
+    return random() % 5 == 0 ? -value : value;
+  };
+  for (int i = 0; i < 200; ++i) {
+    users.Add({.name = "User " + std::to_string(i),
+               .calls = count() % 65536,
+               .uploads = count(),
+               .downloads = count(),
+               .messages = count()});
+  }
+  users.WriteTo(path);
+}
+
+std::array<std::string, 5> ColumnFileBytes() {
+  return {ReadBytes(kNameColumnFile), ReadBytes(ColumnFile(Category::kCalls)),
+          ReadBytes(ColumnFile(Category::kUploads)), ReadBytes(ColumnFile(Category::kDownloads)),
+          ReadBytes(ColumnFile(Category::kMessages))};
+}
+
+// The pass fills the slots as the read-back of its own lines would: a table left as the pass made
+// it, its files reading back unchanged, holds what the same bytes read back give.
+TEST(ReadBackColumnsTest, ThePassesSlotsAreWhatItsLinesReadBackAs) {
+  ScratchDir scratch;
+  WriteHostileBoard("users.dat");
+  Configuration configuration;
+  configuration.name_source = "R";
+  UserFile user_file = OpenUserFile("users.dat");
+  Tables from_the_pass{.slots = SlotTable(user_file.table_size()), .users = user_file.records()};
+  std::optional<ColumnFiles> columns =
+      ExtractionPass(configuration, user_file, from_the_pass.slots, [](std::int32_t) {});
+  const std::array<std::string, 5> bytes = ColumnFileBytes();
+  ReadBackColumns(std::move(columns), from_the_pass.users, from_the_pass.slots);
+  EXPECT_TRUE(from_the_pass.slots.from_the_pass);
+
+  Tables read = TablesFor(static_cast<float>(from_the_pass.users));
+  ReadBackColumns(WriteColumns({bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}), read.users,
+                  read.slots);
+  EXPECT_FALSE(read.slots.from_the_pass);
+  EXPECT_EQ(NameSlots(from_the_pass), NameSlots(read));
+  for (const Category category : kCategories) {
+    EXPECT_EQ(ValueSlots(from_the_pass, category), ValueSlots(read, category)) << IndexOf(category);
+  }
+}
+
+// A column file changed at its name between the pass and the read-back is read into its slots
+// again, the others kept; the table is no longer the pass's.
+TEST(ReadBackColumnsTest, AColumnFileChangedSinceThePassIsReadAgain) {
+  ScratchDir scratch;
+  UserFileBuilder()
+      .Add({.name = "Ann", .calls = 5, .uploads = 1})
+      .Add({.name = "Bob", .calls = 6, .uploads = 2})
+      .WriteTo("users.dat");
+  Configuration configuration;
+  configuration.name_source = "R";
+  UserFile user_file = OpenUserFile("users.dat");
+  Tables tables{.slots = SlotTable(user_file.table_size()), .users = user_file.records()};
+  std::optional<ColumnFiles> columns =
+      ExtractionPass(configuration, user_file, tables.slots, [](std::int32_t) {});
+  WriteBytes(ColumnFile(Category::kCalls), "77\r\n");
+  ReadBackColumns(std::move(columns), tables.users, tables.slots);
+  EXPECT_FALSE(tables.slots.from_the_pass);
+  EXPECT_EQ(NameSlots(tables),
+            (std::vector<std::string>{kNul28, Padded("Ann", 28), Padded("Bob", 28)}));
+  EXPECT_EQ(ValueSlots(tables, Category::kCalls),
+            (std::vector<std::string>{kNul5, "77   ", kNul5}));
+  EXPECT_EQ(ValueSlots(tables, Category::kUploads),
+            (std::vector<std::string>{kNul5, "1    ", "2    "}));
 }
 
 // With no whole user the extraction pass writes no column file, so there is nothing to read: the

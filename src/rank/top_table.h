@@ -4,7 +4,7 @@
 #include <array>
 
 #include "board/category.h"
-#include "rank/list_line.h"
+#include "board/list_line.h"
 #include "text/fixed_text.h"
 
 namespace kesdol {

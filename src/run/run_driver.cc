@@ -129,7 +129,7 @@ void RunSequence(Console& console, RunLock& lock, const OutputRequests& requests
   // The pass's messages come with its first record, and the figure again only when it changes.
   std::optional<std::int32_t> shown_percent;
   std::optional<ColumnFiles> columns =
-      ExtractionPass(configuration, user_file, [&](std::int32_t percent) {
+      ExtractionPass(configuration, user_file, tables.slots, [&](std::int32_t percent) {
         if (shown_percent == percent) return;
         if (!shown_percent) {
           console.ShowAt(kSearchMessage);

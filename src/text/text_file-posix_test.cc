@@ -250,6 +250,47 @@ TEST(ReadBackTest, AWorkFileIsReadBackWhateverStandsAtItsNameSince) {
   EXPECT_EQ(ReadBytes("other.txt"), "another file's line\r\n");
 }
 
+// What the writer of a work file knows of its lines holds only for bytes that read back exactly as
+// it wrote them: a change through another descriptor of the same file, even of one byte, tells.
+TEST(ReadBackTest, TellsWhetherAWorkFileReadsBackAsItWasWritten) {
+  struct Case {
+    const char* what;
+    std::string written;
+    std::function<void(int)> change;  // through a descriptor of the same file
+    bool as_written;
+  };
+  const Case cases[] = {
+      {"nothing changed", "\"Ann\"\r\n12\r\n", [](int) {}, true},
+      {"one byte changed", "\"Ann\"\r\n12\r\n",
+       [](int fd) { EXPECT_EQ(::pwrite(fd, "B", 1, 1), 1); }, false},
+      {"a byte added", "\"Ann\"\r\n12\r\n", [](int fd) { EXPECT_EQ(::pwrite(fd, "3", 1, 11), 1); },
+       false},
+      {"cut short", "\"Ann\"\r\n12\r\n", [](int fd) { EXPECT_EQ(::ftruncate(fd, 7), 0); }, false},
+      {"a 0x1A written, which ends the content",
+       "12\r\n\x1a"
+       "13\r\n",
+       [](int) {}, false},
+      {"nothing written", "", [](int) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    OutputFile file = CreateWorkFile("work.dat");
+    file.WriteText(c.written);
+    InputFile back = std::move(file).ReadBack();
+    const int other = ::open("work.dat", O_WRONLY);
+    ASSERT_GE(other, 0);
+    c.change(other);
+    ::close(other);
+    EXPECT_EQ(back.AsWritten(), c.as_written);
+    // Either way the lines read are the file's.
+    EXPECT_EQ(back.Content(), ReadBytes("work.dat").substr(0, ReadBytes("work.dat").find('\x1a')));
+  }
+  ScratchDir scratch;
+  WriteBytes("read.dat", "12\r\n");
+  EXPECT_FALSE(OpenRead("read.dat").AsWritten()) << "a file opened to be read was written by none";
+}
+
 // ----- Replacing a file whole
 
 TEST(OpenReplaceTest, AFailedWriteLeavesTheOldFileWhole) {

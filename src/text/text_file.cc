@@ -92,6 +92,11 @@ void InputFile::ReadMore() {
       std::memchr(buffer_.get() + content_end_, kEndOfFileMark, read_ - content_end_);
   content_end_ = mark ? static_cast<const char*>(mark) - buffer_.get() : read_;
   if (mark) ended_ = true;
+  if (ended_ && written_) {
+    as_written_ = content_end_ == read_ && read_ == written_size_ &&
+                  std::memcmp(buffer_.get(), written_.get(), read_) == 0;
+    written_.reset();
+  }
 }
 
 bool InputFile::BeginsWith(std::string_view bytes) {
@@ -267,14 +272,14 @@ void OutputFile::CloseFile() {
 }
 
 InputFile OutputFile::ReadBack() && {
+  // Everything written is in the buffer until this first write of it.
+  const bool buffered_whole = written_ == 0;
   Flush();
   const FileStatus status{.kind = FileKind::kRegular, .size = written_};
   InputFile file(std::move(descriptor_), std::move(path_), status, InputFile::From::kFirstByte);
-  // The bytes are read back into the buffer they were gathered in, when it holds them and the
-  // NUL after them, rather than into one allocated anew.
-  if (capacity_ >= written_ + 2) {
-    file.buffer_ = std::move(buffer_);
-    file.capacity_ = capacity_ - 1;
+  if (buffered_whole) {
+    file.written_ = std::move(buffer_);
+    file.written_size_ = written_;
   }
   return file;
 }

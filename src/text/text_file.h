@@ -47,6 +47,13 @@ class InputFile {
   std::string_view Content();
   // Closes the file, whose content stays; a file already closed is left alone.
   void CloseFile();
+  // Whether the content is byte for byte what the OutputFile that handed the file on wrote, so
+  // that what the writer knew of its lines holds for what is read; never for a file opened with
+  // OpenRead. Reads the content first.
+  bool AsWritten() {
+    Content();
+    return as_written_;
+  }
   // Whether a line or unquoted field read so far met an LF that no CR before it made part of a
   // line end: a file whose lines end with LF alone, as an editor of another system saves it.
   bool SawLineFeedAlone() const { return saw_line_feed_alone_; }
@@ -98,6 +105,10 @@ class InputFile {
   bool ended_ = false;           // nothing more is read: the end or a 0x1A was met
   std::size_t position_ = 0;
   bool saw_line_feed_alone_ = false;
+  // A file handed on by ReadBack: the bytes written, until the content is read and compared.
+  std::unique_ptr<char[]> written_;
+  std::size_t written_size_ = 0;
+  bool as_written_ = false;
 };
 
 // A text file opened with OpenWrite, CreateWorkFile or OpenReplace. What is written is kept and
@@ -127,21 +138,23 @@ class OutputFile {
   }
   // Writes the text between double quotes, nothing escaped, then CR LF.
   void WriteDataLine(std::string_view text);
-  // Writes the number's BareNumberText, then CR LF: the digits and CR LF written in place, the
-  // room for the longest given back unused. Inline: the column files take four numbers a user.
-  void WriteDataLine(std::int32_t number) {
+  // Writes the number's BareNumberText, then CR LF, and gives the text as written: the digits and
+  // CR LF written in place, the room for the longest given back unused. Inline: the column files
+  // take four numbers a user.
+  std::string_view WriteDataLine(std::int32_t number) {
     constexpr std::size_t kLongest = sizeof("-2147483648\r\n") - 1;
     char* const line = Extend(kLongest);
     char* const end = std::to_chars(line, line + kLongest, number).ptr;
     std::memcpy(end, "\r\n", 2);
     buffered_ -= kLongest - (end + 2 - line);
+    return std::string_view(line, end - line);
   }
   // Writes the buffered bytes and closes the file (a replacement then takes its target's place);
   // a file already closed is left alone.
   void CloseFile();
   // Writes the buffered bytes of a work file made by CreateWorkFile and hands it on, open, to be
-  // read from its first byte: the phase that reads it back reads what this one wrote, whatever
-  // has since been put at its name.
+  // read from its first byte, with the bytes written for AsWritten: the phase that reads it back
+  // reads what this one wrote, whatever has since been put at its name.
   InputFile ReadBack() &&;
 
  private:

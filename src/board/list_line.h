@@ -1,5 +1,5 @@
-#ifndef KESDOL_RANK_LIST_LINE_H_
-#define KESDOL_RANK_LIST_LINE_H_
+#ifndef KESDOL_BOARD_LIST_LINE_H_
+#define KESDOL_BOARD_LIST_LINE_H_
 
 #include <cstddef>
 
@@ -14,4 +14,4 @@ inline constexpr std::size_t kListLineWidth = 1 + kListNameWidth + 1 + kListValu
 
 }  // namespace kesdol
 
-#endif  // KESDOL_RANK_LIST_LINE_H_
+#endif  // KESDOL_BOARD_LIST_LINE_H_
