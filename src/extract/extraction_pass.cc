@@ -87,10 +87,11 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
     return std::nullopt;
   }
   OutputFile names = CreateWorkFile(kNameColumnFile);
-  OutputFile calls = CreateWorkFile(ColumnFile(Category::kCalls));
-  OutputFile uploads = CreateWorkFile(ColumnFile(Category::kUploads));
-  OutputFile downloads = CreateWorkFile(ColumnFile(Category::kDownloads));
-  OutputFile messages = CreateWorkFile(ColumnFile(Category::kMessages));
+  std::array<OutputFile, kCategories.size()> counts = {
+      // by Category
+      CreateWorkFile(ColumnFile(Category::kCalls)), CreateWorkFile(ColumnFile(Category::kUploads)),
+      CreateWorkFile(ColumnFile(Category::kDownloads)),
+      CreateWorkFile(ColumnFile(Category::kMessages))};
   const ListedField listed = ListedFieldOf(configuration);
   NameBytes name;
   for (int i = 1; i <= records; ++i) {
@@ -99,18 +100,20 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
     const std::string_view listed_name = ListedName(listed, record, i, user_file.label(), name);
     names.WriteDataLine(listed_name);
     entry.name_slot.Assign(listed_name);
-    WriteCount(calls, record.calls, entry, Category::kCalls);
-    WriteCount(uploads, record.uploads, entry, Category::kUploads);
-    WriteCount(downloads, record.downloads, entry, Category::kDownloads);
-    WriteCount(messages, record.messages, entry, Category::kMessages);
+    const std::array<std::int32_t, kCategories.size()> record_counts = {
+        // by Category
+        record.calls, record.uploads, record.downloads, record.messages};
+    for (const Category category : kCategories) {
+      WriteCount(counts[IndexOf(category)], record_counts[IndexOf(category)], entry, category);
+    }
     progress(ProgressFigure(i, records));
   }
   user_file.CloseUserFile();
   slots.from_the_pass = true;
   return ColumnFiles{
       .names = std::move(names).ReadBack(),
-      .counts = {std::move(calls).ReadBack(), std::move(uploads).ReadBack(),
-                 std::move(downloads).ReadBack(), std::move(messages).ReadBack()},
+      .counts = {std::move(counts[0]).ReadBack(), std::move(counts[1]).ReadBack(),
+                 std::move(counts[2]).ReadBack(), std::move(counts[3]).ReadBack()},
   };
 }
 

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "extract/slot_table.h"
 #include "rank/list_files.h"
-#include "rank/read_back.h"
 #include "rank/selection_sort.h"
 #include "text/parse_number.h"
 #include "text/round_to_integer.h"
