@@ -92,11 +92,16 @@ void InputFile::ReadMore() {
       std::memchr(buffer_.get() + content_end_, kEndOfFileMark, read_ - content_end_);
   content_end_ = mark ? static_cast<const char*>(mark) - buffer_.get() : read_;
   if (mark) ended_ = true;
-  if (ended_ && written_) {
+}
+
+bool InputFile::AsWritten() {
+  Content();
+  if (written_) {
     as_written_ = content_end_ == read_ && read_ == written_size_ &&
                   std::memcmp(buffer_.get(), written_.get(), read_) == 0;
     written_.reset();
   }
+  return as_written_;
 }
 
 bool InputFile::BeginsWith(std::string_view bytes) {

@@ -50,10 +50,7 @@ class InputFile {
   // Whether the content is byte for byte what the OutputFile that handed the file on wrote, so
   // that what the writer knew of its lines holds for what is read; never for a file opened with
   // OpenRead. Reads the content first.
-  bool AsWritten() {
-    Content();
-    return as_written_;
-  }
+  bool AsWritten();
   // Whether a line or unquoted field read so far met an LF that no CR before it made part of a
   // line end: a file whose lines end with LF alone, as an editor of another system saves it.
   bool SawLineFeedAlone() const { return saw_line_feed_alone_; }
@@ -105,7 +102,7 @@ class InputFile {
   bool ended_ = false;           // nothing more is read: the end or a 0x1A was met
   std::size_t position_ = 0;
   bool saw_line_feed_alone_ = false;
-  // A file handed on by ReadBack: the bytes written, until the content is read and compared.
+  // A file handed on by ReadBack: the bytes written, until AsWritten compares them.
   std::unique_ptr<char[]> written_;
   std::size_t written_size_ = 0;
   bool as_written_ = false;
