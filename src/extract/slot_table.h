@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "board/category.h"
 #include "board/list_line.h"
@@ -49,14 +49,18 @@ struct SlotEntry {
 // Entry i belongs to user number i; entry 0 exists and is never filled. Made once, at the full
 // size the user file gives, before the extraction pass fills it.
 struct SlotTable {
-  explicit SlotTable(std::size_t size) : entries(size) {}
+  // Each entry made as SlotEntry's members say, NUL bytes, by stores the compiler writes for it
+  // rather than by a memset of the whole table.
+  explicit SlotTable(std::size_t size)
+      : entries(std::make_unique_for_overwrite<SlotEntry[]>(size)), size(size) {}
 
   SlotEntry& operator[](std::size_t user) { return entries[user]; }
   const SlotEntry& operator[](std::size_t user) const { return entries[user]; }
-  auto begin() const { return entries.begin(); }
-  auto end() const { return entries.end(); }
+  const SlotEntry* begin() const { return entries.get(); }
+  const SlotEntry* end() const { return entries.get() + size; }
 
-  std::vector<SlotEntry> entries;
+  std::unique_ptr<SlotEntry[]> entries;
+  std::size_t size;
   // Whether every user's slots hold what the pass wrote, its column files having read back as
   // it wrote them: every slot is then in the form the run writes and every count's value known.
   bool from_the_pass = false;
