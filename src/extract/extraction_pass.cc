@@ -94,6 +94,7 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
       CreateWorkFile(ColumnFile(Category::kMessages))};
   const ListedField listed = ListedFieldOf(configuration);
   NameBytes name;
+  std::int32_t told = -1;  // no figure is
   for (int i = 1; i <= records; ++i) {
     const UserRecord record = user_file.ReadUserRecord(i);
     SlotEntry& entry = slots[i];
@@ -106,7 +107,10 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
     for (const Category category : kCategories) {
       WriteCount(counts[IndexOf(category)], record_counts[IndexOf(category)], entry, category);
     }
-    progress(ProgressFigure(i, records));
+    if (const std::int32_t figure = ProgressFigure(i, records); figure != told) {
+      told = figure;
+      progress(figure);
+    }
   }
   user_file.CloseUserFile();
   slots.from_the_pass = true;

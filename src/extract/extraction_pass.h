@@ -14,7 +14,8 @@
 
 namespace kesdol {
 
-// Told after each record the percentage of the records done: 100 at the last.
+// Told the percentage of the records done after the first record and after each record that
+// changes it: 100 at the last.
 using ExtractionProgress = std::function<void(std::int32_t percent)>;
 
 // The five column files of a pass, written whole and handed on, open, to be read back.

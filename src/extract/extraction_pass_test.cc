@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -218,6 +219,24 @@ TEST(ExtractionPassTest, ReplacesControlBytesInNames) {
   // Every name comes back whole from the file: no line is broken and the file does not end early.
   ASSERT_TRUE(pass.columns);
   EXPECT_EQ(ReadAll(pass.columns->names, &InputFile::ReadField), shown);
+}
+
+// A figure is told once, at the first record that reaches it: of 250 records the first makes 0,
+// the second 1 (0.8 rounded), the third 1 again, told no more.
+TEST(ExtractionPassTest, TellsEachProgressFigureOnce) {
+  ScratchDir scratch;
+  UserFileBuilder board;
+  for (int i = 1; i <= 250; ++i) board.Add({.name = "User"});
+  Pass pass;
+  pass.Run(board, "R");
+  std::vector<std::int32_t> figures;
+  for (int i = 1; i <= 250; ++i) {
+    const auto figure =
+        static_cast<std::int32_t>(std::rint(static_cast<long double>(i) / 250 * 100));
+    if (figures.empty() || figures.back() != figure) figures.push_back(figure);
+  }
+  ASSERT_EQ(figures.size(), 101u);
+  EXPECT_EQ(pass.reported, figures);
 }
 
 TEST(ExtractionPassTest, ReportsTheProgressOfEachRecord) {

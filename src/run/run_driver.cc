@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bulletins/ansi_bulletin.h"
@@ -126,16 +127,14 @@ void RunSequence(Console& console, RunLock& lock, const OutputRequests& requests
   UserFile user_file = OpenUserFile(configuration.user_file_path);
   UserTables tables = CreateUserTables(user_file);
   const int users = user_file.records();
-  // The pass's messages come with its first record, and the figure again only when it changes.
-  std::optional<std::int32_t> shown_percent;
+  // The pass's messages come with its first record's figure.
+  bool searching = false;
   std::optional<ColumnFiles> columns =
       ExtractionPass(configuration, user_file, tables.slots, [&](std::int32_t percent) {
-        if (shown_percent == percent) return;
-        if (!shown_percent) {
+        if (!std::exchange(searching, true)) {
           console.ShowAt(kSearchMessage);
           console.ShowAt(kCompleteMessage);
         }
-        shown_percent = percent;
         console.ShowAt(kProgressFigure, percent);
       });
   std::optional<Snapshot> snapshot;
