@@ -66,14 +66,17 @@ int ScreenModel::LastUsedRow() const {
 }
 
 std::string ScreenModel::PlainText() const {
-  std::string text;
-  std::size_t kept = 0;  // the length of text up to its last non-empty row
+  std::string text(kRows * (kColumns + 1), ' ');
+  std::size_t length = 0;  // of the rows so far
+  std::size_t kept = 0;    // of the rows up to the last non-empty one
   for (const auto& row : cells_) {
-    std::string line;
-    for (const ConsoleCell& cell : row) line.push_back(cell.character);
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-    if (!line.empty()) kept = text.size();
+    char* const line = text.data() + length;
+    for (int column = 0; column < kColumns; ++column) line[column] = row[column].character;
+    std::size_t used = kColumns;
+    while (used > 0 && line[used - 1] == ' ') --used;
+    line[used] = '\n';
+    length += used + 1;
+    if (used > 0) kept = length;
   }
   text.resize(kept);
   return text;
