@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "testing/configuration_file.h"
@@ -23,23 +22,8 @@ using testing::FileExists;
 using testing::ReadBytes;
 using testing::RunKesdolTraced;
 using testing::ScratchDir;
+using testing::TraceLinesWith;
 using testing::UserFileBuilder;
-
-// How many lines of the trace hold every one of `parts`.
-int LinesWith(const std::string& trace, const std::vector<std::string>& parts) {
-  int lines = 0;
-  std::size_t start = 0;
-  while (start < trace.size()) {
-    std::size_t end = trace.find('\n', start);
-    if (end == std::string::npos) end = trace.size();
-    const std::string_view line(trace.data() + start, end - start);
-    bool all = true;
-    for (const std::string& part : parts) all = all && line.find(part) != std::string_view::npos;
-    if (all) ++lines;
-    start = end + 1;
-  }
-  return lines;
-}
 
 struct Count {
   const char* what;
@@ -81,12 +65,12 @@ TEST(SystemCallsTest, ARunMakesNoCallWithoutAnEffectOnItsFiles) {
     ASSERT_EQ(RunKesdolTraced(scratch.path(), {"-o", trace_file}).exit_status, 0);
     const std::string trace = ReadBytes(trace_file);
     for (const Count& count : counts) {
-      EXPECT_EQ(LinesWith(trace, count.parts), next ? count.next_run : count.first_run)
+      EXPECT_EQ(TraceLinesWith(trace, count.parts), next ? count.next_run : count.first_run)
           << count.what;
     }
     // The heap the run's phases free is kept for the next: it grows a few times at most, rather
     // than growing and shrinking again around each work file's buffers.
-    EXPECT_LE(LinesWith(trace, {" brk("}), 4);
+    EXPECT_LE(TraceLinesWith(trace, {" brk("}), 4);
   }
   // What a run before left at two work files' names, a file and a link, is removed, and only
   // there: the two work files made again, as the others are made at the first try.
@@ -94,9 +78,9 @@ TEST(SystemCallsTest, ARunMakesNoCallWithoutAnEffectOnItsFiles) {
   ASSERT_EQ(::symlink("kesdol.cfg", (scratch / "ksdmsor.dat").c_str()), 0);
   ASSERT_EQ(RunKesdolTraced(scratch.path(), {"-o", trace_file}).exit_status, 0);
   const std::string trace = ReadBytes(trace_file);
-  EXPECT_EQ(LinesWith(trace, {" unlink(\"ksdname.dat\")"}), 2);
-  EXPECT_EQ(LinesWith(trace, {" unlink(\"ksdmsor.dat\")"}), 2);
-  EXPECT_EQ(LinesWith(trace, {" unlink("}), 15);
+  EXPECT_EQ(TraceLinesWith(trace, {" unlink(\"ksdname.dat\")"}), 2);
+  EXPECT_EQ(TraceLinesWith(trace, {" unlink(\"ksdmsor.dat\")"}), 2);
+  EXPECT_EQ(TraceLinesWith(trace, {" unlink("}), 15);
   EXPECT_EQ(ReadBytes(scratch / "kesdol.cfg"), ConfigurationFile{}.Bytes());
 }
 
@@ -145,9 +129,9 @@ TEST(SystemCallsTest, EachFolderWrittenInIsClearedOnce) {
     const std::string trace_file = scratch / "calls.trace";
     ASSERT_EQ(RunKesdolTraced(scratch.path(), {"-o", trace_file}).exit_status, 0);
     const std::string trace = ReadBytes(trace_file);
-    EXPECT_EQ(LinesWith(trace, {" getdents64("}), 2 * c.readings);
-    EXPECT_EQ(LinesWith(trace, {" openat(AT_FDCWD, \".\","}), 1) << "the run lock's alone";
-    EXPECT_EQ(LinesWith(trace, {" openat(", "\"news\""}), c.news_opened);
+    EXPECT_EQ(TraceLinesWith(trace, {" getdents64("}), 2 * c.readings);
+    EXPECT_EQ(TraceLinesWith(trace, {" openat(AT_FDCWD, \".\","}), 1) << "the run lock's alone";
+    EXPECT_EQ(TraceLinesWith(trace, {" openat(", "\"news\""}), c.news_opened);
     if (c.mono != c.ansi) {
       EXPECT_EQ(ReadBytes(scratch / c.mono), ReadBytes(usual / "top.bbs"));
     }
