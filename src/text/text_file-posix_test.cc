@@ -366,6 +366,32 @@ TEST(OpenReplaceTest, LeftoversOfAKilledReplacementAreRemoved) {
 
 // The temporary file's name does not grow with the target's: any name the file system takes
 // can be replaced.
+// Replacements that share a record of the folders cleared clear each folder once, and each
+// writes in the folder its path leads to as it is made: one put in the place of a folder already
+// cleared is cleared and written in itself.
+TEST(OpenReplaceTest, AFolderClearedOnceIsTheOneThePathLeadsTo) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("news");
+  ClearedFolders folders;
+  const auto replace = [&folders](const char* path) {
+    OutputFile file = OpenReplace(path, folders);
+    file.WriteText(path);
+    file.CloseFile();
+  };
+  replace("news/first.txt");
+  // Left after the folder was cleared: the same folder by another path is not read again.
+  WriteBytes("news/.kesdol-Left0ver", "left");
+  replace("./news/../news/second.txt");
+  EXPECT_THAT(ListDirectory("news"), ElementsAre(".kesdol-Left0ver", "first.txt", "second.txt"));
+  std::filesystem::rename("news", "old");
+  std::filesystem::create_directory("news");
+  WriteBytes("news/.kesdol-Left0ver", "left");
+  replace("news/third.txt");
+  EXPECT_THAT(ListDirectory("news"), ElementsAre("third.txt"));
+  EXPECT_EQ(ReadBytes("news/third.txt"), "news/third.txt");
+  EXPECT_THAT(ListDirectory("old"), ElementsAre(".kesdol-Left0ver", "first.txt", "second.txt"));
+}
+
 TEST(OpenReplaceTest, TheLongestNameCanBeReplaced) {
   ScratchDir scratch;
   const std::string name(255, 'n');
