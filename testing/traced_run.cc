@@ -1,6 +1,7 @@
 #include "testing/traced_run.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "testing/scratch_dir.h"
 
@@ -34,6 +35,21 @@ int CallsInTrace(const std::string& trace, const std::string& system_call) {
     ++calls;
   }
   return calls;
+}
+
+int TraceLinesWith(const std::string& trace, const std::vector<std::string>& parts) {
+  int lines = 0;
+  std::size_t start = 0;
+  while (start < trace.size()) {
+    std::size_t end = trace.find('\n', start);
+    if (end == std::string::npos) end = trace.size();
+    const std::string_view line(trace.data() + start, end - start);
+    bool all = true;
+    for (const std::string& part : parts) all = all && line.find(part) != std::string_view::npos;
+    if (all) ++lines;
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace kesdol::testing

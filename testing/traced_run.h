@@ -25,6 +25,9 @@ ProcessResult RunKesdolTraced(const std::string& directory, const std::vector<st
 // How many times the strace output in the file `trace` shows `system_call` made.
 int CallsInTrace(const std::string& trace, const std::string& system_call);
 
+// How many lines of the strace output `trace` (its text) hold every one of `parts`.
+int TraceLinesWith(const std::string& trace, const std::vector<std::string>& parts);
+
 }  // namespace kesdol::testing
 
 #endif  // KESDOL_TESTING_TRACED_RUN_H_

@@ -2,10 +2,10 @@
 // has looked at, or sets what is set already. Each run is traced whole and the calls that would
 // have no effect on any file are counted.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "testing/configuration_file.h"
@@ -18,26 +18,12 @@ namespace kesdol {
 namespace {
 
 using testing::ConfigurationFile;
+using testing::FileExists;
 using testing::ReadBytes;
 using testing::RunKesdolTraced;
 using testing::ScratchDir;
+using testing::TraceLinesWith;
 using testing::UserFileBuilder;
-
-// How many lines of the trace hold every one of `parts`.
-int LinesWith(const std::string& trace, const std::vector<std::string>& parts) {
-  int lines = 0;
-  std::size_t start = 0;
-  while (start < trace.size()) {
-    std::size_t end = trace.find('\n', start);
-    if (end == std::string::npos) end = trace.size();
-    const std::string_view line(trace.data() + start, end - start);
-    bool all = true;
-    for (const std::string& part : parts) all = all && line.find(part) != std::string_view::npos;
-    if (all) ++lines;
-    start = end + 1;
-  }
-  return lines;
-}
 
 struct Count {
   const char* what;
@@ -79,12 +65,12 @@ TEST(SystemCallsTest, ARunMakesNoCallWithoutAnEffectOnItsFiles) {
     ASSERT_EQ(RunKesdolTraced(scratch.path(), {"-o", trace_file}).exit_status, 0);
     const std::string trace = ReadBytes(trace_file);
     for (const Count& count : counts) {
-      EXPECT_EQ(LinesWith(trace, count.parts), next ? count.next_run : count.first_run)
+      EXPECT_EQ(TraceLinesWith(trace, count.parts), next ? count.next_run : count.first_run)
           << count.what;
     }
     // The heap the run's phases free is kept for the next: it grows a few times at most, rather
     // than growing and shrinking again around each work file's buffers.
-    EXPECT_LE(LinesWith(trace, {" brk("}), 4);
+    EXPECT_LE(TraceLinesWith(trace, {" brk("}), 4);
   }
   // What a run before left at two work files' names, a file and a link, is removed, and only
   // there: the two work files made again, as the others are made at the first try.
@@ -92,10 +78,68 @@ TEST(SystemCallsTest, ARunMakesNoCallWithoutAnEffectOnItsFiles) {
   ASSERT_EQ(::symlink("kesdol.cfg", (scratch / "ksdmsor.dat").c_str()), 0);
   ASSERT_EQ(RunKesdolTraced(scratch.path(), {"-o", trace_file}).exit_status, 0);
   const std::string trace = ReadBytes(trace_file);
-  EXPECT_EQ(LinesWith(trace, {" unlink(\"ksdname.dat\")"}), 2);
-  EXPECT_EQ(LinesWith(trace, {" unlink(\"ksdmsor.dat\")"}), 2);
-  EXPECT_EQ(LinesWith(trace, {" unlink("}), 15);
+  EXPECT_EQ(TraceLinesWith(trace, {" unlink(\"ksdname.dat\")"}), 2);
+  EXPECT_EQ(TraceLinesWith(trace, {" unlink(\"ksdmsor.dat\")"}), 2);
+  EXPECT_EQ(TraceLinesWith(trace, {" unlink("}), 15);
   EXPECT_EQ(ReadBytes(scratch / "kesdol.cfg"), ConfigurationFile{}.Bytes());
+}
+
+// A folder that bulletins are written in is read once for what killed runs left, however many
+// are replaced in it and whatever path leads to it, and held open for them: the board's folder
+// through the run lock's own descriptor of it. Every folder written in is cleared, and each
+// bulletin's path is still followed for itself.
+TEST(SystemCallsTest, EachFolderWrittenInIsClearedOnce) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  struct Case {
+    const char* what;
+    std::string mono;
+    std::string ansi;    // "@" stands for the board's folder as an absolute path
+    int readings;        // listings of a folder, each of two getdents64 calls
+    int news_opened;     // openings of the folder "news" on the bulletins' paths
+    bool board_cleared;  // of what a killed run left there
+    bool news_cleared;
+  };
+  const Case cases[] = {
+      {"both in the board's folder", "top.bbs", "top.ans", 1, 0, true, false},
+      {"both at one path", "top.bbs", "top.bbs", 1, 0, true, false},
+      {"both in another folder", "news/top.bbs", "news/top.ans", 1, 2, false, true},
+      {"one in each", "news/top.bbs", "top.ans", 2, 1, true, true},
+      {"another folder by two paths", "news/top.bbs", "./news/../news/top.ans", 1, 3, false, true},
+      {"the board's folder by two paths", "top.bbs", "@/top.ans", 1, 0, true, false},
+  };
+  UserFileBuilder users;
+  for (int i = 1; i <= 12; ++i) users.Add({.name = "Caller " + std::to_string(i), .calls = i});
+  // The bulletins as a run at the usual paths writes them, for every case to match.
+  ScratchDir usual;
+  ConfigurationFile{.mono_bulletin_path = "top.bbs", .ansi_bulletin_path = "top.ans"}.WriteTo(
+      usual.path());
+  users.WriteTo(usual / "users.dat");
+  ASSERT_EQ(testing::RunKesdol(usual.path()).exit_status, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    ASSERT_EQ(::mkdir((scratch / "news").c_str(), 0777), 0);
+    const std::string ansi = c.ansi.starts_with('@') ? scratch.path() + c.ansi.substr(1) : c.ansi;
+    ConfigurationFile{.mono_bulletin_path = c.mono, .ansi_bulletin_path = ansi}.WriteTo(
+        scratch.path());
+    users.WriteTo(scratch / "users.dat");
+    for (const char* left : {".kesdol-Left0ver", "news/.kesdol-Left0ver"}) {
+      testing::WriteBytes(scratch / left, "half a bulletin");
+    }
+    const std::string trace_file = scratch / "calls.trace";
+    ASSERT_EQ(RunKesdolTraced(scratch.path(), {"-o", trace_file}).exit_status, 0);
+    const std::string trace = ReadBytes(trace_file);
+    EXPECT_EQ(TraceLinesWith(trace, {" getdents64("}), 2 * c.readings);
+    EXPECT_EQ(TraceLinesWith(trace, {" openat(AT_FDCWD, \".\","}), 1) << "the run lock's alone";
+    EXPECT_EQ(TraceLinesWith(trace, {" openat(", "\"news\""}), c.news_opened);
+    if (c.mono != c.ansi) {
+      EXPECT_EQ(ReadBytes(scratch / c.mono), ReadBytes(usual / "top.bbs"));
+    }
+    EXPECT_EQ(ReadBytes(ansi.starts_with('/') ? ansi : scratch / ansi),
+              ReadBytes(usual / "top.ans"));
+    EXPECT_NE(FileExists(scratch / ".kesdol-Left0ver"), c.board_cleared);
+    EXPECT_NE(FileExists(scratch / "news/.kesdol-Left0ver"), c.news_cleared);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // file beside them.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -304,6 +305,44 @@ ProcessResult DrawPagesTraced(const ScratchDir& scratch, const std::vector<std::
   arguments.insert(arguments.end(), {KesdolViewBinary(), "--png", "top",
                                      testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin});
   return RunBinary(testing::StraceBinary(), arguments, scratch.path());
+}
+
+// The pictures' folder is cleared of what a killed run left once and held open for every
+// picture: the current folder opened once, another followed on each picture's path, as each
+// picture's path is, and the same pictures drawn in either.
+TEST(ViewPngTest, ThePicturesFolderIsClearedOnceAndHeldOpen) {
+  if (testing::StraceBinary().empty()) GTEST_SKIP() << "strace is not installed";
+  struct Case {
+    std::string prefix;
+    std::string folder_opened;  // what a line of the trace holds for each opening of the folder
+    int openings;
+  };
+  const Case cases[] = {
+      {"top", "openat(AT_FDCWD, \".\",", 1},
+      // Both walks over the pages, the one that tries each path and the one that writes it.
+      {"pages/top", "openat(AT_FDCWD, \"pages\",", 6},
+  };
+  ScratchDir scratch;
+  WriteSampleBulletins(scratch.path());
+  ASSERT_EQ(::mkdir((scratch / "pages").c_str(), 0777), 0);
+  const std::string trace = scratch / "calls.trace";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    const std::string left =
+        scratch / (c.prefix.substr(0, c.prefix.size() - 3) + ".kesdol-Left0ver");
+    testing::WriteBytes(left, "half a picture");
+    std::vector<std::string> arguments = testing::StraceArguments({"-o", trace});
+    arguments.insert(arguments.end(), {KesdolViewBinary(), "--png", c.prefix,
+                                       testing::kSampleAnsiBulletin, testing::kSampleMonoBulletin});
+    const ProcessResult result = RunBinary(testing::StraceBinary(), arguments, scratch.path());
+    ASSERT_EQ(result.exit_status, 0) << result.errors;
+    EXPECT_EQ(testing::TraceLinesWith(ReadBytes(trace), {c.folder_opened}), c.openings);
+    EXPECT_FALSE(testing::FileExists(left));
+    for (int page = 1; page <= 3; ++page) {
+      const std::string name = "-" + std::to_string(page) + ".png";
+      EXPECT_TRUE(ReadBytes(scratch / (c.prefix + name)) == ReadBytes(scratch / ("top" + name)));
+    }
+  }
 }
 
 // SIGTERM as each opening (the temporary files' creation among them), write, sync and rename of

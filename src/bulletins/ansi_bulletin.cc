@@ -69,10 +69,11 @@ std::string AnsiBulletinBytes(std::string_view board_name, const TopTables& top_
   return bytes;
 }
 
-void WriteAnsiBulletin(const Configuration& configuration, const TopTables& top_tables) {
+void WriteAnsiBulletin(const Configuration& configuration, const TopTables& top_tables,
+                       ClearedFolders& folders) {
   WriteBulletinFile(configuration.ansi_bulletin_path,
                     AnsiBulletinLabel(configuration.ansi_bulletin_path),
-                    AnsiBulletinBytes(configuration.board_name, top_tables));
+                    AnsiBulletinBytes(configuration.board_name, top_tables), folders);
 }
 
 }  // namespace kesdol

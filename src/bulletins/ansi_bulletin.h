@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "configuration/configuration.h"
+#include "platform/replacement.h"
 #include "rank/top_table.h"
 
 namespace kesdol {
@@ -17,7 +18,8 @@ namespace kesdol {
 std::string AnsiBulletinBytes(std::string_view board_name, const TopTables& top_tables);
 
 // Writes the colour bulletin to the configured ANSI bulletin path, replacing the file whole.
-void WriteAnsiBulletin(const Configuration& configuration, const TopTables& top_tables);
+void WriteAnsiBulletin(const Configuration& configuration, const TopTables& top_tables,
+                       ClearedFolders& folders);
 
 }  // namespace kesdol
 

@@ -30,8 +30,9 @@ void AppendLine(std::string& bytes, std::initializer_list<std::string_view> piec
   bytes.append("\r\n");
 }
 
-void WriteBulletinFile(std::string_view path, std::string_view name, std::string_view bytes) {
-  OutputFile file = OpenReplace(path, name);
+void WriteBulletinFile(std::string_view path, std::string_view name, std::string_view bytes,
+                       ClearedFolders& folders) {
+  OutputFile file = OpenReplace(path, name, folders);
   file.WriteText(bytes);
   file.CloseFile();
 }

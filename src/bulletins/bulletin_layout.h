@@ -12,6 +12,7 @@
 
 #include "board/category.h"
 #include "board/display_macros.h"
+#include "platform/replacement.h"
 #include "rank/top_table.h"
 
 namespace kesdol {
@@ -66,8 +67,10 @@ void AppendLine(std::string& bytes, std::initializer_list<std::string_view> piec
 // Replaces the file at `path` whole with `bytes`, through a temporary file renamed in place, so a
 // failed write leaves the board's previous bulletin as it was; its reasons name it `name`. Each
 // bulletin is assembled whole in memory first (a few kilobytes beside the board's name), so that
-// its bytes can be checked without the disk.
-void WriteBulletinFile(std::string_view path, std::string_view name, std::string_view bytes);
+// its bytes can be checked without the disk. `folders` holds the folders the run's replacements
+// have cleared (see Replacement).
+void WriteBulletinFile(std::string_view path, std::string_view name, std::string_view bytes,
+                       ClearedFolders& folders);
 
 }  // namespace kesdol
 

@@ -28,7 +28,8 @@ using testing::WriteBytes;
 struct Writer {
   const char* name;
   std::string (*bytes)(std::string_view board_name, const TopTables& top_tables);
-  void (*write)(const Configuration& configuration, const TopTables& top_tables);
+  void (*write)(const Configuration& configuration, const TopTables& top_tables,
+                ClearedFolders& folders);
   Text Configuration::*path;
 };
 const Writer kMono{"MONO", MonoBulletinBytes, WriteMonoBulletin,
@@ -114,7 +115,8 @@ TEST(BulletinWritersTest, ReplaceALongerFileWhole) {
     Configuration configuration;
     configuration.board_name = "Aerie";
     configuration.*writer.path = "top.bbs";
-    writer.write(configuration, tables);
+    ClearedFolders folders;
+    writer.write(configuration, tables, folders);
     EXPECT_EQ(ReadBytes("top.bbs"), writer.bytes("Aerie", tables));
     EXPECT_EQ(ListDirectory(scratch.path()), std::vector<std::string>{"top.bbs"});
   }
@@ -127,7 +129,8 @@ TEST(BulletinWritersTest, AnUnwritablePathIsARunErrorAndLeavesNothing) {
       ScratchDir scratch;
       Configuration configuration;
       configuration.*writer.path = path;
-      EXPECT_THROW(writer.write(configuration, RanksFilled({1, 2, 3})), RunError);
+      ClearedFolders folders;
+      EXPECT_THROW(writer.write(configuration, RanksFilled({1, 2, 3}), folders), RunError);
       EXPECT_TRUE(ListDirectory(scratch.path()).empty());
     }
   }
@@ -140,8 +143,9 @@ TEST(BulletinWritersTest, OnePathForBothBulletinsHoldsTheAnsiBulletin) {
   configuration.mono_bulletin_path = "bulletin";
   configuration.ansi_bulletin_path = "bulletin";
   const TopTables tables = RanksFilled({1, 2, 3});
-  WriteMonoBulletin(configuration, tables);
-  WriteAnsiBulletin(configuration, tables);
+  ClearedFolders folders;
+  WriteMonoBulletin(configuration, tables, folders);
+  WriteAnsiBulletin(configuration, tables, folders);
   EXPECT_EQ(ReadBytes("bulletin"), AnsiBulletinBytes("Aerie", tables));
 }
 

@@ -30,10 +30,11 @@ std::string MonoBulletinBytes(std::string_view board_name, const TopTables& top_
   return bytes;
 }
 
-void WriteMonoBulletin(const Configuration& configuration, const TopTables& top_tables) {
+void WriteMonoBulletin(const Configuration& configuration, const TopTables& top_tables,
+                       ClearedFolders& folders) {
   WriteBulletinFile(configuration.mono_bulletin_path,
                     MonoBulletinLabel(configuration.mono_bulletin_path),
-                    MonoBulletinBytes(configuration.board_name, top_tables));
+                    MonoBulletinBytes(configuration.board_name, top_tables), folders);
 }
 
 }  // namespace kesdol

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "configuration/configuration.h"
+#include "platform/replacement.h"
 #include "rank/top_table.h"
 
 namespace kesdol {
@@ -14,7 +15,8 @@ namespace kesdol {
 std::string MonoBulletinBytes(std::string_view board_name, const TopTables& top_tables);
 
 // Writes the plain-text bulletin to the configured MONO bulletin path, replacing the file whole.
-void WriteMonoBulletin(const Configuration& configuration, const TopTables& top_tables);
+void WriteMonoBulletin(const Configuration& configuration, const TopTables& top_tables,
+                       ClearedFolders& folders);
 
 }  // namespace kesdol
 

@@ -112,9 +112,9 @@ const Snapshot* History::PeriodStart(std::chrono::year_month_day date, int days,
   return nullptr;
 }
 
-void History::Keep(const Snapshot& snapshot) {
+void History::Keep(const Snapshot& snapshot, ClearedFolders& folders) {
   const std::string path = PathOf(snapshot.date);
-  WriteBulletinFile(path, SnapshotLabel(path), SnapshotBytes(snapshot));
+  WriteBulletinFile(path, SnapshotLabel(path), SnapshotBytes(snapshot), folders);
   const std::chrono::sys_days oldest_kept =
       std::chrono::sys_days(snapshot.date) - std::chrono::days(kept_days_);
   for (const std::chrono::year_month_day date : dates_) {

@@ -13,6 +13,7 @@
 
 #include "history/snapshot.h"
 #include "platform/folder.h"
+#include "platform/replacement.h"
 
 namespace kesdol {
 
@@ -47,7 +48,8 @@ class History {
   // Writes `snapshot` whole as its day's snapshot, replacing one of that day, and only then
   // removes the snapshots older than the kept days before that day: a clock set backwards
   // removes none that is newer. A failure is a RunError naming the folder or the file.
-  void Keep(const Snapshot& snapshot);
+  // `folders` holds the folders the run's replacements have cleared.
+  void Keep(const Snapshot& snapshot, ClearedFolders& folders);
 
  private:
   std::string PathOf(std::chrono::year_month_day date) const;

@@ -47,7 +47,8 @@ TEST(HistoryTest, KeepsADaysSnapshotAndRemovesOnlyItsOwnOlderThanTheKeptDays) {
   EXPECT_THAT(history.dates(), ElementsAre(2025y / December / 1, 2025y / December / 2,
                                            2026y / December / 1, 2027y / January / 1));
   // A second run of the day replaces the day's snapshot; the 31 days before it are kept.
-  history.Keep(SnapshotFor("/bbs", 2027y / January / 1, 7));
+  ClearedFolders folders;
+  history.Keep(SnapshotFor("/bbs", 2027y / January / 1, 7), folders);
   EXPECT_THAT(ListDirectory("history"),
               ElementsAre("Kesdol-snapshot-2020-01-01.txt", "kesdol-snapshot-2020-01-01.txt.bak",
                           "kesdol-snapshot-2020-13-01.txt", "kesdol-snapshot-2026-12-01.txt",
@@ -65,7 +66,8 @@ TEST(HistoryTest, AClockSetBackRemovesNoNewerSnapshot) {
   Plant(2027y / January / 2);
   std::vector<std::string> notes;
   History history("history", 1, "/bbs", notes);
-  history.Keep(SnapshotFor("/bbs", 2020y / June / 1, 1));
+  ClearedFolders folders;
+  history.Keep(SnapshotFor("/bbs", 2020y / June / 1, 1), folders);
   EXPECT_THAT(ListDirectory("history"),
               ElementsAre("kesdol-snapshot-2020-06-01.txt", "kesdol-snapshot-2027-01-01.txt",
                           "kesdol-snapshot-2027-01-02.txt"));

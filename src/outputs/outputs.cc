@@ -127,15 +127,17 @@ Outputs ReadOutputs(const OutputRequests& requests) {
 }
 
 void WriteOutputs(const Outputs& outputs, const Configuration& configuration,
-                  const RankedLines& ranked_lines, const HistoryShown& history) {
+                  const RankedLines& ranked_lines, const HistoryShown& history,
+                  ClearedFolders& folders) {
   if (outputs.templates.empty() && !outputs.json_path) return;
   const ShownTables tables = TablesShown(outputs, configuration, ranked_lines, history);
   for (const TemplateOutput& output : outputs.templates) {
-    WriteBulletinFile(output.path, TemplateOutputLabel(output.path), output.art.Render(tables));
+    WriteBulletinFile(output.path, TemplateOutputLabel(output.path), output.art.Render(tables),
+                      folders);
   }
   if (outputs.json_path) {
     WriteBulletinFile(*outputs.json_path, JsonOutputLabel(*outputs.json_path),
-                      JsonDocument(tables, outputs.json_rows));
+                      JsonDocument(tables, outputs.json_rows), folders);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "history/history.h"
 #include "history/snapshot.h"
 #include "outputs/template.h"
+#include "platform/replacement.h"
 #include "rank/ranking.h"
 
 namespace kesdol {
@@ -55,7 +56,8 @@ struct HistoryShown {
 // the JSON document; each shows the ranked lines, the board's name and the date of the run, and
 // with a history each entry's movement since the previous snapshot and the periods asked for.
 void WriteOutputs(const Outputs& outputs, const Configuration& configuration,
-                  const RankedLines& ranked_lines, const HistoryShown& history);
+                  const RankedLines& ranked_lines, const HistoryShown& history,
+                  ClearedFolders& folders);
 
 }  // namespace kesdol
 

@@ -54,8 +54,9 @@ TEST(EndOnSignalsTest, EndsByTheSignalOnceRestoredAndWithoutATemporaryFile) {
       restore_report = report[1];
       EndOnSignals(ReportRestore);
       // Two pending at once: the handler removes both.
-      Replacement first("page.png", "page.png", Leftovers::kRemove);
-      Replacement second("new.png", "new.png", Leftovers::kRemove);
+      ClearedFolders folders;
+      Replacement first("page.png", "page.png", folders);
+      Replacement second("new.png", "new.png", folders);
       WriteAll(first.TakeFile().get(), "half of a new pa");
       ::raise(signal);
     });

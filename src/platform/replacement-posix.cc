@@ -15,6 +15,7 @@
 #include "platform/path_resolution.h"
 #include "platform/replacement.h"
 #include "platform/run_error.h"
+#include "platform/run_lock.h"
 
 namespace kesdol {
 
@@ -36,21 +37,21 @@ std::string RunAccount() {
 // holds locked. Nothing else is ever removed; what cannot be looked at is left. The directory,
 // open for reading and read from its start, is listed through its own descriptor (getdents64),
 // which needs no copy of it and no look at it, as a DIR stream would.
-void RemoveLeftovers(const Descriptor& directory) {
+void RemoveLeftovers(int directory) {
   alignas(dirent64) char entries[32 * 1024];
   for (;;) {
-    const ssize_t listed = ::getdents64(directory.get(), entries, sizeof entries);
+    const ssize_t listed = ::getdents64(directory, entries, sizeof entries);
     if (listed <= 0) return;
     for (ssize_t at = 0; at < listed;) {
       const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
       at += entry->d_reclen;
       if (!IsTemporaryFileName(entry->d_name)) continue;
       const Descriptor file(
-          ::openat(directory.get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+          ::openat(directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
       struct stat status;
       if (file && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
           status.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
-        ::unlinkat(directory.get(), entry->d_name, 0);
+        ::unlinkat(directory, entry->d_name, 0);
       }
     }
   }
@@ -98,7 +99,52 @@ Target FindTarget(std::string_view path, const std::string& name) {
                  " make one (" + std::strerror(errno) + ")");
 }
 
+// The identity of the open directory `directory`, or none when it cannot be looked at.
+std::optional<FileIdentity> IdentityOf(int directory) {
+  struct stat status;
+  if (::fstat(directory, &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
 }  // namespace
+
+ClearedFolders::ClearedFolders(const RunLock& lock) : lent_(lock.folder()) {}
+
+int ClearedFolders::Clear(PathEnd& end, const std::string& name) {
+  Folder folder{.owned = {}, .descriptor = -1, .current = !end.held, .identity = std::nullopt};
+  if (folder.current) {
+    // The current directory stays the same one through the run.
+    for (const Folder& cleared : folders_) {
+      if (cleared.current) return cleared.descriptor;
+    }
+  } else {
+    folder.identity = IdentityOf(end.held.get());
+    for (Folder& cleared : folders_) {
+      if (!cleared.identity) cleared.identity = IdentityOf(cleared.descriptor);
+      if (folder.identity && cleared.identity == folder.identity) return cleared.descriptor;
+    }
+  }
+  if (folder.current && lent_ >= 0) {
+    folder.descriptor = lent_;
+  } else {
+    // Open for reading, as listing and syncing its entries need: as the path's folder was opened,
+    // unless that is the current directory or could only be opened for finding names.
+    folder.owned =
+        end.held && end.readable
+            ? std::move(end.held)
+            : Descriptor(::openat(end.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.owned) {
+      throw RunError("cannot replace " + name + ": " + FolderName(end.folder) +
+                     ", which holds it, cannot be read (" + std::strerror(errno) +
+                     "); a new file there is synced and what killed runs left is cleared");
+    }
+    folder.descriptor = folder.owned.get();
+  }
+  RemoveLeftovers(folder.descriptor);
+  folders_.push_back(std::move(folder));
+  return folders_.back().descriptor;
+}
 
 ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
   const std::string named(name);
@@ -125,7 +171,7 @@ ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
   return {found, target.kind == Target::kFile ? "replaced whole" : "made"};
 }
 
-Replacement::Replacement(std::string_view name, std::string_view path, Leftovers leftovers)
+Replacement::Replacement(std::string_view name, std::string_view path, ClearedFolders& folders)
     : name_(name) {
   Target found = FindTarget(path, name_);
   PathEnd& end = found.end;
@@ -148,17 +194,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
   const Descriptor old = std::move(end.found);
 
   target_ = std::move(end.name);
-  // Open for reading, as listing and syncing its entries need: as the path's folder was opened,
-  // unless that is the current directory or could only be opened for finding names.
-  directory_ = end.held && end.readable
-                   ? std::move(end.held)
-                   : Descriptor(::openat(end.directory(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory_) {
-    throw RunError("cannot replace " + name_ + ": " + FolderName(end.folder) +
-                   ", which holds it, cannot be read (" + std::strerror(errno) +
-                   "); a new file there is synced and what killed runs left is cleared");
-  }
-  if (leftovers == Leftovers::kRemove) RemoveLeftovers(directory_);
+  directory_ = folders.Clear(end, name_);
   struct stat made;  // the temporary file, as it was made
   for (int tries = 1;; ++tries) {
     {
@@ -167,7 +203,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
       // Made with the old file's mode, or 0666 for a new target, less the process's mask, as the
       // system makes any new file; an old file's owner and mode are given below where they
       // differ, while the file is still empty.
-      file_ = Descriptor(::openat(directory_.get(), temporary_.c_str(),
+      file_ = Descriptor(::openat(directory_, temporary_.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                   old ? status.st_mode & 07777 : 0666));
       if (file_) List();
@@ -217,12 +253,10 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
 
 std::uint32_t TemporaryNameSeed() { return std::random_device{}(); }
 
-void Replacement::RemoveTemporaryFile() const {
-  ::unlinkat(directory_.get(), temporary_.c_str(), 0);
-}
+void Replacement::RemoveTemporaryFile() const { ::unlinkat(directory_, temporary_.c_str(), 0); }
 
 void Replacement::Commit() {
-  if (::renameat(directory_.get(), temporary_.c_str(), directory_.get(), target_.c_str()) != 0) {
+  if (::renameat(directory_, temporary_.c_str(), directory_, target_.c_str()) != 0) {
     if (errno == EBUSY) {
       throw RunError("cannot replace " + name_ +
                      ": it is a mount point, which no rename can replace; mount the folder "
@@ -234,7 +268,7 @@ void Replacement::Commit() {
   // The rename is only on the disk once the directory is: until then a power loss could bring
   // back the old file after a run that reported success. A file system that cannot sync a
   // directory (EINVAL) keeps its entries on the disk in its own way.
-  if (::fsync(directory_.get()) != 0 && errno != EINVAL) {
+  if (::fsync(directory_) != 0 && errno != EINVAL) {
     ThrowSystemError("cannot sync the directory of", name_);
   }
 }

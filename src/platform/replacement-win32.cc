@@ -3,6 +3,7 @@
 #include <aclapi.h>
 #include <ntsecapi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -137,6 +138,14 @@ Target FindTarget(std::string_view path, const std::string& name) {
 
 }  // namespace
 
+ClearedFolders::ClearedFolders(const RunLock&) {}
+
+void ClearedFolders::Clear(std::string_view directory) {
+  if (std::find(cleared_.begin(), cleared_.end(), directory) != cleared_.end()) return;
+  RemoveLeftovers(directory);
+  cleared_.emplace_back(directory);
+}
+
 // From the system's random bytes (RtlGenRandom, of advapi32.dll, which the program
 // imports, so that it is loaded as the program starts). std::random_device would load
 // advapi32.dll at the first replacement, msvcrt's rand_s doing so, and a Ctrl-C while Wine
@@ -161,7 +170,7 @@ ReplacementPlan PlanReplacement(std::string_view name, std::string_view path) {
   return {std::move(target.path), target.kind == FileKind::kRegular ? "replaced whole" : "made"};
 }
 
-Replacement::Replacement(std::string_view name, std::string_view path, Leftovers leftovers)
+Replacement::Replacement(std::string_view name, std::string_view path, ClearedFolders& folders)
     : name_(name) {
   Target target = FindTarget(path, name_);
   target_ = std::move(target.path);
@@ -172,7 +181,7 @@ Replacement::Replacement(std::string_view name, std::string_view path, Leftovers
     return;
   }
   const std::string_view directory = DirectoryPart(target_);
-  if (leftovers == Leftovers::kRemove) RemoveLeftovers(directory);
+  folders.Clear(directory);
   for (int tries = 1;; ++tries) {
     const EndingSignalsHeld held;
     temporary_ = std::string(directory) + TemporaryFileName();

@@ -26,6 +26,11 @@ class RunLock {
  public:
   // Locks the current directory without waiting; one that another run holds is a RunError.
   void Take();
+#ifndef _WIN32
+  // The current directory, open for reading once the lock is taken (else -1), which the
+  // replacements made in it borrow (ClearedFolders).
+  int folder() const { return hold_.get(); }
+#endif
 
  private:
 #ifdef _WIN32

@@ -31,7 +31,8 @@ TEST(InterruptTest, EndsByTheSignalAndRemovesAHalfWrittenBulletin) {
       const rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
       HandleSignals(false);
-      OutputFile bulletin = OpenReplace("top.ans");
+      ClearedFolders folders;
+      OutputFile bulletin = OpenReplace("top.ans", folders);
       bulletin.WriteText("half of a new bul");
       bulletin.WriteText(std::string(100000, 'x'));  // past the buffer, so bytes are on disk
       ::raise(signal);

@@ -153,16 +153,19 @@ void RunSequence(Console& console, RunLock& lock, const OutputRequests& requests
   console.ShowAt(kMonoBulletinMessage);
   console.ShowAt(kAnsiBulletinMessage);
   console.ShowAt(kFinishedMessage);
-  WriteMonoBulletin(configuration, top_tables);
-  WriteAnsiBulletin(configuration, top_tables);
+  // Each folder written is cleared of what killed runs left once, for every file replaced in it.
+  ClearedFolders folders(lock);
+  WriteMonoBulletin(configuration, top_tables, folders);
+  WriteAnsiBulletin(configuration, top_tables, folders);
   WriteOutputs(outputs, configuration, ranked_lines,
                HistoryShown{.folder = history.folder ? &*history.folder : nullptr,
                             .now = snapshot ? &*snapshot : nullptr,
-                            .notes = notes});
+                            .notes = notes},
+               folders);
   DeleteWorkFiles();
   // Last: a history that cannot be kept fails a run whose bulletins and outputs are written.
   if (history.failure) throw *history.failure;
-  if (history.folder) history.folder->Keep(*snapshot);
+  if (history.folder) history.folder->Keep(*snapshot, folders);
 }
 
 // The reason on the error screen, as the terminal shows it: under "ERROR:" when it fits the row

@@ -117,7 +117,11 @@ TEST(RunErrorReasonTest, AccessDeniedNamesTheFile) {
       {[] { OpenRead("secret.txt"); }, "cannot open secret.txt: Permission denied"},
       {[] { OpenWrite("secret.txt"); }, "cannot create secret.txt: Permission denied"},
       {[] { OpenWrite("locked/new.txt"); }, "cannot create locked/new.txt: Permission denied"},
-      {[] { OpenReplace("locked/kept.txt"); }, "cannot create locked/kept.txt: Permission denied"},
+      {[] {
+         ClearedFolders folders;
+         OpenReplace("locked/kept.txt", folders);
+       },
+       "cannot create locked/kept.txt: Permission denied"},
       {[] { DeleteFile("locked/kept.txt"); }, "cannot delete locked/kept.txt: Permission denied"},
   };
   for (const ReasonCase& c : cases) {
@@ -300,7 +304,8 @@ TEST(OpenReplaceTest, AFailedWriteLeavesTheOldFileWhole) {
     WriteBytes("bulletin.txt", "the previous bulletin\r\n");
     const std::string reason = ReasonInChild([size] {
       LimitFileSize(1000);
-      OutputFile file = OpenReplace("bulletin.txt");
+      ClearedFolders folders;
+      OutputFile file = OpenReplace("bulletin.txt", folders);
       file.WriteText(std::string(size, 'n'));
       file.CloseFile();
     });
@@ -316,7 +321,8 @@ TEST(OpenReplaceTest, PermissionBitsAreKeptOrTakenFromTheMask) {
   ::chmod("kept.txt", 0604);
   const mode_t previous_mask = ::umask(027);
   for (const char* name : {"kept.txt", "new.txt"}) {
-    OutputFile file = OpenReplace(name);
+    ClearedFolders folders;
+    OutputFile file = OpenReplace(name, folders);
     file.WriteText("new");
     file.CloseFile();
   }
@@ -335,7 +341,8 @@ TEST(OpenReplaceTest, TheOwnerGroupAndModeAreKept) {
   WriteBytes("bulletin.txt", "old");
   ASSERT_EQ(::chown("bulletin.txt", 65534, 65534), 0);
   ::chmod("bulletin.txt", 0640);
-  OutputFile file = OpenReplace("bulletin.txt");
+  ClearedFolders folders;
+  OutputFile file = OpenReplace("bulletin.txt", folders);
   file.WriteText("new");
   file.CloseFile();
   struct stat status {};
@@ -350,7 +357,8 @@ TEST(OpenReplaceTest, TheOwnerGroupAndModeAreKept) {
   ::chmod("bulletin.txt", 0666);
   EXPECT_EQ(ReasonInChild([] {
               if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-              OutputFile file = OpenReplace("bulletin.txt");
+              ClearedFolders folders;
+              OutputFile file = OpenReplace("bulletin.txt", folders);
               file.WriteText("by an ordinary account");
               file.CloseFile();
             }),
@@ -383,7 +391,8 @@ TEST(OpenReplaceTest, LeftoversOfAKilledReplacementAreRemoved) {
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown(".kesdol-Others12", 65534, 65534), 0);
   }
-  OutputFile file = OpenReplace("bulletin.txt");
+  ClearedFolders folders;
+  OutputFile file = OpenReplace("bulletin.txt", folders);
   file.WriteText("new");
   file.CloseFile();
   ::close(live);
@@ -398,11 +407,38 @@ TEST(OpenReplaceTest, LeftoversOfAKilledReplacementAreRemoved) {
 
 // The temporary file's name does not grow with the target's: any name the file system takes
 // can be replaced.
+// Replacements that share a record of the folders cleared clear each folder once, and each
+// writes in the folder its path leads to as it is made: one put in the place of a folder already
+// cleared is cleared and written in itself.
+TEST(OpenReplaceTest, AFolderClearedOnceIsTheOneThePathLeadsTo) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("news");
+  ClearedFolders folders;
+  const auto replace = [&folders](const char* path) {
+    OutputFile file = OpenReplace(path, folders);
+    file.WriteText(path);
+    file.CloseFile();
+  };
+  replace("news/first.txt");
+  // Left after the folder was cleared: the same folder by another path is not read again.
+  WriteBytes("news/.kesdol-Left0ver", "left");
+  replace("./news/../news/second.txt");
+  EXPECT_THAT(ListDirectory("news"), ElementsAre(".kesdol-Left0ver", "first.txt", "second.txt"));
+  std::filesystem::rename("news", "old");
+  std::filesystem::create_directory("news");
+  WriteBytes("news/.kesdol-Left0ver", "left");
+  replace("news/third.txt");
+  EXPECT_THAT(ListDirectory("news"), ElementsAre("third.txt"));
+  EXPECT_EQ(ReadBytes("news/third.txt"), "news/third.txt");
+  EXPECT_THAT(ListDirectory("old"), ElementsAre(".kesdol-Left0ver", "first.txt", "second.txt"));
+}
+
 TEST(OpenReplaceTest, TheLongestNameCanBeReplaced) {
   ScratchDir scratch;
   const std::string name(255, 'n');
   WriteBytes(name, "old");
-  OutputFile file = OpenReplace(name);
+  ClearedFolders folders;
+  OutputFile file = OpenReplace(name, folders);
   file.WriteText("new");
   file.CloseFile();
   EXPECT_EQ(ReadBytes(name), "new");
@@ -419,14 +455,16 @@ TEST(OpenReplaceTest, ADanglingLinkGetsItsFileOnlyWhenComplete) {
   std::filesystem::create_symlink("link.txt", "second.txt");
   EXPECT_EQ(ReasonInChild([] {
               LimitFileSize(1000);
-              OutputFile file = OpenReplace("second.txt");
+              ClearedFolders folders;
+              OutputFile file = OpenReplace("second.txt", folders);
               file.WriteText(std::string(2000, 'n'));
               file.CloseFile();
             }),
             "cannot write second.txt: File too large");
   EXPECT_THAT(ListDirectory("store"), ElementsAre());
 
-  OutputFile file = OpenReplace("second.txt");
+  ClearedFolders folders;
+  OutputFile file = OpenReplace("second.txt", folders);
   file.WriteText("new");
   EXPECT_THAT(ListDirectory("store"), ElementsAre(::testing::StartsWith(".kesdol-")));
   file.CloseFile();
@@ -441,7 +479,10 @@ TEST(OpenReplaceTest, AnEndlessChainOfLinksIsAnError) {
   EXPECT_EQ(::symlink("b.txt", "a.txt"), 0);
   EXPECT_EQ(::symlink("a.txt", "b.txt"), 0);
   EXPECT_THAT(
-      [] { OpenReplace("a.txt"); },
+      [] {
+        ClearedFolders folders;
+        OpenReplace("a.txt", folders);
+      },
       ThrowsMessage<RunError>(StrEq("cannot create a.txt: Too many levels of symbolic links")));
 }
 
@@ -450,7 +491,8 @@ TEST(OpenReplaceTest, ASymbolicLinkIsReplacedAtTheFileItPointsTo) {
   std::filesystem::create_directory("boards");
   WriteBytes("boards/real.txt", "old");
   std::filesystem::create_symlink("boards/real.txt", "link.txt");
-  OutputFile file = OpenReplace("link.txt");
+  ClearedFolders folders;
+  OutputFile file = OpenReplace("link.txt", folders);
   file.WriteText("new");
   file.CloseFile();
   EXPECT_TRUE(std::filesystem::is_symlink("link.txt"));
@@ -461,7 +503,8 @@ TEST(OpenReplaceTest, ASymbolicLinkIsReplacedAtTheFileItPointsTo) {
 }
 
 TEST(OpenReplaceTest, ADeviceIsWrittenDirectly) {
-  OutputFile file = OpenReplace("/dev/null");
+  ClearedFolders folders;
+  OutputFile file = OpenReplace("/dev/null", folders);
   file.WriteText("nothing");
   file.CloseFile();
   struct stat status {};
@@ -475,7 +518,8 @@ TEST(OpenReplaceTest, AFifoIsWrittenDirectly) {
   // A reader must hold the FIFO open, or opening it for writing would wait for one.
   const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  OutputFile file = OpenReplace("pipe");
+  ClearedFolders folders;
+  OutputFile file = OpenReplace("pipe", folders);
   file.WriteLine("through the pipe");
   file.CloseFile();
   char bytes[64];
@@ -494,7 +538,8 @@ TEST(OpenReplaceTest, AReadOnlyTargetIsRefused) {
   const std::string reason = ReasonInChild([] {
     // The superuser may write any file; try it as an ordinary account, as a board's would be.
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    OutputFile file = OpenReplace("locked.txt");
+    ClearedFolders folders;
+    OutputFile file = OpenReplace("locked.txt", folders);
     file.WriteText("new");
     file.CloseFile();
   });
@@ -508,17 +553,19 @@ TEST(OpenReplaceTest, RemoveAllPendingRemovesOnlyTheTemporaryFiles) {
   Replacement::RemoveAllPending();  // none is pending: nothing happens
   WriteBytes("bulletin.txt", "old");
   {
-    OutputFile file = OpenReplace("bulletin.txt");
+    ClearedFolders folders;
+    OutputFile file = OpenReplace("bulletin.txt", folders);
     file.WriteText("new");
-    OutputFile second = OpenReplace("second.txt");
-    OutputFile third = OpenReplace("third.txt");
+    OutputFile second = OpenReplace("second.txt", folders);
+    OutputFile third = OpenReplace("third.txt", folders);
     EXPECT_EQ(ListDirectory(".").size(), 4u);
     Replacement::RemoveAllPending();
     EXPECT_THAT(ListDirectory("."), ElementsAre("bulletin.txt"));
   }
   EXPECT_EQ(ReadBytes("bulletin.txt"), "old");
 
-  OutputFile file = OpenReplace("bulletin.txt");
+  ClearedFolders folders;
+  OutputFile file = OpenReplace("bulletin.txt", folders);
   file.WriteText("new");
   file.CloseFile();
   Replacement::RemoveAllPending();
@@ -537,7 +584,8 @@ TEST(OpenReplaceTest, ASignalHandlerCanRemoveTheTemporaryFile) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::signal(SIGINT, RemoveReplacementAndExit);
-    OutputFile file = OpenReplace("bulletin.txt");
+    ClearedFolders folders;
+    OutputFile file = OpenReplace("bulletin.txt", folders);
     file.WriteText("new");
     ::raise(SIGINT);
     ::_exit(1);

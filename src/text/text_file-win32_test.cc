@@ -51,14 +51,19 @@ TEST(FileSystemTest, AWorkFileIsMadeFreshUnderAnyCaseOfItsName) {
 TEST(ReplacementTest, AFileKeepsItsNameAndAReadOnlyFileIsRefused) {
   ScratchDir scratch;
   WriteBytes("top.bbs", "old");
-  OutputFile file = OpenReplace("TOP.BBS");
+  ClearedFolders folders;
+  OutputFile file = OpenReplace("TOP.BBS", folders);
   file.WriteText("new");
   file.CloseFile();
   EXPECT_EQ(ReadBytes("top.bbs"), "new");
 
   ASSERT_TRUE(::SetFileAttributesW(L"top.bbs", FILE_ATTRIBUTE_READONLY));
-  EXPECT_THAT([] { OpenReplace("top.bbs"); },
-              ThrowsMessage<RunError>(StrEq("cannot create top.bbs: Permission denied")));
+  EXPECT_THAT(
+      [] {
+        ClearedFolders folders;
+        OpenReplace("top.bbs", folders);
+      },
+      ThrowsMessage<RunError>(StrEq("cannot create top.bbs: Permission denied")));
   ::SetFileAttributesW(L"top.bbs", FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadBytes("top.bbs"), "new");
   EXPECT_EQ(testing::ListDirectory("."), std::vector<std::string>{"top.bbs"});
@@ -82,12 +87,14 @@ TEST(WindowsNameErrorTest, FilesAreNotOpenedUnderSuchNames) {
     EXPECT_STREQ(error.what(), "cannot open USERS?.DAT: not a valid Windows file name");
   }
   try {
-    OpenReplace("TOP.BBS ");
+    ClearedFolders folders;
+    OpenReplace("TOP.BBS ", folders);
     ADD_FAILURE() << "\"TOP.BBS \" was opened";
   } catch (const RunError& error) {
     EXPECT_STREQ(error.what(), "cannot create TOP.BBS : not a valid Windows file name");
   }
-  OutputFile discarded = OpenReplace("nul.bbs");
+  ClearedFolders folders;
+  OutputFile discarded = OpenReplace("nul.bbs", folders);
   discarded.WriteLine("gone");
   discarded.CloseFile();
   EXPECT_EQ(testing::ListDirectory(scratch.path()), std::vector<std::string>{});

@@ -322,13 +322,15 @@ OutputFile CreateWorkFile(std::string_view path) {
   return OutputFile(OrThrow(std::move(made), "cannot create", path).file, std::string(path));
 }
 
-OutputFile OpenReplace(std::string_view path) { return OpenReplace(path, path); }
+OutputFile OpenReplace(std::string_view path, ClearedFolders& folders) {
+  return OpenReplace(path, path, folders);
+}
 
-OutputFile OpenReplace(std::string_view path, std::string_view name, Leftovers leftovers) {
+OutputFile OpenReplace(std::string_view path, std::string_view name, ClearedFolders& folders) {
   if (path.empty()) {
     ThrowSystemError("cannot create", name, ENOENT);
   }
-  return OutputFile(std::make_unique<Replacement>(name, path, leftovers));
+  return OutputFile(std::make_unique<Replacement>(name, path, folders));
 }
 
 }  // namespace kesdol

@@ -157,7 +157,8 @@ class OutputFile {
  private:
   friend OutputFile OpenWrite(std::string_view path, std::string_view name);
   friend OutputFile CreateWorkFile(std::string_view path);
-  friend OutputFile OpenReplace(std::string_view path, std::string_view name, Leftovers leftovers);
+  friend OutputFile OpenReplace(std::string_view path, std::string_view name,
+                                ClearedFolders& folders);
   OutputFile(Descriptor descriptor, std::string path);
   explicit OutputFile(std::unique_ptr<Replacement> replacement);
 
@@ -203,12 +204,12 @@ void DeleteFile(std::string_view path);
 // as the process may give them; one that may not be written is refused, as OpenWrite would
 // refuse it. A target that is not a regular file (a device, a FIFO) is written directly, as
 // OpenWrite would. Every reason names the file `name`, the path as the sysop gave it and where it
-// came from, never the temporary file or the link's target. `leftovers` says whether the target's
-// directory is first cleared of what killed runs left (see Replacement).
-OutputFile OpenReplace(std::string_view path, std::string_view name,
-                       Leftovers leftovers = Leftovers::kRemove);
+// came from, never the temporary file or the link's target. The target's directory is first
+// cleared of what killed runs left, unless `folders` holds it cleared, and `folders` holds it
+// for the replacement (see Replacement).
+OutputFile OpenReplace(std::string_view path, std::string_view name, ClearedFolders& folders);
 // The same, its reasons naming the file by `path`.
-OutputFile OpenReplace(std::string_view path);
+OutputFile OpenReplace(std::string_view path, ClearedFolders& folders);
 
 }  // namespace kesdol
 

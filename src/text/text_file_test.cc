@@ -452,7 +452,11 @@ TEST(RunErrorReasonTest, NamesTheFileAndTheSystemsText) {
       {[] { OpenRead("dir"); }, "cannot read dir: Is a directory"},
       {[] { OpenWrite("nodir/a.txt"); }, "cannot create nodir/a.txt: No such file or directory"},
       {[] { OpenWrite("dir"); }, "cannot create dir: Is a directory"},
-      {[] { OpenReplace("nodir/a.txt"); }, "cannot create nodir/a.txt: No such file or directory"},
+      {[] {
+         ClearedFolders folders;
+         OpenReplace("nodir/a.txt", folders);
+       },
+       "cannot create nodir/a.txt: No such file or directory"},
       {[] { DeleteFile("missing.txt"); }, "cannot delete missing.txt: No such file or directory"},
       {[] { OpenRead("empty.txt").ReadLine(); }, "cannot read a line past the end of empty.txt"},
       {[] { OpenRead("empty.txt").ReadField(); }, "cannot read a field past the end of empty.txt"},
@@ -468,7 +472,8 @@ TEST(RunErrorReasonTest, NamesTheFileAndTheSystemsText) {
 TEST(OpenReplaceTest, TheOldFileStaysUntilTheNewOneIsClosed) {
   ScratchDir scratch;
   WriteBytes("bulletin.txt", std::string(3000, 'o'));
-  OutputFile file = OpenReplace("bulletin.txt");
+  ClearedFolders folders;
+  OutputFile file = OpenReplace("bulletin.txt", folders);
   file.WriteText(std::string(100000, 'n'));
   file.WriteLine("end");
   EXPECT_EQ(ReadBytes("bulletin.txt"), std::string(3000, 'o'));
@@ -481,11 +486,13 @@ TEST(OpenReplaceTest, AReplacementNeverClosedIsAbandoned) {
   ScratchDir scratch;
   WriteBytes("old.txt", "old");
   {
-    OutputFile old_file = OpenReplace("old.txt");
+    ClearedFolders folders;
+    OutputFile old_file = OpenReplace("old.txt", folders);
     old_file.WriteText("new");
   }
   {
-    OutputFile new_file = OpenReplace("new.txt");
+    ClearedFolders folders;
+    OutputFile new_file = OpenReplace("new.txt", folders);
     new_file.WriteText("new");
   }
   EXPECT_THAT(ListDirectory("."), ElementsAre("old.txt"));

@@ -211,7 +211,8 @@ void WriteHtml(const std::vector<Bulletin>& bulletins,
 }
 
 void WriteHtmlPage(const std::string& path, const std::vector<Bulletin>& bulletins) {
-  OutputFile file = OpenReplace(path);
+  ClearedFolders folders;
+  OutputFile file = OpenReplace(path, folders);
   WriteHtml(bulletins, [&](std::string_view html) { file.WriteText(html); });
   file.CloseFile();
 }

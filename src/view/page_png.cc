@@ -86,8 +86,9 @@ void WritePngPages(const std::string& prefix, const std::vector<Bulletin>& bulle
   // Each file is opened once, under its temporary name, and given up again before the first is
   // drawn, so that a path that cannot be written, or a page too tall for a picture, leaves no
   // picture at all while no more than one file is open at a time, however many pages there are.
-  // The first opening clears the pictures' folder of what killed runs left; the others find it
-  // cleared.
+  // The first opening clears the pictures' folder of what killed runs left, and the others find
+  // it cleared and held open.
+  ClearedFolders folders;
   int pages = 0;
   for (const Bulletin& bulletin : bulletins) {
     ForEachPage(bulletin, [&](std::string_view page) {
@@ -99,7 +100,7 @@ void WritePngPages(const std::string& prefix, const std::vector<Bulletin>& bulle
                        std::to_string(canvas.LineCount()) + " rows long, and a picture holds " +
                        std::to_string(kMaxPictureRows) + " at most");
       }
-      OpenReplace(path, path, pages == 1 ? Leftovers::kRemove : Leftovers::kLeave);
+      OpenReplace(path, folders);
     });
   }
   int number = 0;
@@ -107,7 +108,7 @@ void WritePngPages(const std::string& prefix, const std::vector<Bulletin>& bulle
     ForEachPage(bulletin, [&](std::string_view page) {
       const std::string path = PngPagePath(prefix, ++number);
       const std::string image = RenderPagePng(page);
-      OutputFile file = OpenReplace(path, path, Leftovers::kLeave);
+      OutputFile file = OpenReplace(path, folders);
       file.WriteText(image);
       file.CloseFile();
       written(path);
