@@ -121,11 +121,18 @@ std::size_t LoadLines(Category category, CategoryList& list, RankTables& tables)
   return line_count;
 }
 
-// Writes the lines to the ranked file in the given order of their indices, and hands it on.
+// Writes the lines to the ranked file in the given order of their indices, each with CR LF, into
+// room made for all of them at once, and hands it on.
 InputFile WriteRankedFile(Category category, std::span<const std::string_view> lines,
                           std::span<const std::uint32_t> order) {
   OutputFile file = CreateWorkFile(RankedFile(category));
-  for (const std::uint32_t index : order) file.WriteLine(lines[index]);
+  std::size_t size = 0;
+  for (const std::string_view line : lines) size += line.size() + 2;
+  char* out = file.Extend(size);
+  for (const std::uint32_t index : order) {
+    out = std::copy_n(lines[index].data(), lines[index].size(), out);
+    out = std::copy_n("\r\n", 2, out);
+  }
   return std::move(file).ReadBack();
 }
 
