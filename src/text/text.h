@@ -5,6 +5,7 @@
 // included), compared as unsigned bytes, and a blank is the byte 0x20 alone.
 
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,20 @@ Text TrimRight(std::string_view text);
 // The same as a view into `text`, for a caller that keeps no copy.
 inline std::string_view TrimRightView(std::string_view text) {
   std::size_t length = text.size();
-  // Eight blanks at a time first: a slot's padding is most of it.
-  while (length >= 8 && std::memcmp(text.data() + length - 8, "        ", 8) == 0) length -= 8;
+  // Eight bytes at a time, a slot's padding being most of it: in a word of the text's last eight,
+  // the blanks at its end are the zero bytes at its end once blanks are taken from it, the most
+  // significant ones in a little-endian word.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020;
+  for (; length >= 8; length -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + length - 8, 8);
+    if (const std::uint64_t differs = word ^ kBlanks; differs != 0) {
+      const int ending_blanks = std::endian::native == std::endian::little
+                                    ? std::countl_zero(differs) / 8
+                                    : std::countr_zero(differs) / 8;
+      return text.substr(0, length - ending_blanks);
+    }
+  }
   while (length > 0 && text[length - 1] == ' ') --length;
   return text.substr(0, length);
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <compare>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/fixed_text.h"
 
@@ -66,7 +68,18 @@ TEST(TrimRightTest, RemovesTrailingBlanksOnly) {
       {"a\0 "s, "a\0"s},
       {"a \r", "a \r"},
   };
-  for (const TextCase& c : cases) {
+  std::vector<TextCase> all(std::begin(cases), std::end(cases));
+  // A slot's padding of 0 to 20 blanks after texts of 0 to 20 bytes, ending in a blank's neighbours
+  // (TAB, "!", a byte whose high bit is set), wherever the eight-byte words fall.
+  for (const char last : {'\t', '!', '\xa0'}) {
+    for (std::size_t text = 0; text <= 20; ++text) {
+      for (std::size_t padding = 0; padding <= 20; ++padding) {
+        std::string kept = text == 0 ? "" : std::string(text - 1, 'x') + last;
+        all.push_back({kept + std::string(padding, ' '), kept});
+      }
+    }
+  }
+  for (const TextCase& c : all) {
     EXPECT_EQ(TrimRight(c.text), c.result) << '"' << c.text << '"';
     const std::string_view view = TrimRightView(c.text);
     EXPECT_EQ(view, c.result) << '"' << c.text << '"';
