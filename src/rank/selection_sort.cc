@@ -45,8 +45,8 @@ class Counter {
 };
 
 // The places by value: for each value, highest first, the first place that holds it, and for
-// each place the next that holds its value (kNoPlace after the last), from the keys
-// highest - value, 0 to widest.
+// each place the next that holds its value (kNoPlace after the last; the lowest value's last
+// place may have none, as its list is not read), from the keys highest - value, 0 to widest.
 struct ByValue {
   std::uint32_t* firsts;
   std::uint32_t* firsts_end;
@@ -125,7 +125,6 @@ void RadixByValue(std::span<const std::int32_t> values, std::uint32_t highest, s
       *by_value.firsts_end++ = sorted[entry];
     }
   }
-  by_value.next[sorted[size - 1]] = kNoPlace;
 }
 
 // Makes the selection sort's exchanges in `order`, the places in order at first, a turn for each
