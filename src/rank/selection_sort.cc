@@ -12,8 +12,8 @@ namespace kesdol {
 namespace {
 
 constexpr std::uint32_t kNoPlace = std::numeric_limits<std::uint32_t>::max();
-// Keys spanning fewer numbers than this many times the places have a list head each; wider
-// ones are radix-sorted, a digit of at most kLongestDigit bits at a time.
+// While the keys stay below this many times the places, each key has a list head; wider keys
+// are radix-sorted, a digit of at most kLongestDigit bits at a time.
 constexpr std::uint32_t kKeysPerPlace = 8;
 constexpr int kLongestDigit = 11;
 // A turn's moved values are put in order by insertion up to this many.
