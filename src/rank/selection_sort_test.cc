@@ -148,7 +148,7 @@ TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnGeneratedBoards) {
       return std::uniform_int_distribution<std::int32_t>(low, high)(random);
     };
   };
-  // Values from 0 to `per_place` times the size less one, the first place holding each end.
+  // Values from 0 to `per_place` times the size less one, places 0 and 1 holding the two ends.
   const auto spanning = [](int per_place) {
     return [=](std::mt19937& random, int place, int size) {
       const int highest = per_place * size - 1;
@@ -156,10 +156,16 @@ TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnGeneratedBoards) {
       return std::uniform_int_distribution<std::int32_t>(0, highest)(random);
     };
   };
-  // `run` places of 1, then `run` of 2, then 0s: the turn of 1 finds all its places filled by
-  // the 2s, and is not the last.
+  // `run` places of 1, then 2, 0, 3, 0 over and over, with `run` 3s and 2s in all, then 0s: the
+  // turn of 1 (not the last) finds all its places filled, the first half by the 3s and the rest
+  // by the 2s, and its values moved to the places of both, out of order and past its own.
   const auto moved_run = [](int run) {
-    return [=](std::mt19937&, int place, int) { return place < run ? 1 : place < 2 * run ? 2 : 0; };
+    return [=](std::mt19937&, int place, int) {
+      const int after = place - run;
+      if (after < 0) return 1;
+      if (after % 2 || after >= 2 * run) return 0;
+      return after % 4 ? 3 : 2;
+    };
   };
   struct Generated {
     std::string name;
@@ -187,9 +193,9 @@ TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnGeneratedBoards) {
        }},
       {"the extremes only", 1000,
        [](std::mt19937& random, int, int) { return random() % 2 ? kHighest : kLowest; }},
-      {"sixteen moved in a turn", 48, moved_run(16)},
-      {"seventeen moved in a turn", 51, moved_run(17)},
-      {"three hundred moved in a turn", 900, moved_run(300)},
+      {"sixteen moved in a turn", 64, moved_run(16)},
+      {"seventeen moved in a turn", 68, moved_run(17)},
+      {"three hundred moved in a turn", 1200, moved_run(300)},
       {"large, a few hundred values", 12000, drawn(0, 400)},
       {"large, sparse values", 12000, drawn(-50'000, 50'000)},
   };
