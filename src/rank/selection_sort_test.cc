@@ -134,6 +134,81 @@ TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnRandomBoardsOfEveryWidth)
   }
 }
 
+// Boards generated for each way the order is made: values spanning a few numbers, or fewer and
+// more than eight numbers a place (listed by value, or radix-sorted), negative ones, the extremes
+// of an int32_t together, and turns whose value has moved from more or fewer than sixteen places
+// (sorted, or put in order by insertion), on boards of no place up to twelve thousand.
+TEST(SelectionOrderTest, MatchesThePlainSelectionSortOnGeneratedBoards) {
+  constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+  // The value at `place` of a board of `size` places.
+  using Generator = std::function<std::int32_t(std::mt19937 & random, int place, int size)>;
+  const auto drawn = [](std::int32_t low, std::int32_t high) {
+    return [=](std::mt19937& random, int, int) {
+      return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+    };
+  };
+  // Values from 0 to `per_place` times the size less one, places 0 and 1 holding the two ends.
+  const auto spanning = [](int per_place) {
+    return [=](std::mt19937& random, int place, int size) {
+      const int highest = per_place * size - 1;
+      if (place < 2) return place * highest;
+      return std::uniform_int_distribution<std::int32_t>(0, highest)(random);
+    };
+  };
+  // `run` places of 1, then 2, 0, 3, 0 over and over, with `run` 3s and 2s in all, then 0s: the
+  // turn of 1 (not the last) finds all its places filled, the first half by the 3s and the rest
+  // by the 2s, and its values moved to the places of both, out of order and past its own.
+  const auto moved_run = [](int run) {
+    return [=](std::mt19937&, int place, int) {
+      const int after = place - run;
+      if (after < 0) return 1;
+      if (after % 2 || after >= 2 * run) return 0;
+      return after % 4 ? 3 : 2;
+    };
+  };
+  struct Generated {
+    std::string name;
+    int size;
+    Generator value;
+  };
+  const Generated boards[] = {
+      {"no place", 0, drawn(0, 9)},
+      {"one place", 1, drawn(kLowest, kHighest)},
+      {"two places", 2, drawn(-1, 1)},
+      {"two places of any values", 2, drawn(kLowest, kHighest)},
+      {"a few values, many ties", 5000, drawn(0, 9)},
+      {"negative and positive", 3000, drawn(-700, 700)},
+      {"only negative", 3000, drawn(-5000, -4000)},
+      {"just under eight numbers a place", 2000, spanning(8)},
+      {"eight numbers a place", 2001,
+       [&](std::mt19937& random, int place, int size) {
+         return spanning(8)(random, place, size) + (place == 1);
+       }},
+      {"many numbers a place", 2000, drawn(-1'000'000, 1'000'000)},
+      {"the extremes and a few between", 3000,
+       [](std::mt19937& random, int, int) {
+         const std::int32_t choices[] = {kLowest, kLowest + 1, -1, 0, 1, kHighest - 1, kHighest};
+         return choices[random() % 7];
+       }},
+      {"the extremes only", 1000,
+       [](std::mt19937& random, int, int) { return random() % 2 ? kHighest : kLowest; }},
+      {"sixteen moved in a turn", 64, moved_run(16)},
+      {"seventeen moved in a turn", 68, moved_run(17)},
+      {"three hundred moved in a turn", 1200, moved_run(300)},
+      {"large, a few hundred values", 12000, drawn(0, 400)},
+      {"large, sparse values", 12000, drawn(-50'000, 50'000)},
+  };
+  std::mt19937 random(23);
+  for (const Generated& board : boards) {
+    std::vector<std::int32_t> values(board.size);
+    for (int place = 0; place < board.size; ++place) {
+      values[place] = board.value(random, place, board.size);
+    }
+    EXPECT_EQ(SelectionOrder(values), PlainSelectionOrder(values)) << board.name;
+  }
+}
+
 TEST(SelectionOrderTest, HandlesTheExtremeValues) {
   const std::vector<std::int32_t> values = {INT32_MIN, INT32_MAX, 0, INT32_MIN, INT32_MAX};
   EXPECT_EQ(SelectionOrder(values), PlainSelectionOrder(values));
