@@ -28,9 +28,10 @@ SlotEntry SlotsOf(const SnapshotUser& user, std::initializer_list<Category> cate
 }  // namespace
 
 Participants TakingPart(const Snapshot& snapshot, const Configuration& configuration) {
+  const Participation participation(configuration);
   Participants users;
   for (const SnapshotUser& user : snapshot.users) {
-    if (TakesPart(SlotsOf(user, {Category::kCalls}), configuration)) users.push_back(&user);
+    if (participation.TakesPart(SlotsOf(user, {Category::kCalls}))) users.push_back(&user);
   }
   return users;
 }

@@ -25,32 +25,37 @@ bool SortsAfterTwoBlanks(std::string_view slot) {
   return first > ' ' || (first == ' ' && static_cast<unsigned char>(slot[1]) >= ' ');
 }
 
-// TakesPart, with whether the configuration excludes names asked once for all the users.
-bool TakesPart(const SlotEntry& entry, bool excludes_names, const Configuration& configuration) {
-  if (!excludes_names) return SortsAfterTwoBlanks(entry.value_slot(Category::kCalls).View());
-  const std::string_view slot = entry.name_slot.View();
-  const std::string_view name = TrimRightView(slot);
-  return SortsAfterTwoBlanks(slot) &&
-         std::none_of(configuration.excluded_names.begin(), configuration.excluded_names.end(),
-                      [name](const Text& excluded) { return name == excluded; });
-}
-
 // The users that take part, in user-number order: the same for every category.
 std::vector<int> Participants(const SlotTable& slots, int users,
                               const Configuration& configuration) {
-  static_assert(kListNameWidth >= 2 && kListValueWidth >= 2, "a slot is compared by two bytes");
-  const bool excludes_names = ExcludesNames(configuration);
+  const Participation participation(configuration);
   std::vector<int> participants;
   for (int user = 1; user <= users; ++user) {
-    if (TakesPart(slots[user], excludes_names, configuration)) participants.push_back(user);
+    if (participation.TakesPart(slots[user])) participants.push_back(user);
   }
   return participants;
 }
 
 }  // namespace
 
-bool TakesPart(const SlotEntry& entry, const Configuration& configuration) {
-  return TakesPart(entry, ExcludesNames(configuration), configuration);
+Participation::Participation(const Configuration& configuration)
+    : excludes_names_(ExcludesNames(configuration)) {
+  for (const Text& name : configuration.excluded_names) {
+    if (name.size() <= kListNameWidth && (name.empty() || name.back() != ' ')) {
+      excluded_slots_.emplace_back().Assign(name);
+    }
+  }
+}
+
+bool Participation::TakesPart(const SlotEntry& entry) const {
+  static_assert(kListNameWidth >= 2 && kListValueWidth >= 2, "a slot is compared by two bytes");
+  if (!excludes_names_) return SortsAfterTwoBlanks(entry.value_slot(Category::kCalls).View());
+  const char* const slot = entry.name_slot.View().data();
+  return SortsAfterTwoBlanks(entry.name_slot.View()) &&
+         std::none_of(excluded_slots_.begin(), excluded_slots_.end(),
+                      [slot](const FixedText<kListNameWidth>& excluded) {
+                        return std::memcmp(slot, excluded.View().data(), kListNameWidth) == 0;
+                      });
 }
 
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) {

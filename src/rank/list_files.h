@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "board/category.h"
+#include "board/list_line.h"
 #include "configuration/configuration.h"
 #include "extract/slot_table.h"
+#include "text/fixed_text.h"
 #include "text/text_file.h"
 
 namespace kesdol {
@@ -25,10 +27,22 @@ struct ListFiles {
   CategoryList& operator[](Category category) { return lists[IndexOf(category)]; }
 };
 
-// Whether a user takes part in the lists: when the configuration excludes names, one whose name
-// slot was read back and, without its trailing blanks, equals none of the four excluded names
-// (letter case counts); otherwise one whose calls slot was read back.
-bool TakesPart(const SlotEntry& entry, const Configuration& configuration);
+// Who takes part in the lists, by a configuration: when it excludes names, a user whose name slot
+// was read back and, without its trailing blanks, equals none of the four excluded names (letter
+// case counts); otherwise one whose calls slot was read back.
+class Participation {
+ public:
+  explicit Participation(const Configuration& configuration);
+
+  bool TakesPart(const SlotEntry& entry) const;
+
+ private:
+  bool excludes_names_;
+  // The excluded names that a slot without its trailing blanks can equal, at most a slot wide and
+  // ending with no blank, as the slots that hold them: such a slot equals one exactly when its
+  // bytes are that slot's.
+  std::vector<FixedText<kListNameWidth>> excluded_slots_;
+};
 
 // Writes a user's line of a category's list file, laid out as list_line.h says, every byte of
 // the slots as held (NUL bytes of an unfilled slot included).
