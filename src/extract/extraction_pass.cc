@@ -87,8 +87,8 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
     return std::nullopt;
   }
   OutputFile names = CreateWorkFile(kNameColumnFile);
+  // The count columns, by Category.
   std::array<OutputFile, kCategories.size()> counts = {
-      // by Category
       CreateWorkFile(ColumnFile(Category::kCalls)), CreateWorkFile(ColumnFile(Category::kUploads)),
       CreateWorkFile(ColumnFile(Category::kDownloads)),
       CreateWorkFile(ColumnFile(Category::kMessages))};
@@ -101,8 +101,8 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
     const std::string_view listed_name = ListedName(listed, record, i, user_file.label(), name);
     names.WriteDataLine(listed_name);
     entry.name_slot.Assign(listed_name);
+    // By Category.
     const std::array<std::int32_t, kCategories.size()> record_counts = {
-        // by Category
         record.calls, record.uploads, record.downloads, record.messages};
     for (const Category category : kCategories) {
       WriteCount(counts[IndexOf(category)], record_counts[IndexOf(category)], entry, category);
