@@ -72,6 +72,14 @@ std::int32_t ProgressFigure(int number, int records) {
   return RoundToInteger(static_cast<long double>(number) / records * 100, IntegerWidth::k16);
 }
 
+// The record from which the figure after `figure` may be shown: the one before the first whose
+// exact percentage, 100 number / records, reaches figure + 1/2. Before it the exact percentage
+// is at least 100 / records (over a thousandth) short of the half, far more than the rounding
+// of the long double quotient can move it, so ProgressFigure still gives `figure` there.
+std::int64_t NextFigureRecord(std::int32_t figure, int records) {
+  return ((2 * std::int64_t{figure} + 1) * records + 199) / 200 - 1;
+}
+
 }  // namespace
 
 std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, UserFile& user_file,
@@ -95,6 +103,7 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
   const ListedField listed = ListedFieldOf(configuration);
   NameBytes name;
   std::int32_t told = -1;  // no figure is
+  std::int64_t next_figure = 1;
   for (int i = 1; i <= records; ++i) {
     const UserRecord record = user_file.ReadUserRecord(i);
     SlotEntry& entry = slots[i];
@@ -107,9 +116,12 @@ std::optional<ColumnFiles> ExtractionPass(const Configuration& configuration, Us
     for (const Category category : kCategories) {
       WriteCount(counts[IndexOf(category)], record_counts[IndexOf(category)], entry, category);
     }
-    if (const std::int32_t figure = ProgressFigure(i, records); figure != told) {
-      told = figure;
-      progress(figure);
+    if (i >= next_figure) {
+      if (const std::int32_t figure = ProgressFigure(i, records); figure != told) {
+        told = figure;
+        progress(figure);
+      }
+      next_figure = NextFigureRecord(told, records);
     }
   }
   user_file.CloseUserFile();

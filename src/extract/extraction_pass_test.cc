@@ -221,22 +221,28 @@ TEST(ExtractionPassTest, ReplacesControlBytesInNames) {
   EXPECT_EQ(ReadAll(pass.columns->names, &InputFile::ReadField), shown);
 }
 
-// A figure is told once, at the first record that reaches it: of 250 records the first makes 0,
-// the second 1 (0.8 rounded), the third 1 again, told no more.
+// A figure is told once, at the first record that reaches it, as the percentage of the records
+// done rounds (halfway cases to even) record by record: of 250 records the first makes 0, the
+// second 1 (0.8 rounded), the third 1 again, told no more. Boards of every size around the
+// hundred and its multiples, where figures come one a record, or halves fall on a record.
 TEST(ExtractionPassTest, TellsEachProgressFigureOnce) {
-  ScratchDir scratch;
-  UserFileBuilder board;
-  for (int i = 1; i <= 250; ++i) board.Add({.name = "User"});
-  Pass pass;
-  pass.Run(board, "R");
-  std::vector<std::int32_t> figures;
-  for (int i = 1; i <= 250; ++i) {
-    const auto figure =
-        static_cast<std::int32_t>(std::rint(static_cast<long double>(i) / 250 * 100));
-    if (figures.empty() || figures.back() != figure) figures.push_back(figure);
+  for (const int records :
+       {1, 2, 3, 7, 8, 40, 99, 100, 101, 199, 200, 201, 250, 333, 400, 1000, 1001, 2339}) {
+    SCOPED_TRACE(records);
+    ScratchDir scratch;
+    UserFileBuilder board;
+    for (int i = 1; i <= records; ++i) board.Add({.name = "User"});
+    Pass pass;
+    pass.Run(board, "R");
+    std::vector<std::int32_t> figures;
+    for (int i = 1; i <= records; ++i) {
+      const auto figure =
+          static_cast<std::int32_t>(std::rint(static_cast<long double>(i) / records * 100));
+      if (figures.empty() || figures.back() != figure) figures.push_back(figure);
+    }
+    EXPECT_EQ(pass.reported, figures);
+    EXPECT_EQ(figures.size(), records >= 200 ? 101u : figures.size());
   }
-  ASSERT_EQ(figures.size(), 101u);
-  EXPECT_EQ(pass.reported, figures);
 }
 
 TEST(ExtractionPassTest, ReportsTheProgressOfEachRecord) {
