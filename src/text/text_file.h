@@ -140,10 +140,14 @@ class OutputFile {
   // take four numbers a user.
   std::string_view WriteDataLine(std::int32_t number) {
     constexpr std::size_t kLongest = sizeof("-2147483648\r\n") - 1;
-    char* const line = Extend(kLongest);
+    if (kLongest > capacity_ - buffered_) Grow(kLongest);
+    // The count of bytes buffered is set once, from what was read before the digits: a byte
+    // stored through the buffer could be one of this object's, for all the compiler knows.
+    const std::size_t buffered = buffered_;
+    char* const line = buffer_.get() + buffered;
     char* const end = std::to_chars(line, line + kLongest, number).ptr;
     std::memcpy(end, "\r\n", 2);
-    buffered_ -= kLongest - (end + 2 - line);
+    buffered_ = buffered + (end + 2 - line);
     return std::string_view(line, end - line);
   }
   // Writes the buffered bytes and closes the file (a replacement then takes its target's place);
