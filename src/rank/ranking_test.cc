@@ -340,7 +340,7 @@ TEST(RankCategoryTest, AListWithItsCountsRanksAsItsLinesRead) {
       return random() % 6 == 0 ? -drawn : drawn;
     };
     for (int i = 0; i < count; ++i) {
-      users.Add({.name = "U" + std::to_string(i),
+      users.Add({.name = std::string("U").append(std::to_string(i)),
                  .calls = value() % 65536,
                  .uploads = value(),
                  .downloads = value(),

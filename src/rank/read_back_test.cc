@@ -246,7 +246,7 @@ void WriteHostileBoard(const char* path) {
     return random() % 5 == 0 ? -value : value;
   };
   for (int i = 0; i < 200; ++i) {
-    users.Add({.name = "User " + std::to_string(i),
+    users.Add({.name = std::string("User ").append(std::to_string(i)),
                .calls = count() % 65536,
                .uploads = count(),
                .downloads = count(),
