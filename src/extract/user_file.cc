@@ -38,18 +38,16 @@ std::uint32_t LittleEndian(std::string_view bytes, std::size_t offset, int width
   return value;
 }
 
-UserTextField TextField(std::string_view bytes, std::size_t offset) {
-  UserTextField field;
+void CopyTextField(std::string_view bytes, std::size_t offset, UserTextField& field) {
   std::copy_n(bytes.data() + offset, field.size(), field.data());
-  return field;
 }
 
 }  // namespace
 
 UserRecord DecodeUserRecord(std::string_view bytes) {
   UserRecord record;
-  record.name = TextField(bytes, kNameOffset);
-  record.alias = TextField(bytes, kAliasOffset);
+  CopyTextField(bytes, kNameOffset, record.name);
+  CopyTextField(bytes, kAliasOffset, record.alias);
   record.calls = static_cast<std::int16_t>(LittleEndian(bytes, kCallsOffset, 2));
   record.uploads = std::bit_cast<std::int32_t>(LittleEndian(bytes, kUploadsOffset, 4));
   record.downloads = std::bit_cast<std::int32_t>(LittleEndian(bytes, kDownloadsOffset, 4));
@@ -74,14 +72,9 @@ void UserFile::FillWindow() {
   window_records_ = static_cast<int>(got / kUserRecordSize);
 }
 
-UserRecord UserFile::ReadUserRecord(int number) {
-  if (!window_) FillWindow();
-  if (number > window_records_) {
-    throw RunError("cannot read record " + std::to_string(number) + " of " + label_ +
-                   ": the file has become shorter while it was read");
-  }
-  const std::size_t offset = static_cast<std::size_t>(number - 1) * kUserRecordSize;
-  return DecodeUserRecord(std::string_view(window_.get() + offset, kUserRecordSize));
+void UserFile::ThrowShorter(int number) const {
+  throw RunError("cannot read record " + std::to_string(number) + " of " + label_ +
+                 ": the file has become shorter while it was read");
 }
 
 int UserFile::table_size() const { return RoundToInteger(record_count_, IntegerWidth::k16) + 1; }

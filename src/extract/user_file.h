@@ -43,7 +43,12 @@ class UserFile {
   // Reads record `number`, counted from 1 and at most the number of whole records the file had
   // when it was opened. A record that is no longer there (the board shortened the file since) is
   // a RunError.
-  UserRecord ReadUserRecord(int number);
+  UserRecord ReadUserRecord(int number) {
+    if (!window_) FillWindow();
+    if (number > window_records_) ThrowShorter(number);
+    const std::size_t offset = static_cast<std::size_t>(number - 1) * kUserRecordSize;
+    return DecodeUserRecord(std::string_view(window_.get() + offset, kUserRecordSize));
+  }
   // Closes the file; a file already closed is left alone.
   void CloseUserFile();
 
@@ -63,6 +68,9 @@ class UserFile {
 
   // Reads the records into the window, as many as the file still holds.
   void FillWindow();
+  // The reason for record `number` past the file's end: apart from ReadUserRecord, which then
+  // saves no registers and guards no stack for it on every record.
+  [[noreturn]] void ThrowShorter(int number) const;
 
   Descriptor file_;
   std::string label_;

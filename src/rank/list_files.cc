@@ -1,6 +1,5 @@
 #include "rank/list_files.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -50,12 +49,13 @@ Participation::Participation(const Configuration& configuration)
 bool Participation::TakesPart(const SlotEntry& entry) const {
   static_assert(kListNameWidth >= 2 && kListValueWidth >= 2, "a slot is compared by two bytes");
   if (!excludes_names_) return SortsAfterTwoBlanks(entry.value_slot(Category::kCalls).View());
-  const char* const slot = entry.name_slot.View().data();
-  return SortsAfterTwoBlanks(entry.name_slot.View()) &&
-         std::none_of(excluded_slots_.begin(), excluded_slots_.end(),
-                      [slot](const FixedText<kListNameWidth>& excluded) {
-                        return std::memcmp(slot, excluded.View().data(), kListNameWidth) == 0;
-                      });
+  if (!SortsAfterTwoBlanks(entry.name_slot.View())) return false;
+  for (const FixedText<kListNameWidth>& excluded : excluded_slots_) {
+    if (std::memcmp(entry.name_slot.View().data(), excluded.View().data(), kListNameWidth) == 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void WriteListLine(OutputFile& file, const SlotEntry& entry, Category category) {

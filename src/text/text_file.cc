@@ -243,13 +243,6 @@ OutputFile::~OutputFile() {
   descriptor_.Close();
 }
 
-void OutputFile::WriteDataLine(std::string_view text) {
-  char* const line = Extend(text.size() + 4);
-  line[0] = '"';
-  std::copy_n(text.data(), text.size(), line + 1);
-  std::memcpy(line + 1 + text.size(), "\"\r\n", 3);
-}
-
 void OutputFile::Grow(std::size_t size) {
   const std::size_t capacity = std::max({kFirstBufferSize, 2 * capacity_, buffered_ + size});
   auto larger = std::make_unique_for_overwrite<char[]>(capacity);

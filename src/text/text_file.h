@@ -133,8 +133,14 @@ class OutputFile {
     std::copy_n(text.data(), text.size(), line);
     std::memcpy(line + text.size(), "\r\n", 2);
   }
-  // Writes the text between double quotes, nothing escaped, then CR LF.
-  void WriteDataLine(std::string_view text);
+  // Writes the text between double quotes, nothing escaped, then CR LF. Inline: the name column
+  // takes one a user.
+  void WriteDataLine(std::string_view text) {
+    char* const line = Extend(text.size() + 4);
+    line[0] = '"';
+    std::copy_n(text.data(), text.size(), line + 1);
+    std::memcpy(line + 1 + text.size(), "\"\r\n", 3);
+  }
   // Writes the number's BareNumberText, then CR LF, and gives the text as written: the digits and
   // CR LF written in place, the room for the longest given back unused. Inline: the column files
   // take four numbers a user.
