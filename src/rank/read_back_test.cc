@@ -236,11 +236,11 @@ void WriteHostileBoard(const char* path) {
                .calls = counts[i] % 40000,
                .uploads = counts[i],
                .downloads = counts[(i + 5) % std::size(counts)],
-               .messages = -counts[(i + 3) % std::size(counts)] / 2});
+               .messages = counts[(i + 3) % std::size(counts)] / -2});
   }
   std::mt19937 random(23);
   const auto count = [&random] {
-    const int digits = static_cast<int>(random() % 11);
+    const int digits = static_cast<int>(random() % 10);
     const auto value = static_cast<std::int32_t>(random() % 1000000007 %
                                                  static_cast<std::uint32_t>(std::pow(10, digits)));
     return random() % 5 == 0 ? -value : value;
