@@ -261,19 +261,32 @@ std::array<std::string, 5> ColumnFileBytes() {
           ReadBytes(ColumnFile(Category::kMessages))};
 }
 
+// The extraction pass over the board at "users.dat", listing real names, as the run makes it: its
+// slot table and the column files it hands on.
+struct Pass {
+  Tables tables;
+  std::optional<ColumnFiles> columns;
+};
+
+Pass RunPass() {
+  Configuration configuration;
+  configuration.name_source = "R";
+  UserFile user_file = OpenUserFile("users.dat");
+  Pass pass{.tables = {.slots = SlotTable(user_file.table_size()), .users = user_file.records()},
+            .columns = std::nullopt};
+  pass.columns = ExtractionPass(configuration, user_file, pass.tables.slots, [](std::int32_t) {});
+  return pass;
+}
+
 // The pass fills the slots as the read-back of its own lines would: a table left as the pass made
 // it, its files reading back unchanged, holds what the same bytes read back give.
 TEST(ReadBackColumnsTest, ThePassesSlotsAreWhatItsLinesReadBackAs) {
   ScratchDir scratch;
   WriteHostileBoard("users.dat");
-  Configuration configuration;
-  configuration.name_source = "R";
-  UserFile user_file = OpenUserFile("users.dat");
-  Tables from_the_pass{.slots = SlotTable(user_file.table_size()), .users = user_file.records()};
-  std::optional<ColumnFiles> columns =
-      ExtractionPass(configuration, user_file, from_the_pass.slots, [](std::int32_t) {});
+  Pass pass = RunPass();
+  Tables& from_the_pass = pass.tables;
   const std::array<std::string, 5> bytes = ColumnFileBytes();
-  ReadBackColumns(std::move(columns), from_the_pass.users, from_the_pass.slots);
+  ReadBackColumns(std::move(pass.columns), from_the_pass.users, from_the_pass.slots);
   EXPECT_TRUE(from_the_pass.slots.from_the_pass);
 
   Tables read = TablesFor(static_cast<float>(from_the_pass.users));
@@ -294,14 +307,10 @@ TEST(ReadBackColumnsTest, AColumnFileChangedSinceThePassIsReadAgain) {
       .Add({.name = "Ann", .calls = 5, .uploads = 1})
       .Add({.name = "Bob", .calls = 6, .uploads = 2})
       .WriteTo("users.dat");
-  Configuration configuration;
-  configuration.name_source = "R";
-  UserFile user_file = OpenUserFile("users.dat");
-  Tables tables{.slots = SlotTable(user_file.table_size()), .users = user_file.records()};
-  std::optional<ColumnFiles> columns =
-      ExtractionPass(configuration, user_file, tables.slots, [](std::int32_t) {});
+  Pass pass = RunPass();
+  Tables& tables = pass.tables;
   WriteBytes(ColumnFile(Category::kCalls), "77\r\n");
-  ReadBackColumns(std::move(columns), tables.users, tables.slots);
+  ReadBackColumns(std::move(pass.columns), tables.users, tables.slots);
   EXPECT_FALSE(tables.slots.from_the_pass);
   EXPECT_EQ(NameSlots(tables),
             (std::vector<std::string>{kNul28, Padded("Ann", 28), Padded("Bob", 28)}));
