@@ -63,29 +63,9 @@ void CheckRoom(Category category, std::size_t lines, const RankTables& tables) {
   }
 }
 
-// Loads the content into the rank tables when it is whole list lines as the run writes them:
-// kListLineWidth bytes, none of them a control byte, then CR LF, each, lines that ReadLine would
-// give as they lie, and no more than the tables hold. False at the first line in any other form,
-// the entries before it loaded.
-bool LoadWrittenLines(std::string_view content, RankTables& tables) {
-  constexpr std::size_t kLineBytes = kListLineWidth + 2;
-  if (content.size() % kLineBytes != 0 || content.size() / kLineBytes > tables.lines.size()) {
-    return false;
-  }
-  for (std::size_t entry = 0; entry < content.size() / kLineBytes; ++entry) {
-    const char* const line = content.data() + entry * kLineBytes;
-    if (line[kListLineWidth] != '\r' || line[kListLineWidth + 1] != '\n' ||
-        !HasNoByteBelowBlank(std::string_view(line, kListLineWidth))) {
-      return false;
-    }
-    Load(std::string_view(line, kListLineWidth), entry, tables);
-  }
-  return true;
-}
-
 // Loads the lines of a list file that reads back as it was written from slots in the form the run
 // writes, each the line of a count, by the counts the list came with: kListLineWidth bytes each
-// and CR LF, ending with the count's bytes, as LoadWrittenLines would load them.
+// and CR LF, ending with the count's bytes, as Load would load them.
 void LoadListedCounts(std::string_view content, std::span<const SlotCount> counts,
                       RankTables& tables) {
   constexpr std::size_t kLineBytes = kListLineWidth + 2;
@@ -99,18 +79,14 @@ void LoadListedCounts(std::string_view content, std::span<const SlotCount> count
 
 // Loads the list's lines into the rank tables from their first entry on, each with its value, and
 // gives how many there are. A file that reads back as written from the pass's slots is loaded by
-// its counts, and any other file the run wrote is checked and loaded in one pass over its
-// content; anything else is read line by line.
+// its counts; anything else is read line by line.
 std::size_t LoadLines(Category category, CategoryList& list, RankTables& tables) {
   InputFile& file = list.file;
-  const std::string_view content = file.Content();
   std::size_t line_count = 0;
   if (!list.counts.empty() && file.AsWritten()) {
     CheckRoom(category, list.counts.size(), tables);
-    LoadListedCounts(content, list.counts, tables);
+    LoadListedCounts(file.Content(), list.counts, tables);
     line_count = list.counts.size();
-  } else if (LoadWrittenLines(content, tables)) {
-    line_count = content.size() / (kListLineWidth + 2);
   } else {
     for (; !file.AtEnd(); ++line_count) {
       CheckRoom(category, line_count + 1, tables);

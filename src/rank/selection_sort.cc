@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <iterator>
 #include <limits>
 #include <memory>
+#include <numeric>
 
 namespace kesdol {
 
@@ -18,31 +18,6 @@ constexpr std::uint32_t kKeysPerPlace = 8;
 constexpr int kLongestDigit = 11;
 // A turn's moved values are put in order by insertion up to this many.
 constexpr std::ptrdiff_t kMostInserted = 16;
-
-// The numbers from a first one up, as far as std::vector's constructor from two iterators reads
-// them: so that the identity order is made in one pass, without clearing it first.
-class Counter {
- public:
-  using iterator_category = std::random_access_iterator_tag;
-  using value_type = std::uint32_t;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const std::uint32_t*;
-  using reference = std::uint32_t;
-
-  explicit Counter(std::uint32_t number) : number_(number) {}
-  std::uint32_t operator*() const { return number_; }
-  Counter& operator++() {
-    ++number_;
-    return *this;
-  }
-  difference_type operator-(const Counter& other) const {
-    return difference_type{number_} - difference_type{other.number_};
-  }
-  bool operator==(const Counter&) const = default;
-
- private:
-  std::uint32_t number_;
-};
 
 // The places by value: for each value, highest first, the first place that holds it, and for
 // each place the next that holds its value (kNoPlace after the last; the lowest value's last
@@ -208,7 +183,8 @@ std::vector<std::uint32_t> SelectionOrder(std::span<const std::int32_t> values) 
     RadixByValue(values, static_cast<std::uint32_t>(highest), widest, &memory[4 * n],
                  &memory[5 * n], now_at, &memory[6 * n], &memory[7 * n], by_value);
   }
-  std::vector<std::uint32_t> order(Counter(0), Counter(size));
+  std::vector<std::uint32_t> order(size);
+  std::iota(order.begin(), order.end(), 0U);
   MakeExchanges(by_value, order.data(), now_at, moved);
   return order;
 }

@@ -97,7 +97,7 @@ void InputFile::ReadMore() {
 bool InputFile::AsWritten() {
   Content();
   if (written_) {
-    as_written_ = content_end_ == read_ && read_ == written_size_ &&
+    as_written_ = content_end_ == read_ && read_ == status_.size &&
                   std::memcmp(buffer_.get(), written_.get(), read_) == 0;
     written_.reset();
   }
@@ -270,15 +270,11 @@ void OutputFile::CloseFile() {
 }
 
 InputFile OutputFile::ReadBack() && {
-  // Everything written is in the buffer until this first write of it.
-  const bool buffered_whole = written_ == 0;
+  // Everything written is in the buffer until this, its one write.
   Flush();
   const FileStatus status{.kind = FileKind::kRegular, .size = written_};
   InputFile file(std::move(descriptor_), std::move(path_), status, InputFile::From::kFirstByte);
-  if (buffered_whole) {
-    file.written_ = std::move(buffer_);
-    file.written_size_ = written_;
-  }
+  file.written_ = std::move(buffer_);
   return file;
 }
 

@@ -102,9 +102,9 @@ class InputFile {
   bool ended_ = false;           // nothing more is read: the end or a 0x1A was met
   std::size_t position_ = 0;
   bool saw_line_feed_alone_ = false;
-  // A file handed on by ReadBack: the bytes written, until AsWritten compares them.
+  // A file handed on by ReadBack: the bytes written (status_.size of them), until AsWritten
+  // compares them.
   std::unique_ptr<char[]> written_;
-  std::size_t written_size_ = 0;
   bool as_written_ = false;
 };
 
