@@ -1,27 +1,23 @@
 #include "history/standings.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 #include "extract/slot_table.h"
 #include "rank/list_files.h"
 #include "rank/selection_sort.h"
-#include "text/parse_number.h"
-#include "text/round_to_integer.h"
+#include "text/number_text.h"
 
 namespace kesdol {
 
 namespace {
 
-// The slots of a snapshot's user that the read-back fills from the column files: the name, and
-// the count of each category in `categories`.
-SlotEntry SlotsOf(const SnapshotUser& user, std::initializer_list<Category> categories) {
+// The slots of a snapshot's user that the read-back fills from the column files and that tell
+// whether the user takes part: the name and the calls count.
+SlotEntry TakingPartSlots(const SnapshotUser& user) {
   SlotEntry entry;
   entry.name_slot.Assign(user.name);
-  for (const Category category : categories) {
-    entry.value_slot(category).Assign(std::to_string(user.counts[IndexOf(category)]));
-  }
+  entry.value_slot(Category::kCalls).Assign(BareNumberText(user.counts[IndexOf(Category::kCalls)]));
   return entry;
 }
 
@@ -31,7 +27,7 @@ Participants TakingPart(const Snapshot& snapshot, const Configuration& configura
   const Participation participation(configuration);
   Participants users;
   for (const SnapshotUser& user : snapshot.users) {
-    if (participation.TakesPart(SlotsOf(user, {Category::kCalls}))) users.push_back(&user);
+    if (participation.TakesPart(TakingPartSlots(user))) users.push_back(&user);
   }
   return users;
 }
@@ -40,10 +36,9 @@ std::vector<Standing> LifetimeStandings(const Participants& users, Category cate
   std::vector<Standing> standings;
   standings.reserve(users.size());
   for (const SnapshotUser* user : users) {
-    const SlotEntry slots = SlotsOf(*user, {category});
+    const std::int32_t count = user->counts[IndexOf(category)];
     standings.push_back(
-        {user->record, user->name,
-         RoundToInteger(ParseNumber(slots.value_slot(category).View()), IntegerWidth::k32)});
+        {user->record, user->name, CountInSlot(count, BareNumberText(count).size()).value});
   }
   return standings;
 }
