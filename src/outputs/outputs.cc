@@ -118,9 +118,9 @@ Outputs ReadOutputs(const OutputRequests& requests) {
         {ReadTemplate(request.template_path, TemplateLabel(request.template_path)),
          request.output_path});
   }
-  if (!requests.history_path && !outputs.periods().empty()) {
-    throw RunError("the outputs ask for the tables of the last " +
-                   std::to_string(outputs.periods().front()) +
+  if (const std::vector<int> periods = outputs.periods();
+      !requests.history_path && !periods.empty()) {
+    throw RunError("the outputs ask for the tables of the last " + std::to_string(periods.front()) +
                    " days, which are counted from a history of snapshots (--history DIR)");
   }
   return outputs;
