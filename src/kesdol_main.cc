@@ -72,6 +72,23 @@ std::string Quoted(std::string_view text) {
   return quoted.append(text).append("\"");
 }
 
+// The number an option gives, 1 to `most` of `unit` ("rows", "days"), or the reason it is none.
+struct OptionNumber {
+  int value = 0;
+  std::string fault;
+};
+OptionNumber NumberOf(std::string_view option, std::optional<std::string_view> number, int most,
+                      std::string_view unit) {
+  if (!number) return {0, std::string(option) + " needs a number of " + std::string(unit)};
+  int value = 0;
+  const auto [end, error] = std::from_chars(number->data(), number->data() + number->size(), value);
+  if (error != std::errc() || end != number->data() + number->size() || value < 1 || value > most) {
+    return {0, std::string(option) + " takes 1 to " + std::to_string(most) + " " +
+                   std::string(unit) + ", not " + Quoted(*number)};
+  }
+  return {value, ""};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,36 +141,23 @@ int main(int argc, char** argv) {
       const auto path = value_of("--json");
       if (!path) return UsageError("--json needs an output");
       requests.json_path = std::string(*path);
-    } else if (is("--json-rows") || is("--json-days") || is("--history-days")) {
-      const std::string_view option = is("--json-rows")   ? "--json-rows"
-                                      : is("--json-days") ? "--json-days"
-                                                          : "--history-days";
-      const bool rows = option == "--json-rows";
-      const auto number = value_of(option);
-      if (!number) {
-        return UsageError(std::string(option) +
-                          (rows ? " needs a number of rows" : " needs a number of days"));
-      }
-      const int most = rows                      ? kesdol::kDeepestRank
-                       : option == "--json-days" ? kesdol::kLongestPeriod
-                                                 : 36500;
-      int value = 0;
-      const auto [end, error] =
-          std::from_chars(number->data(), number->data() + number->size(), value);
-      if (error != std::errc() || end != number->data() + number->size() || value < 1 ||
-          value > most) {
-        return UsageError(std::string(option) + " takes 1 to " + std::to_string(most) +
-                          (rows ? " rows" : " days") + ", not " + Quoted(*number));
-      }
-      if (rows) {
-        requests.json_rows = value;
-        rows_given = true;
-      } else if (option == "--json-days") {
-        requests.json_days.push_back(value);
-      } else {
-        requests.history_days = value;
-        days_given = true;
-      }
+    } else if (is("--json-rows")) {
+      const OptionNumber rows =
+          NumberOf("--json-rows", value_of("--json-rows"), kesdol::kDeepestRank, "rows");
+      if (!rows.fault.empty()) return UsageError(rows.fault);
+      requests.json_rows = rows.value;
+      rows_given = true;
+    } else if (is("--json-days")) {
+      const OptionNumber days =
+          NumberOf("--json-days", value_of("--json-days"), kesdol::kLongestPeriod, "days");
+      if (!days.fault.empty()) return UsageError(days.fault);
+      requests.json_days.push_back(days.value);
+    } else if (is("--history-days")) {
+      const OptionNumber days =
+          NumberOf("--history-days", value_of("--history-days"), kesdol::kLongestHistory, "days");
+      if (!days.fault.empty()) return UsageError(days.fault);
+      requests.history_days = days.value;
+      days_given = true;
     } else if (is("--history")) {
       const auto path = value_of("--history");
       if (!path) return UsageError("--history needs a folder");

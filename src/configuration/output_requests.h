@@ -27,9 +27,11 @@ struct OutputRequests {
   int history_days = 396;  // the days of snapshots kept: a year and a month
 };
 
-// The deepest rank an output may show, and the longest period, ten years of days.
+// The deepest rank an output may show, the longest period, ten years of days, and the most days
+// of snapshots kept, a hundred years.
 inline constexpr int kDeepestRank = 99;
 inline constexpr int kLongestPeriod = 3660;
+inline constexpr int kLongestHistory = 36500;
 
 // The labels by which reasons name the paths of the options, as kesdol.cfg's are named:
 // "top.tpl", a template (--template)
