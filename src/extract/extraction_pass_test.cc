@@ -241,7 +241,10 @@ TEST(ExtractionPassTest, TellsEachProgressFigureOnce) {
       if (figures.empty() || figures.back() != figure) figures.push_back(figure);
     }
     EXPECT_EQ(pass.reported, figures);
-    EXPECT_EQ(figures.size(), records >= 200 ? 101u : figures.size());
+    // From 200 records on, every figure from 0 to 100 comes.
+    if (records >= 200) {
+      EXPECT_EQ(figures.size(), 101u);
+    }
   }
 }
 
