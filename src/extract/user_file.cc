@@ -58,7 +58,10 @@ UserRecord DecodeUserRecord(std::string_view bytes) {
 UserFile::UserFile(Descriptor file, std::string label)
     : file_(std::move(file)), label_(std::move(label)) {}
 
-void UserFile::CloseUserFile() { file_.Close(); }
+void UserFile::CloseUserFile() {
+  file_.Close();
+  window_.reset();
+}
 
 // The board may change records while the pass runs, and no consistent snapshot is promised: a
 // record is read in whatever state it has when it is read. Reading every record in one go (599 KB

@@ -49,7 +49,8 @@ class UserFile {
     const std::size_t offset = static_cast<std::size_t>(number - 1) * kUserRecordSize;
     return DecodeUserRecord(std::string_view(window_.get() + offset, kUserRecordSize));
   }
-  // Closes the file; a file already closed is left alone.
+  // Closes the file and gives back the memory its records were read into, for the phases after
+  // the pass to use; a file already closed is left alone.
   void CloseUserFile();
 
   // The file as reasons name it (UserFileLabel).
