@@ -98,7 +98,7 @@ std::size_t LoadLines(Category category, CategoryList& list, RankTables& tables)
 }
 
 // Writes the lines to the ranked file in the given order of their indices, each with CR LF, into
-// room made for all of them at once, and hands it on.
+// room made for all of them at once, and hands it on to have its first lines read.
 InputFile WriteRankedFile(Category category, std::span<const std::string_view> lines,
                           std::span<const std::uint32_t> order) {
   OutputFile file = CreateWorkFile(RankedFile(category));
@@ -109,7 +109,7 @@ InputFile WriteRankedFile(Category category, std::span<const std::string_view> l
     out = std::copy_n(lines[index].data(), lines[index].size(), out);
     out = std::copy_n("\r\n", 2, out);
   }
-  return std::move(file).ReadBack();
+  return std::move(file).ReadBackHead();
 }
 
 // Entries without a ranked line keep their NUL bytes.

@@ -295,6 +295,60 @@ TEST(ReadBackTest, TellsWhetherAWorkFileReadsBackAsItWasWritten) {
   EXPECT_FALSE(OpenRead("read.dat").AsWritten()) << "a file opened to be read was written by none";
 }
 
+// A reader of a work file's first lines reads its head first and the rest only when it goes past
+// it: the lines are those the whole file gives, wherever a part ends.
+TEST(ReadBackTest, AFileReadBackByItsHeadGivesTheLinesOfTheWholeFile) {
+  constexpr std::size_t kHead = InputFile::kHeadBytes;
+  std::string lines;
+  for (int i = 0; lines.size() < 2 * kHead; ++i) {
+    lines += " Ranked user " + std::to_string(i) + std::string(20, ' ') + "12\r\n";
+  }
+  const std::pair<const char*, std::string> cases[] = {
+      {"shorter than the head", "first\r\nsecond\r\n"},
+      {"lines across the head's end", lines},
+      {"CR at the head's last byte, LF after it", std::string(kHead - 1, 'a') + "\r\nnext\r\n"},
+      {"the head exactly", std::string(kHead - 2, 'b') + "\r\n"},
+      {"a byte past the head", std::string(kHead - 1, 'c') + "\r\n"},
+      {"a line longer than the head", std::string(kHead + 900, 'd') + "\r\nlast\r\n"},
+      {"a 0x1A inside the head", "kept\r\n\x1a" + lines},
+      {"a 0x1A past the head", lines.substr(0, kHead + 100) + "\x1a" + lines},
+      {"NUL bytes across the head's end",
+       std::string(kHead - 3, 'e') + std::string(6, '\0') + "f\r\n"},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    ScratchDir scratch;
+    WriteBytes("whole.dat", bytes);
+    InputFile whole = OpenRead("whole.dat");
+    OutputFile file = CreateWorkFile("work.dat");
+    file.WriteText(bytes);
+    InputFile head = std::move(file).ReadBackHead();
+    while (!whole.AtEnd()) {
+      ASSERT_FALSE(head.AtEnd());
+      ASSERT_EQ(head.ReadLine(), whole.ReadLine());
+    }
+    EXPECT_TRUE(head.AtEnd());
+  }
+}
+
+TEST(ReadBackTest, AFileReadBackByItsHeadThatHasGrownIsAnError) {
+  for (const std::size_t size : {std::size_t{100}, InputFile::kHeadBytes + 100}) {
+    SCOPED_TRACE(size);
+    ScratchDir scratch;
+    OutputFile file = CreateWorkFile("work.dat");
+    file.WriteText(std::string(size - 2, 'a') + "\r\n");
+    InputFile head = std::move(file).ReadBackHead();
+    const int other = ::open("work.dat", O_WRONLY | O_APPEND);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(::write(other, "more\r\n", 6), 6);
+    ::close(other);
+    EXPECT_EQ(head.ReadLine(), std::string(size - 2, 'a'));
+    EXPECT_THAT([&] { head.ReadLine(); },
+                ThrowsMessage<RunError>(
+                    StrEq("cannot read work.dat: it has grown since the run wrote it")));
+  }
+}
+
 // ----- Replacing a file whole
 
 TEST(OpenReplaceTest, AFailedWriteLeavesTheOldFileWhole) {

@@ -43,8 +43,13 @@ bool IsPlainFieldByte(char byte) {
 
 }  // namespace
 
-InputFile::InputFile(Descriptor descriptor, std::string path, const FileStatus& status, From from)
-    : descriptor_(std::move(descriptor)), path_(std::move(path)), status_(status), from_(from) {}
+InputFile::InputFile(Descriptor descriptor, std::string path, const FileStatus& status, From from,
+                     std::size_t first_part)
+    : descriptor_(std::move(descriptor)),
+      path_(std::move(path)),
+      status_(status),
+      from_(from),
+      first_part_(first_part) {}
 
 void InputFile::CloseFile() { descriptor_.Close(); }
 
@@ -61,7 +66,9 @@ void InputFile::ReadMore() {
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + 1);
   }
   // A regular file of known size is read in one piece, a byte more asked for than it holds: a
-  // read that gives less than asked has met its end. Anything else is read one part at a time.
+  // read that gives less than asked has met its end. Anything else is read one part at a time,
+  // and so is a file read back by its head: its first part, then the rest in one piece.
+  const bool in_parts = !regular || first_part_ != 0;
   do {
     if (read_ == capacity_) {
       // Nothing the run reads from a FIFO or a device (kesdol.cfg's ten settings, each at most
@@ -71,13 +78,17 @@ void InputFile::ReadMore() {
                        std::to_string(kStreamBufferSize / 1024) +
                        " KiB from a device or FIFO, more than a text file of the run holds");
       }
+      if (first_part_ != 0) {
+        throw RunError("cannot read " + path_ + ": it has grown since the run wrote it");
+      }
       // Only before anything was read from it: a regular file that grew since it was opened.
       auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_ + 1);
       std::copy_n(buffer_.get(), read_, larger.get());
       buffer_ = std::move(larger);
       capacity_ *= 2;
     }
-    const std::size_t asked = capacity_ - read_;
+    const std::size_t asked =
+        read_ == 0 && first_part_ != 0 ? std::min(first_part_, capacity_) : capacity_ - read_;
     char* const into = buffer_.get() + read_;
     const std::size_t got =
         OrThrow(from_ == From::kFirstByte ? ReadSomeAt(descriptor_.get(), into, asked, read_)
@@ -85,7 +96,7 @@ void InputFile::ReadMore() {
                 "cannot read", path_);
     read_ += got;
     ended_ = got == 0 || (regular && got < asked);
-  } while (regular && !ended_);
+  } while (!in_parts && !ended_);
   buffer_[read_] = '\0';  // stops every scan at the end of the bytes read
   // No reading ever passes a 0x1A, so the content ends there for good.
   const void* const mark =
@@ -276,6 +287,13 @@ InputFile OutputFile::ReadBack() && {
   InputFile file(std::move(descriptor_), std::move(path_), status, InputFile::From::kFirstByte);
   file.written_ = std::move(buffer_);
   return file;
+}
+
+InputFile OutputFile::ReadBackHead() && {
+  Flush();
+  const FileStatus status{.kind = FileKind::kRegular, .size = written_};
+  return InputFile(std::move(descriptor_), std::move(path_), status, InputFile::From::kFirstByte,
+                   InputFile::kHeadBytes);
 }
 
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }

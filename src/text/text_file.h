@@ -21,14 +21,19 @@
 
 namespace kesdol {
 
-// A text file opened with OpenRead, or handed on by OutputFile::ReadBack, read sequentially from
-// its first byte. A regular file's content is read whole, at the first look, into one buffer; a
-// FIFO's or a device's as the reading needs it, into a buffer of fixed size. Every line and field
+// A text file opened with OpenRead, or handed on by OutputFile::ReadBack or ReadBackHead, read
+// sequentially from its first byte. A regular file's content is read whole, at the first look,
+// into one buffer, but for ReadBackHead's first part; a FIFO's or a device's as the reading needs
+// it, into a buffer of fixed size. Every line and field
 // is given as a view into that buffer, valid as long as the InputFile: what a reading keeps of
 // the bytes it takes (NUL bytes dropped, a field's quotes and blanks left out) is never longer
 // than they are, so where it differs it is written over them.
 class InputFile {
  public:
+  // What OutputFile::ReadBackHead reads first: a page, enough for the top tables' twelve lines
+  // and for the ranked lines an output usually shows.
+  static constexpr std::size_t kHeadBytes = 4096;
+
   InputFile(InputFile&&) noexcept = default;
   InputFile& operator=(InputFile&&) noexcept = default;
 
@@ -62,8 +67,10 @@ class InputFile {
   // that was written through the descriptor, whose position is at its end.
   enum class From { kPosition, kFirstByte };
   // A regular file is read whole, one byte more asked for than `status` gives it, so that the read
-  // finds its end; a FIFO or a device until it gives no more.
-  InputFile(Descriptor descriptor, std::string path, const FileStatus& status, From from);
+  // finds its end, after a first read of `first_part` bytes when that is not 0; a FIFO or a device
+  // until it gives no more.
+  InputFile(Descriptor descriptor, std::string path, const FileStatus& status, From from,
+            std::size_t first_part = 0);
 
   enum class Reading { kLine, kUnquotedField, kQuotedField };
 
@@ -95,6 +102,7 @@ class InputFile {
   std::string path_;
   FileStatus status_;
   From from_;
+  std::size_t first_part_;
   std::unique_ptr<char[]> buffer_;  // capacity_ bytes for the bytes read, and a NUL after them
   std::size_t capacity_ = 0;
   std::size_t read_ = 0;         // how many bytes were read
@@ -163,6 +171,11 @@ class OutputFile {
   // read from its first byte, with the bytes written for AsWritten: the phase that reads it back
   // reads what this one wrote, whatever has since been put at its name.
   InputFile ReadBack() &&;
+  // The same for a reader of the file's first lines, without the bytes written: its first
+  // InputFile::kHeadBytes are read at the first look, and the rest only for a reading that goes
+  // past them, into the room made for all the bytes written and one more. A file that has since
+  // grown past that room is a RunError once a reading reaches its end.
+  InputFile ReadBackHead() &&;
 
  private:
   friend OutputFile OpenWrite(std::string_view path, std::string_view name);
