@@ -280,21 +280,22 @@ void OutputFile::CloseFile() {
   if (replacement_) std::exchange(replacement_, nullptr)->Commit();
 }
 
-InputFile OutputFile::ReadBack() && {
+InputFile OutputFile::HandOn(std::size_t first_part) && {
   // Everything written is in the buffer until this, its one write.
   Flush();
   const FileStatus status{.kind = FileKind::kRegular, .size = written_};
-  InputFile file(std::move(descriptor_), std::move(path_), status, InputFile::From::kFirstByte);
+  return InputFile(std::move(descriptor_), std::move(path_), status, InputFile::From::kFirstByte,
+                   first_part);
+}
+
+InputFile OutputFile::ReadBack() && {
+  InputFile file = std::move(*this).HandOn(0);
+  // The buffer still holds every byte written: the write emptied only its count.
   file.written_ = std::move(buffer_);
   return file;
 }
 
-InputFile OutputFile::ReadBackHead() && {
-  Flush();
-  const FileStatus status{.kind = FileKind::kRegular, .size = written_};
-  return InputFile(std::move(descriptor_), std::move(path_), status, InputFile::From::kFirstByte,
-                   InputFile::kHeadBytes);
-}
+InputFile OutputFile::ReadBackHead() && { return std::move(*this).HandOn(InputFile::kHeadBytes); }
 
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
 

@@ -23,11 +23,11 @@ namespace kesdol {
 
 // A text file opened with OpenRead, or handed on by OutputFile::ReadBack or ReadBackHead, read
 // sequentially from its first byte. A regular file's content is read whole, at the first look,
-// into one buffer, but for ReadBackHead's first part; a FIFO's or a device's as the reading needs
-// it, into a buffer of fixed size. Every line and field
-// is given as a view into that buffer, valid as long as the InputFile: what a reading keeps of
-// the bytes it takes (NUL bytes dropped, a field's quotes and blanks left out) is never longer
-// than they are, so where it differs it is written over them.
+// into one buffer (after ReadBackHead's first part); a FIFO's or a device's as the reading needs
+// it, into a buffer of fixed size. Every line and field is given as a view into that buffer,
+// valid as long as the InputFile: what a reading keeps of the bytes it takes (NUL bytes dropped,
+// a field's quotes and blanks left out) is never longer than they are, so where it differs it is
+// written over them.
 class InputFile {
  public:
   // What OutputFile::ReadBackHead reads first: a page, enough for the top tables' twelve lines
@@ -54,7 +54,7 @@ class InputFile {
   void CloseFile();
   // Whether the content is byte for byte what the OutputFile that handed the file on wrote, so
   // that what the writer knew of its lines holds for what is read; never for a file opened with
-  // OpenRead. Reads the content first.
+  // OpenRead or handed on by ReadBackHead. Reads the content first.
   bool AsWritten();
   // Whether a line or unquoted field read so far met an LF that no CR before it made part of a
   // line end: a file whose lines end with LF alone, as an editor of another system saves it.
@@ -185,6 +185,9 @@ class OutputFile {
   OutputFile(Descriptor descriptor, std::string path);
   explicit OutputFile(std::unique_ptr<Replacement> replacement);
 
+  // Writes the buffered bytes and hands the file on, to be read from its first byte after a first
+  // part of `first_part` bytes when that is not 0.
+  InputFile HandOn(std::size_t first_part) &&;
   // Makes room for `size` bytes more than are buffered.
   void Grow(std::size_t size);
   // Writes the buffered bytes.
