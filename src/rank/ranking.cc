@@ -9,6 +9,7 @@
 
 #include "board/list_line.h"
 #include "board/work_file_names.h"
+#include "configuration/output_requests.h"
 #include "platform/run_error.h"
 #include "rank/selection_sort.h"
 #include "text/parse_number.h"
@@ -97,6 +98,12 @@ std::size_t LoadLines(Category category, CategoryList& list, RankTables& tables)
   return line_count;
 }
 
+// What the first read of a ranked file takes: as many lines as the top tables or any output show,
+// as the run writes them (99 of 37 bytes). The lines of a file changed since are read on as far
+// as they go.
+constexpr std::size_t kRankedHeadBytes =
+    std::max<std::size_t>(std::tuple_size_v<TopTable> - 1, kDeepestRank) * (kListLineWidth + 2);
+
 // Writes the lines to the ranked file in the given order of their indices, each with CR LF, into
 // room made for all of them at once, and hands it on to have its first lines read.
 InputFile WriteRankedFile(Category category, std::span<const std::string_view> lines,
@@ -109,7 +116,7 @@ InputFile WriteRankedFile(Category category, std::span<const std::string_view> l
     out = std::copy_n(lines[index].data(), lines[index].size(), out);
     out = std::copy_n("\r\n", 2, out);
   }
-  return std::move(file).ReadBackHead();
+  return std::move(file).ReadBackHead(kRankedHeadBytes);
 }
 
 // Entries without a ranked line keep their NUL bytes.

@@ -298,7 +298,7 @@ TEST(ReadBackTest, TellsWhetherAWorkFileReadsBackAsItWasWritten) {
 // A reader of a work file's first lines reads its head first and the rest only when it goes past
 // it: the lines are those the whole file gives, wherever a part ends.
 TEST(ReadBackTest, AFileReadBackByItsHeadGivesTheLinesOfTheWholeFile) {
-  constexpr std::size_t kHead = InputFile::kHeadBytes;
+  constexpr std::size_t kHead = 4096;
   std::string lines;
   for (int i = 0; lines.size() < 2 * kHead; ++i) {
     lines += " Ranked user " + std::to_string(i) + std::string(20, ' ') + "12\r\n";
@@ -322,7 +322,7 @@ TEST(ReadBackTest, AFileReadBackByItsHeadGivesTheLinesOfTheWholeFile) {
     InputFile whole = OpenRead("whole.dat");
     OutputFile file = CreateWorkFile("work.dat");
     file.WriteText(bytes);
-    InputFile head = std::move(file).ReadBackHead();
+    InputFile head = std::move(file).ReadBackHead(kHead);
     while (!whole.AtEnd()) {
       ASSERT_FALSE(head.AtEnd());
       ASSERT_EQ(head.ReadLine(), whole.ReadLine());
@@ -332,12 +332,13 @@ TEST(ReadBackTest, AFileReadBackByItsHeadGivesTheLinesOfTheWholeFile) {
 }
 
 TEST(ReadBackTest, AFileReadBackByItsHeadThatHasGrownIsAnError) {
-  for (const std::size_t size : {std::size_t{100}, InputFile::kHeadBytes + 100}) {
+  constexpr std::size_t kHead = 4096;
+  for (const std::size_t size : {std::size_t{100}, kHead + 100}) {
     SCOPED_TRACE(size);
     ScratchDir scratch;
     OutputFile file = CreateWorkFile("work.dat");
     file.WriteText(std::string(size - 2, 'a') + "\r\n");
-    InputFile head = std::move(file).ReadBackHead();
+    InputFile head = std::move(file).ReadBackHead(kHead);
     const int other = ::open("work.dat", O_WRONLY | O_APPEND);
     ASSERT_GE(other, 0);
     EXPECT_EQ(::write(other, "more\r\n", 6), 6);

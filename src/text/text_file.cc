@@ -295,7 +295,9 @@ InputFile OutputFile::ReadBack() && {
   return file;
 }
 
-InputFile OutputFile::ReadBackHead() && { return std::move(*this).HandOn(InputFile::kHeadBytes); }
+InputFile OutputFile::ReadBackHead(std::size_t head_bytes) && {
+  return std::move(*this).HandOn(head_bytes);
+}
 
 OutputFile OpenWrite(std::string_view path) { return OpenWrite(path, path); }
 

@@ -30,10 +30,6 @@ namespace kesdol {
 // written over them.
 class InputFile {
  public:
-  // What OutputFile::ReadBackHead reads first: a page, enough for the top tables' twelve lines
-  // and for the ranked lines an output usually shows.
-  static constexpr std::size_t kHeadBytes = 4096;
-
   InputFile(InputFile&&) noexcept = default;
   InputFile& operator=(InputFile&&) noexcept = default;
 
@@ -172,10 +168,10 @@ class OutputFile {
   // reads what this one wrote, whatever has since been put at its name.
   InputFile ReadBack() &&;
   // The same for a reader of the file's first lines, without the bytes written: its first
-  // InputFile::kHeadBytes are read at the first look, and the rest only for a reading that goes
-  // past them, into the room made for all the bytes written and one more. A file that has since
-  // grown past that room is a RunError once a reading reaches its end.
-  InputFile ReadBackHead() &&;
+  // `head_bytes` are read at the first look, and the rest only for a reading that goes past them,
+  // into the room made for all the bytes written and one more. A file that has since grown past
+  // that room is a RunError once a reading reaches its end.
+  InputFile ReadBackHead(std::size_t head_bytes) &&;
 
  private:
   friend OutputFile OpenWrite(std::string_view path, std::string_view name);
