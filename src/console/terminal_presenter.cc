@@ -36,7 +36,7 @@ void TerminalPresenter::Clear() {
   SetColour(7);
   output_ += kControlSequence;
   output_ += "2J";
-  shown_.emplace();
+  shown_ = std::make_unique<Cells>();
   whole_screen_due_ = true;
   cursor_row_ = 0;
   MoveCursor(1, 1);

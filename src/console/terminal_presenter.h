@@ -2,6 +2,7 @@
 #define KESDOL_CONSOLE_TERMINAL_PRESENTER_H_
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,8 +43,10 @@ class TerminalPresenter {
 
   bool in_colour_;
   using Cells = std::array<std::array<ConsoleCell, ScreenModel::kColumns>, ScreenModel::kRows>;
-  // What the terminal shows; unknown before the first Clear.
-  std::optional<Cells> shown_;
+  // What the terminal shows; unknown before the first Clear. Apart from the presenter, which the
+  // run's console holds on the stack: there every page of a frame is probed as it is entered,
+  // the 16 KB of these cells too where the output is no terminal and they are never used.
+  std::unique_ptr<Cells> shown_;
   // Whether the next Show looks at every cell: set by Clear.
   bool whole_screen_due_ = false;
   // The terminal's cursor, unknown (0) at the start and after a write into column 80, where

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 
 #include "platform/folder.h"
 #include "platform/path_resolution.h"
@@ -25,10 +26,12 @@ std::vector<std::string> Folder::OwnFileNames() const {
   std::vector<std::string> names;
   // Listed through its own descriptor, from its start: a second listing sees the first's names.
   ::lseek(folder_.get(), 0, SEEK_SET);
-  alignas(dirent64) char entries[32 * 1024];
-  for (ssize_t listed; (listed = ::getdents64(folder_.get(), entries, sizeof entries)) > 0;) {
+  // From the heap: on the stack the probes that guard it would make each of its eight pages anew.
+  constexpr std::size_t kListingBytes = 32 * 1024;
+  const auto entries = std::make_unique_for_overwrite<char[]>(kListingBytes);
+  for (ssize_t listed; (listed = ::getdents64(folder_.get(), entries.get(), kListingBytes)) > 0;) {
     for (ssize_t at = 0; at < listed;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      const auto* entry = reinterpret_cast<const dirent64*>(entries.get() + at);
       at += entry->d_reclen;
       struct stat status;
       if (::fstatat(folder_.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&

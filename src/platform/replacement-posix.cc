@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -38,12 +39,15 @@ std::string RunAccount() {
 // open for reading and read from its start, is listed through its own descriptor (getdents64),
 // which needs no copy of it and no look at it, as a DIR stream would.
 void RemoveLeftovers(int directory) {
-  alignas(dirent64) char entries[32 * 1024];
+  // From the heap, whose pages the run has mostly used already: on the stack the probes that guard
+  // it would make each of its eight pages anew.
+  constexpr std::size_t kListingBytes = 32 * 1024;
+  const auto entries = std::make_unique_for_overwrite<char[]>(kListingBytes);
   for (;;) {
-    const ssize_t listed = ::getdents64(directory, entries, sizeof entries);
+    const ssize_t listed = ::getdents64(directory, entries.get(), kListingBytes);
     if (listed <= 0) return;
     for (ssize_t at = 0; at < listed;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      const auto* entry = reinterpret_cast<const dirent64*>(entries.get() + at);
       at += entry->d_reclen;
       if (!IsTemporaryFileName(entry->d_name)) continue;
       const Descriptor file(
