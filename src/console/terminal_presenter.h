@@ -43,9 +43,9 @@ class TerminalPresenter {
 
   bool in_colour_;
   using Cells = std::array<std::array<ConsoleCell, ScreenModel::kColumns>, ScreenModel::kRows>;
-  // What the terminal shows; unknown before the first Clear. Apart from the presenter, which the
-  // run's console holds on the stack: there every page of a frame is probed as it is entered,
-  // the 16 KB of these cells too where the output is no terminal and they are never used.
+  // What the terminal shows; none before the first Clear. On the heap: the console holding this
+  // presenter lives on the run's stack, where the hardened build probes every page of a frame as
+  // it is entered, and these 16 KB would be made even where the output is no terminal.
   std::unique_ptr<Cells> shown_;
   // Whether the next Show looks at every cell: set by Clear.
   bool whole_screen_due_ = false;
