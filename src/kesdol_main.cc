@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!requests.json_path && (rows_given || !requests.json_days.empty())) {
-    return UsageError(rows_given ? "--json-rows needs --json" : "--json-days needs --json");
+    return UsageError(requests.json_days.empty() ? "--json-rows needs --json"
+                                                 : "--json-days needs --json");
   }
   if (days_given && !requests.history_path) {
     return UsageError("--history-days needs --history");
